@@ -16,6 +16,7 @@ void Recorder::describe(TypeBuilder<Recorder>& t) {
   t.field("label", &Recorder::label);
   t.field("deactivateSelfInFrame", &Recorder::deactivateSelfInFrame);
   t.field("frames", &Recorder::frames);
+  t.field("history", &Recorder::history);
   t.operation("Ping", &Recorder::Ping);
   t.operation("StartCountdown", &Recorder::StartCountdown);
   t.operation("StartFrameSteps", &Recorder::StartFrameSteps);
@@ -24,7 +25,7 @@ void Recorder::describe(TypeBuilder<Recorder>& t) {
 
 void Recorder::note(const char* handler) {
   recorded().push_back(label + ":" + handler);
-  logInfo(label + ":" + handler);
+  history += (history.empty() ? "" : " ") + std::string(handler);
 }
 
 void Recorder::onCreated() { note("created"); }

@@ -42,7 +42,7 @@ float deltaAngle(float fromDeg, float toDeg) {
 float normalizeAngle360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
-  return r >= 360.0f ? 0.0f : r;
+  return r >= 360.0f || r == 0.0f ? 0.0f : r;  // never -0
 }
 
 float lerpAngle(float aDeg, float bDeg, float t) { return aDeg + deltaAngle(aDeg, bDeg) * clamp01(t); }

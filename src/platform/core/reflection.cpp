@@ -1,5 +1,7 @@
 #include "platform/core/reflection.h"
 
+#include <charconv>
+
 namespace ravo {
 
 namespace detail {
@@ -17,9 +19,17 @@ float readFloat(const Json& value) {
   return static_cast<float>(d);
 }
 
+Json floatJson(float value) {
+  // Printed as a double, 0.1f shows as 0.10000000149011612; its shortest float spelling reads
+  // back as the same float, and as the double a person would expect.
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+}
+
 Json saveVec(const float* v, int n) {
   Json out = Json::array();
-  for (int i = 0; i < n; ++i) out.push_back(v[i]);
+  for (int i = 0; i < n; ++i) out.push_back(floatJson(v[i]));
   return out;
 }
 

@@ -99,6 +99,7 @@ struct FieldCodec;  // specialised below for every supported field type
 namespace detail {
 [[noreturn]] void throwWrongType(const Json& value, std::string_view expected);
 float readFloat(const Json& value);
+Json floatJson(float value);  // the shortest decimal that reads back as the same float
 Json saveVec(const float* v, int n);
 void loadVec(float* v, int n, const Json& value, const char* expected);
 std::string componentRefType(std::string_view path);  // the ":Type" part, "" if none
@@ -132,7 +133,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static const char* label() { return "float"; }
-  static Json save(const T& v, SaveContext&) { return v; }
+  static Json save(const T& v, SaveContext&) { return detail::floatJson(static_cast<float>(v)); }
   static void load(T& v, const Json& j, LoadContext&) { v = static_cast<T>(detail::readFloat(j)); }
 };
 

@@ -458,11 +458,13 @@ void World::forEachLive(F&& call) {
   }
 }
 
-void World::runFrame(float deltaSeconds) {
-  clock_.unscaledDeltaTime = deltaSeconds;
-  clock_.deltaTime = std::min(deltaSeconds, clock_.maxDeltaTime) * clock_.timeScale;
-  clock_.unscaledTime += static_cast<double>(deltaSeconds);
-  clock_.time += static_cast<double>(clock_.deltaTime);
+void World::runFrame(double deltaSeconds) {
+  // Game time sums the step in double precision, so 50 steps of 0.02 s make 1 s on the dot.
+  const double step = std::min(deltaSeconds, static_cast<double>(clock_.maxDeltaTime)) * static_cast<double>(clock_.timeScale);
+  clock_.unscaledDeltaTime = static_cast<float>(deltaSeconds);
+  clock_.deltaTime = static_cast<float>(step);
+  clock_.unscaledTime += deltaSeconds;
+  clock_.time += step;
   ++clock_.frame;
   inFrame_ = true;
   drainThreadLog();

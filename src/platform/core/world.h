@@ -158,7 +158,7 @@ class World {
   bool loadingScene() const { return static_cast<bool>(asyncLoad_); }
 
   // ---------------------------------------------------------------- frame phases
-  void runFrame(float deltaSeconds);  // the whole frame order, steps 2 to 7
+  void runFrame(double deltaSeconds);  // the whole frame order, steps 2 to 7
   void wakeComponents();
   void runPhysicsSteps();
   void runFrameHandlers();

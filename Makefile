@@ -1,0 +1,45 @@
+# The two commands of the README, and a few more. Every target installs what is missing first.
+#   make play   build and start the game (a window when there is a display, else a headless demo)
+#   make test   build and run every test
+#   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
+
+BUILD   ?= build/release
+ASAN    ?= build/asan
+PREFIX  ?= /usr/local
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+GAME    := $(BUILD)/ravo-drive
+
+.PHONY: deps build test play bench asan install clean
+
+deps:
+	@tools/install-deps
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVO_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+play: build
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ] && $(GAME); then :; else \
+	  echo "No window here: playing a short headless demo (one JSON line per event)."; \
+	  $(GAME) --headless --script content/scripts/demo.txt; \
+	  echo "To play in a window, run 'make play' on a desktop with a display ($(GAME))."; \
+	fi
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+asan: deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
+	cmake --build $(ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf build

@@ -1,0 +1,485 @@
+#include "app/console.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_file.h"
+#include "platform/prefs/stored_preferences.h"
+
+namespace ravo {
+
+namespace {
+
+// Field writes from the console resolve references against the live world at once.
+class LiveLoadContext final : public LoadContext {
+ public:
+  explicit LiveLoadContext(World& world) : world_(world) {}
+  Object* resolvePath(std::string_view path, Object* from, std::string& error) override {
+    return resolveObjectPath(world_.roots(), path, from, error);
+  }
+  bool assetExists(AssetKind kind, std::string_view name) override { return world_.content().exists(kind, name); }
+  void defer(std::function<std::string()> link) override {
+    const std::string error = link();
+    if (!error.empty()) throw FieldError(error);
+  }
+
+ private:
+  World& world_;
+};
+
+class WorldSaveContext final : public SaveContext {
+ public:
+  explicit WorldSaveContext(const World& world) : world_(world) {}
+  std::string pathOf(const Object* target) override { return world_.pathOf(target); }
+
+ private:
+  const World& world_;
+};
+
+Json vec(const Vec3& v) { return detail::saveVec(&v.x, 3); }
+
+// Equal JSON, with numbers allowed to differ by `tolerance`.
+bool closeEnough(const Json& a, const Json& b, double tolerance) {
+  if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
+  if (a.is_array() && b.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!closeEnough(a[i], b[i], tolerance)) return false;
+    return true;
+  }
+  if (a.is_object() && b.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [k, v] : a.items())
+      if (!b.contains(k) || !closeEnough(v, b[k], tolerance)) return false;
+    return true;
+  }
+  return a == b;
+}
+
+Json parseJsonArgument(const std::string& text) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error&) {
+    throw ConsoleError("not JSON: " + text);
+  }
+}
+
+double parseNumber(const std::string& text, const char* what) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw ConsoleError(std::string("bad ") + what + ": " + text);
+  return v;
+}
+
+}  // namespace
+
+// ============================================================================ parsing
+
+std::string ConsoleArgs::restFrom(size_t i) const {
+  if (i >= starts.size()) return {};
+  return line.substr(starts[i]);
+}
+
+ConsoleArgs Console::split(std::string_view line) {
+  ConsoleArgs args;
+  args.line = std::string(line);
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    args.starts.push_back(i);
+    if (line[i] == '"') {
+      size_t j = i + 1;
+      while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+      if (j >= line.size()) throw ConsoleError("unterminated quote");
+      try {
+        args.words.push_back(Json::parse(line.substr(i, j - i + 1)).get<std::string>());
+      } catch (const Json::exception&) {
+        throw ConsoleError("bad escape in quoted argument");
+      }
+      i = j + 1;
+    } else {
+      size_t j = i;
+      while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+      args.words.emplace_back(line.substr(i, j - i));
+      i = j;
+    }
+  }
+  return args;
+}
+
+// ============================================================================ life cycle
+
+Console::Console(World& world, std::istream& in, std::ostream& out) : world_(world), in_(in), out_(out) {
+  logSink_ = addLogSink([this](LogLevel level, std::string_view text) {
+    write({{"type", "log"}, {"level", logLevelName(level)}, {"text", std::string(text)}});
+    recentLog_.emplace_back(text);
+  });
+  addEngineCommands();
+}
+
+Console::~Console() { removeLogSink(logSink_); }
+
+void Console::addCommand(std::string name, std::string usage, Handler handler) {
+  commands_[std::move(name)] = {std::move(usage), std::move(handler)};
+}
+
+void Console::write(Json line) {
+  // Ordered keys, so every line starts with its type, frame and time; time to the microsecond.
+  nlohmann::ordered_json out;
+  out["type"] = line["type"];
+  out["frame"] = world_.clock().frame;
+  out["t"] = std::round(world_.clock().time * 1e6) / 1e6;
+  for (const char* key : {"line", "cmd", "kind", "level"})
+    if (line.contains(key)) out[key] = line[key];
+  for (auto& [k, v] : line.items())
+    if (!out.contains(k)) out[k] = std::move(v);
+  out_ << out.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out_.flush();
+}
+
+void Console::event(std::string kind, Json fields) {
+  Json line = {{"type", "event"}, {"kind", std::move(kind)}};
+  for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+  write(std::move(line));
+}
+
+void Console::fail(const std::string& text) {
+  write({{"type", "error"}, {"line", lineNumber_}, {"text", text}});
+  finished_ = true;
+  exitCode_ = 1;
+}
+
+bool Console::nextLine(std::string& line) {
+  if (!std::getline(in_, line)) return false;
+  ++lineNumber_;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void Console::pump() {
+  while (!finished_) {
+    if (waiting()) return;
+    std::string line;
+    if (!nextLine(line)) {
+      finished_ = true;
+      return;
+    }
+    execute(line);
+  }
+}
+
+bool Console::waiting() {
+  if (wait_.framesLeft > 0) {
+    --wait_.framesLeft;
+    if (wait_.framesLeft == 0) recentLog_.clear();
+    return true;
+  }
+  if (!wait_.until) return false;
+  if (wait_.until()) {
+    wait_ = {};
+    recentLog_.clear();
+    return false;
+  }
+  if (world_.clock().time >= wait_.deadline) {
+    const std::string failure = wait_.failure;
+    wait_ = {};
+    fail(failure);
+    return false;
+  }
+  return true;
+}
+
+void Console::waitFor(std::function<bool()> until, double seconds, std::string failure) {
+  wait_.until = std::move(until);
+  wait_.deadline = world_.clock().time + seconds;
+  wait_.failure = std::move(failure);
+}
+
+void Console::execute(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return;
+  try {
+    ConsoleArgs args = split(line);
+    auto it = commands_.find(args[0]);
+    if (it == commands_.end()) throw ConsoleError("unknown command \"" + args[0] + "\" (try help)");
+    Json value;
+    try {
+      value = it->second.handler(args);
+    } catch (const ConsoleError& e) {
+      const std::string text = e.what();
+      const bool aboutArguments = text.find("argument") != std::string::npos || text.starts_with("bad ");
+      throw ConsoleError(aboutArguments ? text + " (usage: " + it->second.usage + ")" : text);
+    }
+    if (!value.is_discarded()) write({{"type", "reply"}, {"line", lineNumber_}, {"cmd", args[0]}, {"value", value}});
+  } catch (const ConsoleError& e) {
+    fail(e.what());
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+}
+
+// ============================================================================ look-ups
+
+Object* Console::object(const std::string& path) const {
+  std::string error;
+  Object* o = world_.findByPath(path, &error);
+  if (!o) throw ConsoleError(error);
+  return o;
+}
+
+Component* Console::component(const std::string& pathAndType) const {
+  const size_t colon = pathAndType.rfind(':');
+  if (colon == std::string::npos) throw ConsoleError("expected PATH:Type, got " + pathAndType);
+  Object* o = object(pathAndType.substr(0, colon));
+  const std::string type = pathAndType.substr(colon + 1);
+  Component* c = o->getComponent(type);
+  if (!c) throw ConsoleError(world_.pathOf(o) + " has no component " + type);
+  return c;
+}
+
+Json Console::objectJson(const Object& o) const {
+  Json types = Json::array();
+  for (const auto& c : o.components()) types.push_back(c->type().name);
+  const Object* parent = o.parent();
+  return {{"name", o.name()},
+          {"path", world_.pathOf(&o)},
+          {"tag", o.tag()},
+          {"layer", o.layer()},
+          {"active", o.activeSelf()},
+          {"activeInHierarchy", o.activeInHierarchy()},
+          {"position", vec(o.position())},
+          {"rotation", vec(o.eulerAngles())},
+          {"localPosition", vec(o.localPosition())},
+          {"localRotation", vec(o.localEulerAngles())},
+          {"scale", vec(o.localScale())},
+          {"parent", parent ? Json(world_.pathOf(parent)) : Json()},
+          {"components", types}};
+}
+
+Json Console::treeJson(const Object& o) const {
+  Json types = Json::array();
+  for (const auto& c : o.components()) types.push_back(c->type().name);
+  Json children = Json::array();
+  for (const Object* c : o.children())
+    if (!c->isDestroyed()) children.push_back(treeJson(*c));
+  Json node = {{"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()}, {"components", types}};
+  if (!children.empty()) node["children"] = children;
+  return node;
+}
+
+// ============================================================================ commands
+
+void Console::addEngineCommands() {
+  auto needs = [](const ConsoleArgs& a, size_t n) {
+    if (a.count() != n) throw ConsoleError("wrong number of arguments");
+  };
+
+  addCommand("help", "help", [this](const ConsoleArgs&) {
+    Json table = Json::object();
+    for (const auto& [name, c] : commands_) table[name] = c.usage;
+    return table;
+  });
+  addCommand("frames", "frames N", [this, needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    const double n = parseNumber(a[1], "frame count");
+    if (n < 0 || n != std::floor(n)) throw ConsoleError("frame count must be a whole number >= 0");
+    wait_.framesLeft = static_cast<int>(n);
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("seconds", "seconds S", [this, needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    const double s = parseNumber(a[1], "seconds");
+    if (s < 0) throw ConsoleError("seconds must be >= 0");
+    const double until = world_.clock().time + s - 1e-9;
+    waitFor([this, until] { return world_.clock().time >= until; }, s + 1.0, "seconds: game time did not advance");
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("wait", "wait scene NAME S | wait log \"TEXT\" S", [this, needs](const ConsoleArgs& a) {
+    needs(a, 4);
+    const double s = parseNumber(a[3], "seconds");
+    const std::string what = a[2];
+    if (a[1] == "scene") {
+      waitFor([this, what] { return world_.sceneName() == what && !world_.loadingScene(); }, s,
+              "wait scene " + what + ": still in \"" + world_.sceneName() + "\" after " + a[3] + " s");
+    } else if (a[1] == "log") {
+      // Matches lines logged since the script last ran frames, so `call` then `wait log` works.
+      waitFor([this, what] {
+            for (const std::string& l : recentLog_)
+              if (l.find(what) != std::string::npos) return true;
+            return false;
+          },
+          s, "wait log: no log line containing \"" + what + "\" within " + a[3] + " s");
+    } else {
+      throw ConsoleError("wait what? scene or log");
+    }
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("scene", "scene", [this, needs](const ConsoleArgs& a) {
+    needs(a, 1);
+    return Json(world_.sceneName());
+  });
+  addCommand("load", "load NAME", [this, needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    if (!world_.loadScene(a[1])) throw ConsoleError("scene \"" + a[1] + "\" did not load (see the log)");
+    return Json(world_.sceneName());
+  });
+  addCommand("get", "get PATH | get PATH:Type | get PATH:Type.field", [this, needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    const std::string& target = a[1];
+    const size_t colon = target.rfind(':');
+    if (colon == std::string::npos) return objectJson(*object(target));
+    const size_t dot = target.find('.', colon);
+    WorldSaveContext save(world_);
+    Component* c = component(target.substr(0, dot));
+    if (dot == std::string::npos) {
+      Json fields = c->type().saveFields(c, save);
+      fields["enabled"] = c->enabled();
+      return fields;
+    }
+    const std::string fieldName = target.substr(dot + 1);
+    if (fieldName == "enabled") return Json(c->enabled());
+    const FieldInfo* f = c->type().field(fieldName);
+    if (!f) throw ConsoleError(c->type().name + " has no field \"" + fieldName + "\"");
+    return f->save(c, save);
+  });
+  addCommand("set", "set PATH:Type.field JSON", [this](const ConsoleArgs& a) {
+    if (a.count() < 3) throw ConsoleError("wrong number of arguments");
+    const std::string& target = a[1];
+    const size_t colon = target.rfind(':');
+    const size_t dot = colon == std::string::npos ? colon : target.find('.', colon);
+    if (dot == std::string::npos) throw ConsoleError("expected PATH:Type.field");
+    Component* c = component(target.substr(0, dot));
+    const std::string fieldName = target.substr(dot + 1);
+    const Json value = parseJsonArgument(a.restFrom(2));
+    if (fieldName == "enabled") {
+      if (!value.is_boolean()) throw ConsoleError("enabled takes true or false");
+      c->setEnabled(value.get<bool>());
+      return Json(Json::value_t::discarded);
+    }
+    const FieldInfo* f = c->type().field(fieldName);
+    if (!f) throw ConsoleError(c->type().name + " has no field \"" + fieldName + "\"");
+    LiveLoadContext ctx(world_);
+    ctx.self = &c->object();
+    try {
+      f->load(c, value, ctx);
+    } catch (const FieldError& e) {
+      throw ConsoleError(c->type().name + "." + fieldName + ": " + e.what());
+    }
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("call", "call PATH:Type OPERATION", [this, needs](const ConsoleArgs& a) {
+    needs(a, 3);
+    Component* c = component(a[1]);
+    const OperationInfo* op = c->type().operation(a[2]);
+    if (!op) throw ConsoleError(c->type().name + " has no operation \"" + a[2] + "\"");
+    op->call(c);
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("find", "find tag NAME | find type NAME", [this, needs](const ConsoleArgs& a) {
+    needs(a, 3);
+    std::vector<Object*> found;
+    if (a[1] == "tag")
+      found = world_.findAllWithTag(a[2]);
+    else if (a[1] == "type")
+      found = world_.findWithComponentType(a[2]);
+    else
+      throw ConsoleError("find what? tag or type");
+    Json paths = Json::array();
+    for (Object* o : found) paths.push_back(world_.pathOf(o));
+    return paths;
+  });
+  addCommand("tree", "tree [PATH]", [this](const ConsoleArgs& a) {
+    if (a.count() > 2) throw ConsoleError("wrong number of arguments");
+    if (a.count() == 2) return treeJson(*object(a[1]));
+    Json list = Json::array();
+    for (Object* o : world_.roots()) list.push_back(treeJson(*o));
+    return list;
+  });
+  addCommand("engine", "engine", [this, needs](const ConsoleArgs& a) {
+    needs(a, 1);
+    const FrameClock& c = world_.clock();
+    return Json{{"qualityLevel", c.qualityLevel},
+                {"targetFrameRate", c.targetFrameRate},
+                {"vsyncCount", c.vsyncCount},
+                {"timeScale", detail::floatJson(c.timeScale)},
+                {"fixedStep", detail::floatJson(c.fixedStep)},
+                {"screen", {{"width", world_.screen().width}, {"height", world_.screen().height}, {"dpi", detail::floatJson(world_.screen().dpi)}}},
+                {"scene", world_.sceneName()},
+                {"objects", world_.objectCount()}};
+  });
+  addCommand("prefs", "prefs | prefs get KEY | prefs set KEY int|string VALUE",
+             [this](const ConsoleArgs& a) { return prefsCommand(a); });
+  addCommand("expect", "expect PATH:Type.field JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });
+  addCommand("hash", "hash", [this, needs](const ConsoleArgs& a) {
+    needs(a, 1);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(world_.digest()));
+    return Json(text);
+  });
+  addCommand("log", "log \"TEXT\"", [needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    logInfo(a[1]);
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("quit", "quit", [this](const ConsoleArgs&) {
+    finished_ = true;
+    return Json(Json::value_t::discarded);
+  });
+  for (const char* name : {"click", "pointer", "key", "axis", "tilt", "gui"})
+    addCommand(name, std::string(name) + " ...", [](const ConsoleArgs&) -> Json { throw ConsoleError("not available yet"); });
+}
+
+Json Console::prefsCommand(const ConsoleArgs& a) {
+  if (!prefs_) throw ConsoleError("no stored preferences in this host");
+  if (a.count() == 1) {
+    Json list = Json::array();
+    for (const PreferenceEntry& e : prefs_->entries()) {
+      const bool isInt = e.kind == PreferenceKind::Int;
+      list.push_back({{"key", e.key}, {"kind", isInt ? "int" : "string"},
+                      {"value", isInt ? Json(e.intValue) : Json(e.stringValue)}});
+    }
+    return list;
+  }
+  if (a[1] == "get" && a.count() == 3) {
+    if (!prefs_->hasKey(a[2])) return Json();
+    for (const PreferenceEntry& e : prefs_->entries())
+      if (e.key == a[2]) return e.kind == PreferenceKind::Int ? Json(e.intValue) : Json(e.stringValue);
+    return Json();
+  }
+  if (a[1] == "set" && a.count() >= 5) {
+    const std::string value = a.count() == 5 ? a[4] : a.restFrom(4);
+    if (a[3] == "int") {
+      const double n = parseNumber(value, "integer");
+      if (n != std::floor(n) || n < -2147483648.0 || n > 2147483647.0) throw ConsoleError("not a 32-bit integer: " + value);
+      prefs_->writeInt(a[2], static_cast<int32_t>(n));
+    } else if (a[3] == "string") {
+      prefs_->writeString(a[2], value);
+    } else {
+      throw ConsoleError("kind must be int or string");
+    }
+    return Json(Json::value_t::discarded);
+  }
+  throw ConsoleError("bad prefs command");
+}
+
+Json Console::expectCommand(const ConsoleArgs& a) {
+  if (a.count() < 3) throw ConsoleError("wrong number of arguments");
+  double tolerance = 0;
+  std::string expectedText = a.restFrom(2);
+  if (a.count() > 3 && a.words.back().starts_with('~')) {
+    tolerance = parseNumber(a.words.back().substr(1), "tolerance");
+    expectedText = a.line.substr(a.starts[2], a.starts.back() - a.starts[2]);
+  }
+  const Json expected = parseJsonArgument(expectedText);
+  ConsoleArgs get;
+  const bool isPreference = a[1].starts_with("prefs:");
+  get.words = isPreference ? std::vector<std::string>{"prefs", "get", a[1].substr(6)} : std::vector<std::string>{"get", a[1]};
+  const Json actual = isPreference ? prefsCommand(get) : commands_.at("get").handler(get);
+  if (!closeEnough(actual, expected, tolerance))
+    throw ConsoleError("expect " + a[1] + ": wanted " + expected.dump() + ", got " + actual.dump());
+  return Json(Json::value_t::discarded);
+}
+
+}  // namespace ravo

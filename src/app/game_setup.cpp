@@ -1,0 +1,64 @@
+#include "app/game_setup.h"
+
+#include "app/data_folders.h"
+#include "platform/core/content.h"
+#include "platform/core/register_core_types.h"
+
+namespace ravo {
+
+void registerAllTypes() {
+  registerCoreTypes();
+}
+
+ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
+  const std::filesystem::path file = contentFolder / "project.json";
+  const Json doc = readJsonFile(file);
+  ProjectSettings settings;
+  auto bad = [&](const std::string& what) { return ContentError(file.string() + ": " + what); };
+  if (!doc.is_object() || !doc.contains("tags") || !doc["tags"].is_array()) throw bad("expected {\"tags\": [...], \"layers\": [...]}");
+  for (const Json& tag : doc["tags"]) {
+    if (!tag.is_string() || tag.get<std::string>().empty()) throw bad("tags: each tag is a non-empty string");
+    if (!settings.hasTag(tag.get<std::string>())) settings.tags.push_back(tag.get<std::string>());
+  }
+  if (doc.contains("layers")) {
+    const Json& layers = doc["layers"];
+    if (!layers.is_array() || layers.size() > 32) throw bad("layers: a list of at most 32 names");
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (!layers[i].is_string()) throw bad("layers: item " + std::to_string(i) + " is not a string");
+      settings.layers[i] = layers[i].get<std::string>();
+    }
+  }
+  for (const auto& [key, value] : doc.items())
+    if (key != "tags" && key != "layers") throw bad("unknown key \"" + key + "\"");
+  return settings;
+}
+
+std::optional<GameSession> createSession(const Options& options, std::string& error) {
+  registerAllTypes();
+  const std::filesystem::path content = options.contentDir.empty() ? findContentFolder() : std::filesystem::path(options.contentDir);
+  GameSession session;
+  try {
+    session.world = std::make_unique<World>(readProjectSettings(content), Content(content));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  World& world = *session.world;
+  world.random().seed(options.seed);
+  world.screen() = {options.width, options.height, options.dpi};
+
+  const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
+  session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
+  world.provide<StoredPreferences>(session.prefs.get());
+
+  session.startScene = options.scene;
+  if (session.startScene.empty())
+    session.startScene = world.content().exists(AssetKind::Scene, "GameMenu") ? "GameMenu" : "Sandbox";
+  if (!world.content().exists(AssetKind::Scene, session.startScene)) {
+    error = "no scene \"" + session.startScene + "\" in " + content.string();
+    return std::nullopt;
+  }
+  return session;
+}
+
+}  // namespace ravo

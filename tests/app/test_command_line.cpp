@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/console.h"
+#include "app/options.h"
+
+namespace ravo {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+  std::string error;
+  const auto o = parseOptions({"--headless", "--script", "-", "--data-dir=/tmp/d", "--pictures-dir", "/tmp/p", "--scene",
+                               "GamePlay", "--dt", "0.02", "--width", "800", "--height", "600", "--dpi", "320", "--seed",
+                               "42", "--offline"},
+                              error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->script, "-");
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->scene, "GamePlay");
+  EXPECT_DOUBLE_EQ(o->frameSeconds, 0.02);
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->dpi, 320.0f);
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_TRUE(o->offline);
+}
+
+TEST(CommandLine, RefusesBadInputSayingWhat) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  for (const Case& c : {Case{{"--bogus"}, "unknown option \"--bogus\""}, Case{{"--dt"}, "--dt needs SECONDS"},
+                        Case{{"--dt", "0"}, "bad value \"0\" for --dt"}, Case{{"--dt", "fast"}, "for --dt"},
+                        Case{{"--width", "-5"}, "for --width"}, Case{{"--seed", "1x"}, "for --seed"},
+                        Case{{"--headless=yes"}, "takes no value"}, Case{{"--script", ""}, "for --script"}}) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(c.args, error));
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(ConsoleWords, SplitOnSpacesWithJsonQuotes) {
+  const ConsoleArgs a = Console::split(R"(wait log "tick \"2\"\tnow" 1.5)");
+  ASSERT_EQ(a.count(), 4u);
+  EXPECT_EQ(a[2], "tick \"2\"\tnow");
+  EXPECT_EQ(a[3], "1.5");
+  const ConsoleArgs b = Console::split("set /A:B.offset [1, 2,  3]");
+  EXPECT_EQ(b.restFrom(2), "[1, 2,  3]");
+  EXPECT_THROW(Console::split(R"(log "unterminated)"), ConsoleError);
+  EXPECT_THROW(Console::split(R"(log "bad \q escape")"), ConsoleError);
+}
+
+}  // namespace
+}  // namespace ravo
