@@ -3,6 +3,7 @@
 #include "app/data_folders.h"
 #include "platform/core/content.h"
 #include "platform/core/register_core_types.h"
+#include "platform/packages/reachability.h"
 
 namespace ravo {
 
@@ -33,7 +34,7 @@ ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) 
   return settings;
 }
 
-std::optional<GameSession> createSession(const Options& options, std::string& error) {
+std::optional<GameSession> createSession(const Options& options, bool desktop, std::string& error) {
   registerAllTypes();
   const std::filesystem::path content = options.contentDir.empty() ? findContentFolder() : std::filesystem::path(options.contentDir);
   GameSession session;
@@ -50,6 +51,14 @@ std::optional<GameSession> createSession(const Options& options, std::string& er
   const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
   world.provide<StoredPreferences>(session.prefs.get());
+  session.addresses = std::make_unique<AddressOpener>(desktop);
+  world.provide<AddressOpener>(session.addresses.get());
+  session.pictures = std::make_unique<PictureLoader>(desktop);
+  world.provide<PictureLoader>(session.pictures.get());
+  session.network.reachable = !options.offline && (desktop ? networkReachable() : true);
+  world.provide<NetworkStatus>(&session.network);
+  session.picturesFolder.path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  world.provide<PicturesFolder>(&session.picturesFolder);
 
   session.startScene = options.scene;
   if (session.startScene.empty())

@@ -9,12 +9,30 @@
 
 #include "app/options.h"
 #include "platform/core/world.h"
+#include "platform/packages/address_opener.h"
+#include "platform/packages/picture_loader.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
 
+// Whether the game may count on the internet (the advertising networks ask).
+struct NetworkStatus {
+  bool reachable = false;
+};
+
+// Where the player's pictures are: the picker reads them, screenshots go there.
+struct PicturesFolder {
+  std::filesystem::path path;
+};
+
+// Everything one run of the game owns. Services are provided to the world by type; the world
+// goes first when the session ends, so components can still reach them while they shut down.
 struct GameSession {
   std::unique_ptr<StoredPreferences> prefs;
+  std::unique_ptr<AddressOpener> addresses;
+  std::unique_ptr<PictureLoader> pictures;
+  NetworkStatus network;
+  PicturesFolder picturesFolder;
   std::unique_ptr<World> world;
   std::string startScene;
 };
@@ -26,6 +44,8 @@ void registerAllTypes();
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder);
 
 // Builds the session for the options; on failure returns nullopt with the reason in `error`.
-std::optional<GameSession> createSession(const Options& options, std::string& error);
+// `desktop` false (headless): nothing outside the game is opened and the network is as the
+// options say.
+std::optional<GameSession> createSession(const Options& options, bool desktop, std::string& error);
 
 }  // namespace ravo

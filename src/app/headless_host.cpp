@@ -28,7 +28,7 @@ int runHeadless(const Options& options) {
     const int early = addLogSink([](LogLevel level, std::string_view text) {
       std::cerr << "ravo-drive: " << logLevelName(level) << ": " << text << "\n";
     });
-    session = createSession(options, error);
+    session = createSession(options, false, error);
     removeLogSink(early);
   }
   if (!session) {
@@ -38,12 +38,14 @@ int runHeadless(const Options& options) {
   World& world = *session->world;
   Console console(world, in, std::cout);
   console.setPreferences(session->prefs.get());
+  session->addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
   drainThreadLog();
   if (!world.loadScene(session->startScene)) return 1;
 
   for (;;) {
     console.pump();
     if (console.finished()) break;
+    session->pictures->poll();
     world.runFrame(options.frameSeconds);
   }
   return console.exitCode();

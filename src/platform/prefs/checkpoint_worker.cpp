@@ -25,7 +25,7 @@ class LogKeeper {
   explicit LogKeeper(fs::path file) : file_(std::move(file)) {}
 
   bool open();
-  bool checkpointRound();  // true when the whole log is now in the database file
+  bool checkpointRound(int logFrames);  // true when the whole log is now in the database file
   void finish();
 
  private:
@@ -68,24 +68,24 @@ LogKeeper::Progress LogKeeper::checkpoint() {
   if (progress.code == SQLITE_OK) {
     lastReportedCode_ = SQLITE_OK;
   } else if (!sqlite::isLockContention(progress.code)) {
-    // Contention means another program is checkpointing the same file: fine, try next round.
+    // Contention: another checkpoint is running (the writer starting an over-long log over,
+    // or another program). Fine; next round.
     report(progress.code, checkpointer_.get(), "checkpoint failed; retrying later");
   }
   return progress;
 }
 
-bool LogKeeper::checkpointRound() {
-  // The snapshot moves first, while the newest frames are not yet copied: a snapshot taken
-  // when everything is copied reads the database file alone and would not hold the log.
-  movePinToEnd();
-  Progress progress = checkpoint();
-  if (progress.code != SQLITE_OK) return false;
-  if (progress.logFrames >= CheckpointWorker::logRestartFrames) {
+bool LogKeeper::checkpointRound(int logFrames) {
+  if (logFrames >= CheckpointWorker::logRestartFrames) {
     // Long enough: with no snapshot held and everything copied, the next write starts it over
-    // (and pays the one header sync). The next round takes a snapshot again.
+    // (and pays the one header sync).
     releasePin();
-    progress = checkpoint();
+  } else {
+    // The snapshot moves first, while the newest frames are not yet copied: a snapshot taken
+    // when everything is copied reads the database file alone and would not hold the log.
+    movePinToEnd();
   }
+  const Progress progress = checkpoint();
   return progress.code == SQLITE_OK && progress.copiedFrames == progress.logFrames;
 }
 
@@ -135,9 +135,20 @@ CheckpointWorker::~CheckpointWorker() {
   thread_.join();
 }
 
+void CheckpointWorker::noteWrite(int logFrames) noexcept {
+  logFrames_.store(logFrames, std::memory_order_relaxed);
+  writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
+  if (logFrames >= logRestartFrames && !wakeRequested_.exchange(true, std::memory_order_relaxed)) {
+    // No lock taken: a wake-up the worker misses only delays the round to its usual time.
+    wake_.notify_one();
+  }
+}
+
 bool CheckpointWorker::waitForNextRound() {
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, interval_, [this] { return stopping_; });
+  wake_.wait_for(lock, interval_,
+                 [this] { return stopping_ || wakeRequested_.load(std::memory_order_relaxed); });
+  wakeRequested_.store(false, std::memory_order_relaxed);
   return !stopping_;
 }
 
@@ -147,7 +158,8 @@ void CheckpointWorker::run() {
   while (waitForNextRound()) {
     if (!ready || !writesSinceCheckpoint_.exchange(false, std::memory_order_relaxed)) continue;
     // Not all copied yet (frames after the snapshot, or a failure): come back next round.
-    if (!keeper.checkpointRound()) writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
+    const int logFrames = logFrames_.load(std::memory_order_relaxed);
+    if (!keeper.checkpointRound(logFrames)) writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
   }
   if (ready) keeper.finish();
 }

@@ -10,9 +10,12 @@
 // next write starts the log over and SQLite syncs the new log header to disk inside that write
 // (an fdatasync: a millisecond or more on real disks). Starting over needs every reader of the
 // log gone, so the worker keeps one snapshot of the log open, moving it to the end of the log
-// just before each checkpoint; the log then just grows. When it passes logRestartFrames, the
-// worker lets go after the checkpoint so the next write starts it over: one sync per that many
-// frames instead of one per checkpoint. The log is deleted when the store closes.
+// just before each checkpoint; the log then just grows. Once it is logRestartFrames long, the
+// worker checkpoints without a snapshot so the next write starts it over: one sync per that
+// many frames instead of one per checkpoint. The log is deleted when the store closes.
+//
+// Starting over needs a pause between writes longer than a checkpoint. An unbroken stream of
+// writes never leaves one; PreferenceFile then starts the log over itself at logLimitFrames.
 #pragma once
 
 #include <atomic>
@@ -37,8 +40,9 @@ class CheckpointWorker {
   CheckpointWorker(const CheckpointWorker&) = delete;
   CheckpointWorker& operator=(const CheckpointWorker&) = delete;
 
-  // Tells the worker a write was committed. Lock-free; never blocks the writer.
-  void noteWrite() noexcept { writesSinceCheckpoint_.store(true, std::memory_order_relaxed); }
+  // Tells the worker a write was committed and the log is now `logFrames` long. Never blocks;
+  // once the log is past logRestartFrames it wakes the worker early (once per round).
+  void noteWrite(int logFrames) noexcept;
 
  private:
   void run();
@@ -47,6 +51,8 @@ class CheckpointWorker {
   const std::filesystem::path file_;
   const std::chrono::milliseconds interval_;
   std::atomic<bool> writesSinceCheckpoint_{false};
+  std::atomic<int> logFrames_{0};           // log length after the latest write
+  std::atomic<bool> wakeRequested_{false};  // set by noteWrite, cleared by each round
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // guarded by mutex_

@@ -183,7 +183,15 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
 
 PreferenceFile::PreferenceFile(fs::path path, sqlite::Connection db, sqlite::Statement upsert,
                                std::unique_ptr<CheckpointWorker> worker)
-    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {}
+    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {
+  // Replaces the automatic checkpoint's hook (already off): only notes the length.
+  sqlite3_wal_hook(db_.get(), &PreferenceFile::rememberLogLength, this);
+}
+
+int PreferenceFile::rememberLogLength(void* file, sqlite3*, const char*, int frames) {
+  static_cast<PreferenceFile*>(file)->logFrames_ = frames;
+  return SQLITE_OK;
+}
 
 PreferenceFile::~PreferenceFile() {
   // The worker's last checkpoint first; then closing the last connection deletes the log.
@@ -237,6 +245,18 @@ int PreferenceFile::writeRowsTogether(std::span<const PreferenceRow> rows) {
   return code;
 }
 
+void PreferenceFile::restartLongLog() {
+  // The write itself is already committed; this only delays its return. If the worker or
+  // another program is in the way (a lock), the next write tries again.
+  int logFrames = 0;
+  int copiedFrames = 0;
+  sqlite3_busy_timeout(db_.get(), 0);  // never wait here: the worker is probably checkpointing
+  const int code =
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames, &copiedFrames);
+  sqlite3_busy_timeout(db_.get(), milliseconds(lockWait));
+  if (code == SQLITE_OK) logFrames_ = 0;
+}
+
 int PreferenceFile::noteFailure(int code) {
   lastFailure_ = sqlite::describeFailure(db_.get(), code);
   return code;
@@ -244,7 +264,8 @@ int PreferenceFile::noteFailure(int code) {
 
 SaveResult PreferenceFile::judge(int code) {
   if (code == SQLITE_OK) {
-    if (worker_) worker_->noteWrite();
+    if (worker_) worker_->noteWrite(logFrames_);
+    if (logFrames_ >= logLimitFrames) restartLongLog();
     if (lockReported_) {
       lockReported_ = false;
       logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");

@@ -50,6 +50,10 @@ class PreferenceFile {
   static constexpr std::chrono::milliseconds lockWait{1};
   // The longest opening, and the last save on closing, wait for a lock.
   static constexpr std::chrono::milliseconds patientLockWait{200};
+  // Log length (frames) at which a write starts the log over itself, waiting for the copy. Only
+  // an unbroken stream of writes gets here: it leaves the worker no pause to start the log over
+  // in, and the log would otherwise grow without bound.
+  static constexpr int logLimitFrames = 8192;
 
   // What open() found: the file to write to (null when in memory only) and its values.
   struct Opened {
@@ -80,12 +84,15 @@ class PreferenceFile {
   int writeRowsTogether(std::span<const PreferenceRow> rows);     // SQLite code
   int noteFailure(int code);                                      // keeps SQLite's message
   SaveResult judge(int code);                                     // result, logging, worker
+  void restartLongLog();                                          // past logLimitFrames
+  static int rememberLogLength(void* file, sqlite3*, const char*, int frames);  // WAL hook
 
   std::filesystem::path path_;
   sqlite::Connection db_;
   sqlite::Statement upsert_;                  // kept prepared: INSERT ... ON CONFLICT DO UPDATE
   std::unique_ptr<CheckpointWorker> worker_;  // null when not in WAL mode or no thread
   std::string lastFailure_;                   // SQLite's message for the last failed call
+  int logFrames_ = 0;                         // log length after the last commit
   bool usable_ = true;
   bool lockReported_ = false;  // one warning per run of lock-deferred saves
 };

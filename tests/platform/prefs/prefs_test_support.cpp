@@ -136,7 +136,13 @@ bool databaseFileAloneHasKey(const fs::path& file, const std::string& key, const
   }
 }
 
-std::string logHeader(const fs::path& file) { return readBytes(withSuffix(file, "-wal")).substr(0, 32); }
+std::string logHeader(const fs::path& file) {
+  std::ifstream in(withSuffix(file, "-wal"), std::ios::binary);
+  std::string header(32, '\0');
+  in.read(header.data(), static_cast<std::streamsize>(header.size()));
+  if (!in) throw std::runtime_error("cannot read the log header of " + file.string());
+  return header;
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -306,6 +307,28 @@ TEST(StoredPreferencesTest, LongLogIsStartedOver) {
     prefs.writeInt("Tick", ++tick);
     return logHeader(file) != header;
   }));
+  EXPECT_TRUE(prefs.persistent());
+}
+
+// Without a pause between writes the worker can never start the log over; the writer must.
+TEST(StoredPreferencesTest, UnbrokenStreamOfWritesStillStartsTheLogOver) {
+  TemporaryFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  StoredPreferences prefs(file);
+  const std::string header = logHeader(file);
+  const std::string picture(3000, 'p');
+  bool startedOver = false;
+  std::uintmax_t largestLog = 0;
+  for (int i = 0; i < 40000 && !startedOver; ++i) {
+    // A changed value each time: SQLite writes nothing for a row rewritten with the same bytes.
+    prefs.writeString("Gambar" + std::to_string(i % 1000), picture + std::to_string(i));
+    if (i % 100 == 0) {
+      largestLog = std::max(largestLog, fs::file_size(withSuffix(file, "-wal")));
+      startedOver = logHeader(file) != header;
+    }
+  }
+  EXPECT_TRUE(startedOver);
+  EXPECT_LT(largestLog, 100u << 20) << "the log grew without bound";
   EXPECT_TRUE(prefs.persistent());
 }
 

@@ -1,0 +1,65 @@
+// PictureLoader: reads PNG and JPEG files into images for the game (the picture a player paints
+// a vehicle with), at once or without stalling the frame.
+//
+// A file is refused, with a log line naming it and the reason, when it is gone or unreadable,
+// not a PNG or JPEG picture, truncated or corrupt, or larger than 8192 x 8192 pixels; a refused
+// load never calls back. loadLater() decodes on a worker thread and calls back on the main
+// thread from poll(), which the host calls once a frame (a later frame than the request).
+// Without the worker (the headless host) poll() decodes what was asked before it, so a
+// scripted run calls back in the same frame every time.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/image.h"
+
+namespace ravo {
+
+inline constexpr int kMaxPictureSide = 8192;  // pixels
+
+class PictureLoader {
+ public:
+  using Done = std::function<void(Image image, const std::string& path)>;
+
+  explicit PictureLoader(bool useWorkerThread = true);
+  ~PictureLoader();  // finishes the picture being decoded, drops the rest
+  PictureLoader(const PictureLoader&) = delete;
+  PictureLoader& operator=(const PictureLoader&) = delete;
+
+  // Decodes now; nothing (logged) when refused.
+  static std::optional<Image> loadNow(const std::filesystem::path& path);
+  // The reason a file is refused, or "" if it reads as a picture (used by loadNow).
+  static std::string check(const std::filesystem::path& path, Image* out);
+
+  void loadLater(const std::filesystem::path& path, Done done);
+  void poll();           // main thread: calls back for finished pictures
+  bool busy() const;     // pictures still waiting or decoding
+
+ private:
+  struct Job {
+    std::filesystem::path path;
+    Done done;
+    std::optional<Image> image;
+    std::string reason;
+  };
+  void work();
+  static void decode(Job& job);
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> waiting_;
+  std::vector<Job> finished_;
+  int decoding_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace ravo
