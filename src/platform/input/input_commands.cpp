@@ -1,0 +1,118 @@
+#include "platform/input/input_commands.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+
+namespace ravo {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Input& inputOf(World& world) {
+  Input* in = world.service<Input>();
+  if (!in) throw std::runtime_error("this world has no input");
+  return *in;
+}
+
+void expectCount(const CommandWords& w, size_t min, size_t max, const char* usage) {
+  if (w.size() < min || w.size() > max) throw std::runtime_error(std::string("usage: ") + usage);
+}
+
+std::string joined(const CommandWords& w, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + w[i];
+  return out;
+}
+
+Json keyCommand(World& world, const CommandWords& w) {
+  constexpr const char* usage = "key down|up NAME";
+  if (w.size() < 2 || (w[0] != "down" && w[0] != "up")) throw std::runtime_error(std::string("usage: ") + usage);
+  const std::string name = joined(w, 1, w.size());  // "Left Shift" may come as two words
+  Input& in = inputOf(world);
+  const bool known = w[0] == "down" ? in.keyDown(name) : in.keyUp(name);
+  if (!known) throw std::runtime_error("no key named \"" + name + "\"");
+  return {{"key", name}, {"down", w[0] == "down"}};
+}
+
+Json axisCommand(World& world, const CommandWords& w) {
+  constexpr const char* usage = "axis NAME VALUE | axis NAME release";
+  if (w.size() < 2) throw std::runtime_error(std::string("usage: ") + usage);
+  const std::string name = joined(w, 0, w.size() - 1);  // "Mouse X" comes as two words
+  Input& in = inputOf(world);
+  if (!in.hasAxis(name)) throw std::runtime_error("no axis named \"" + name + "\"");
+  if (w.back() == "release") {
+    in.releaseAxis(name);
+    return {{"axis", name}, {"held", false}};
+  }
+  const float value = parseNumber(w.back(), "the axis value");
+  in.holdAxis(name, value);
+  return {{"axis", name}, {"held", true}, {"value", value}};
+}
+
+Json tiltCommand(World& world, const CommandWords& w) {
+  expectCount(w, 3, 3, "tilt X Y Z");
+  const Vec3 g{parseNumber(w[0], "X"), parseNumber(w[1], "Y"), parseNumber(w[2], "Z")};
+  inputOf(world).deviceTilt(g);
+  return {{"tilt", {g.x, g.y, g.z}}};
+}
+
+Json pointerCommand(World& world, const CommandWords& w) {
+  constexpr const char* usage = "pointer down|drag|up X Y [ID]";
+  expectCount(w, 3, 4, usage);
+  const Vec2 at{parseNumber(w[1], "X"), parseNumber(w[2], "Y")};
+  const int id = w.size() == 4 ? parseWhole(w[3], "ID") : 0;
+  Input& in = inputOf(world);
+  const bool down = in.isTouchDown(id);
+  if (w[0] == "down") {
+    if (down) throw std::runtime_error("pointer " + std::to_string(id) + " is already down");
+    in.touchDown(id, at);
+  } else if (w[0] == "drag" || w[0] == "up") {
+    if (!down) throw std::runtime_error("pointer " + std::to_string(id) + " is not down");
+    w[0] == "drag" ? in.touchMoved(id, at) : in.touchUp(id, at);
+  } else {
+    throw std::runtime_error(std::string("usage: ") + usage);
+  }
+  return {{"pointer", id}, {"change", w[0]}, {"position", {at.x, at.y}}};
+}
+
+}  // namespace
+
+float parseNumber(const std::string& word, const std::string& what) {
+  size_t used = 0;
+  float value = 0;
+  try {
+    value = std::stof(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || !std::isfinite(value))
+    throw std::runtime_error(what + " must be a number, not \"" + word + "\"");
+  return value;
+}
+
+int parseWhole(const std::string& word, const std::string& what) {
+  size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size()) throw std::runtime_error(what + " must be a whole number, not \"" + word + "\"");
+  return value;
+}
+
+void addInputCommands(const CommandAdder& add, World& world) {
+  World* w = &world;
+  add("key", "key down|up NAME", [w](const CommandWords& words) { return keyCommand(*w, words); });
+  add("axis", "axis NAME VALUE | axis NAME release", [w](const CommandWords& words) { return axisCommand(*w, words); });
+  add("tilt", "tilt X Y Z", [w](const CommandWords& words) { return tiltCommand(*w, words); });
+  add("pointer", "pointer down|drag|up X Y [ID]",
+      [w](const CommandWords& words) { return pointerCommand(*w, words); });
+}
+
+}  // namespace ravo

@@ -1,0 +1,6 @@
+// The input layer's component types, registered once with the type registry.
+#pragma once
+
+namespace ravo {
+void registerInputTypes();  // also registers the engine core's types; safe to call again
+}

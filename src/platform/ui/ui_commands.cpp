@@ -1,0 +1,84 @@
+#include "platform/ui/ui_commands.h"
+
+#include <stdexcept>
+
+#include "platform/core/world.h"
+#include "platform/ui/ui_system.h"
+
+namespace ravo {
+
+namespace {
+
+using Json = nlohmann::json;
+
+UiSystem& uiOf(World& world) {
+  UiSystem* ui = world.service<UiSystem>();
+  if (!ui) throw std::runtime_error("this world has no UI");
+  return *ui;
+}
+
+std::string joined(const CommandWords& w) {
+  std::string out;
+  for (size_t i = 0; i < w.size(); ++i) out += (i ? " " : "") + w[i];
+  return out;
+}
+
+// `gui:"Start Game"` (however the console split or unquoted it) -> Start Game
+std::string guiLabel(const std::string& text) {
+  std::string label = text.substr(4);
+  if (label.size() >= 2 && label.front() == '"' && label.back() == '"') label = label.substr(1, label.size() - 2);
+  return label;
+}
+
+Json clickGui(UiSystem& ui, const std::string& label) {
+  if (!ui.gui().queueClick(label)) throw std::runtime_error("no immediate-mode button \"" + label + "\" was drawn last frame");
+  return {{"queued", label}};
+}
+
+Json clickButton(World& world, UiSystem& ui, const std::string& path) {
+  std::string error;
+  Object* o = world.findByPath(path, &error);
+  if (!o) throw std::runtime_error(error.empty() ? "no object at " + path : error);
+  Button* button = o->getComponent<Button>();
+  if (!button) throw std::runtime_error("no Button on " + path);
+  if (!button->isActiveAndEnabled()) throw std::runtime_error("the button " + path + " is hidden");
+  if (!button->interactable()) throw std::runtime_error("the button " + path + " is not interactable");
+  const UiRect* rect = o->getComponent<UiRect>();
+  if (!rect || !rect->canvas()) throw std::runtime_error("the button " + path + " is not on a canvas");
+  const Vec2 at = rect->screenRect().center();
+  if (ui.controlAt(at) != button) {
+    const Object* over = ui.elementAt(at);
+    throw std::runtime_error("the button " + path + " is not hit at its centre" +
+                             (over ? ": " + world.pathOf(over) + " covers it" : ""));
+  }
+  ui.pointerDown(kClickCommandPointer, at);
+  ui.pointerUp(kClickCommandPointer, at);
+  return {{"clicked", world.pathOf(o)}, {"at", {at.x, at.y}}};
+}
+
+Json guiItems(UiSystem& ui) {
+  Json items = Json::array();
+  for (const GuiItem& i : ui.gui().lastFrame())
+    items.push_back({{"kind", i.kind == GuiItemKind::Button ? "button" : "label"},
+                     {"text", i.text},
+                     {"rect", {i.rect.x, i.rect.y, i.rect.width, i.rect.height}}});
+  return items;
+}
+
+}  // namespace
+
+void addUiCommands(const CommandAdder& add, World& world) {
+  World* w = &world;
+  add("click", "click PATH | click gui:\"LABEL\"", [w](const CommandWords& words) {
+    if (words.empty()) throw std::runtime_error("usage: click PATH | click gui:\"LABEL\"");
+    const std::string text = joined(words);
+    UiSystem& ui = uiOf(*w);
+    return text.starts_with("gui:") ? clickGui(ui, guiLabel(text)) : clickButton(*w, ui, text);
+  });
+  add("gui", "gui", [w](const CommandWords& words) {
+    if (!words.empty()) throw std::runtime_error("usage: gui");
+    return guiItems(uiOf(*w));
+  });
+}
+
+}  // namespace ravo

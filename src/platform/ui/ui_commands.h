@@ -1,0 +1,22 @@
+// Console commands of the UI layer (see platform/input/input_commands.h for the command table).
+//
+//   click PATH           presses the Button at PATH: pointer down and up at its centre, through
+//                        pointer routing; refused when something covers it, it is hidden or it
+//                        is not interactable
+//   click gui:"LABEL"    makes the immediate-mode button LABEL return true in the next pass;
+//                        refused when no such button was drawn last frame
+//   gui                  what the immediate-mode pass drew last frame
+#pragma once
+
+#include "platform/input/input_commands.h"
+
+namespace ravo {
+
+class World;
+
+// Adds click and gui. The world must have a UiSystem service when a command runs.
+void addUiCommands(const CommandAdder& add, World& world);
+
+inline constexpr int kClickCommandPointer = -1;  // pointer id of `click`, apart from real fingers
+
+}  // namespace ravo

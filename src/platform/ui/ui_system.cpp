@@ -1,0 +1,226 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/input/input.h"
+
+namespace ravo {
+
+// ============================================================================ setup
+
+UiSystem::UiSystem(World& world, Input* input) : world_(world), input_(input) {
+  world_.addModule(this);
+  world_.provide<UiSystem>(this);
+  world_.provide<ImmediateGui>(&gui_);
+  if (!input_) return;
+  listenerId_ = input_->addPointerListener([this](const PointerChangeEvent& e) {
+    switch (e.change) {
+      case PointerChange::Down: pointerDown(e.id, e.position); break;
+      case PointerChange::Move: pointerMove(e.id, e.position); break;
+      case PointerChange::Up: pointerUp(e.id, e.position); break;
+      case PointerChange::Cancel: pointerCancel(e.id); break;
+    }
+  });
+}
+
+UiSystem::~UiSystem() {
+  if (input_) input_->removePointerListener(listenerId_);
+  world_.removeModule(this);
+  world_.provide<UiSystem>(nullptr);
+  world_.provide<ImmediateGui>(nullptr);
+}
+
+// ============================================================================ elements
+
+namespace {
+
+void collectCanvases(Object* o, std::vector<Canvas*>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (Canvas* c : o->getComponents<Canvas>())
+    if (c->enabled()) {
+      out.push_back(c);
+      return;  // canvases below belong to this one
+    }
+  for (Object* child : o->children()) collectCanvases(child, out);
+}
+
+void collectElements(Object* o, std::vector<Object*>& out) {
+  if (!o->activeInHierarchy()) return;
+  if (o->getComponent<UiRect>() || o->getComponent<Canvas>()) out.push_back(o);
+  for (Object* child : o->children()) collectElements(child, out);
+}
+
+template <class T>
+T* enabledOn(const Object& o) {
+  for (T* c : o.getComponents<T>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+std::vector<Object*> UiSystem::elementsInDrawOrder() const {
+  std::vector<Canvas*> canvases;
+  for (Object* root : world_.roots()) collectCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<Object*> out;
+  for (Canvas* c : canvases) collectElements(&c->object(), out);
+  return out;
+}
+
+bool UiSystem::catchesPointer(const Object& o) {
+  const Image* image = enabledOn<Image>(o);
+  const Text* text = enabledOn<Text>(o);
+  const UiRect* rect = o.getComponent<UiRect>();
+  return rect && ((image && image->catchesPointer) || (text && text->catchesPointer)) &&
+         groupEffectOn(o).blocksPointer;
+}
+
+Object* UiSystem::elementAt(Vec2 position) const {
+  const std::vector<Object*> elements = elementsInDrawOrder();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    if (catchesPointer(**it) && (*it)->getComponent<UiRect>()->containsScreenPoint(position)) return *it;
+  return nullptr;
+}
+
+Component* UiSystem::controlOf(Object* hit) {
+  for (Object* o = hit; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+  return nullptr;
+}
+
+Component* UiSystem::controlAt(Vec2 position) const { return controlOf(elementAt(position)); }
+
+// ============================================================================ pointers
+
+void UiSystem::deliver(const Gesture& g, PointerEventKind kind, int id, Vec2 position, Vec2 delta) {
+  Component* owner = g.owner.get();
+  auto* handler = dynamic_cast<PointerHandler*>(owner);
+  if (!handler || !owner->isActiveAndEnabled() || !handler->interactable()) return;
+  PointerEvent event{kind, id, position, g.press, delta, false};
+  PointerEvent* outer = std::exchange(current_, &event);
+  handler->handle(event);
+  current_ = outer;
+}
+
+void UiSystem::pointerDown(int id, Vec2 position) {
+  if (gestures_.count(id)) pointerCancel(id);
+  Gesture g;
+  g.owner = controlAt(position);
+  g.press = g.last = position;
+  gestures_[id] = g;
+  deliver(g, PointerEventKind::Down, id, position, {});
+}
+
+void UiSystem::pointerMove(int id, Vec2 position) {
+  auto it = gestures_.find(id);
+  if (it == gestures_.end()) return;
+  Gesture& g = it->second;
+  const Vec2 delta = position - g.last;
+  g.last = position;
+  if (!g.dragging && distance(position, g.press) >= dragThresholdInches * world_.screen().dpi) {
+    g.dragging = true;
+    deliver(g, PointerEventKind::BeginDrag, id, position, delta);
+  }
+  if (g.dragging) deliver(g, PointerEventKind::Drag, id, position, delta);
+}
+
+void UiSystem::pointerUp(int id, Vec2 position) {
+  auto it = gestures_.find(id);
+  if (it == gestures_.end()) return;
+  const Gesture g = it->second;
+  gestures_.erase(it);
+  const Vec2 delta = position - g.last;
+  deliver(g, PointerEventKind::Up, id, position, delta);
+  if (g.dragging) deliver(g, PointerEventKind::EndDrag, id, position, delta);
+  if (g.owner && controlAt(position) == g.owner.get()) deliver(g, PointerEventKind::Click, id, position, delta);
+  gui_.pointerTapped(g.press, position);
+}
+
+void UiSystem::pointerCancel(int id) {
+  auto it = gestures_.find(id);
+  if (it == gestures_.end()) return;
+  const Gesture g = it->second;
+  gestures_.erase(it);
+  deliver(g, PointerEventKind::Up, id, g.last, {});
+  if (g.dragging) deliver(g, PointerEventKind::EndDrag, id, g.last, {});
+}
+
+// ============================================================================ drawing
+
+namespace {
+
+// Cuts a filled image's rectangle and texture part to what its fill amount shows.
+void applyFill(const Image& image, DrawItem& item) {
+  if (image.kind != ImageKind::Filled) return;
+  const float f = image.fillAmount.get();
+  ScreenRect& r = item.rect;
+  switch (image.fillDirection) {
+    case FillDirection::LeftToRight:
+      r.width *= f;
+      item.uvMax.x = item.uvMin.x + f;
+      break;
+    case FillDirection::RightToLeft:
+      r.x += r.width * (1 - f);
+      r.width *= f;
+      item.uvMin.x = item.uvMax.x - f;
+      break;
+    case FillDirection::BottomToTop:
+      r.y += r.height * (1 - f);
+      r.height *= f;
+      item.uvMax.y = item.uvMin.y + f;
+      break;
+    case FillDirection::TopToBottom:
+      r.height *= f;
+      item.uvMin.y = item.uvMax.y - f;
+      break;
+  }
+}
+
+}  // namespace
+
+std::vector<DrawItem> UiSystem::drawList() const {
+  std::vector<DrawItem> out;
+  for (Object* o : elementsInDrawOrder()) {
+    const UiRect* rect = o->getComponent<UiRect>();
+    if (!rect) continue;
+    const float opacity = groupEffectOn(*o).opacity;
+    DrawItem base;
+    base.rect = rect->screenRect();
+    base.rotation = rect->rotation;
+    base.pivot = rect->screenPivot();
+    if (const Image* image = enabledOn<Image>(*o)) {
+      DrawItem item = base;
+      item.kind = image->picture.empty() ? DrawKind::Rectangle : DrawKind::Picture;
+      item.picture = image->picture.name;
+      item.color = image->color;
+      if (const Button* b = enabledOn<Button>(*o)) item.color = times(item.color, b->tint());
+      item.color.a *= opacity;
+      applyFill(*image, item);
+      if (item.color.a > 0 && item.rect.width > 0 && item.rect.height > 0) out.push_back(item);
+    }
+    if (const Text* text = enabledOn<Text>(*o)) {
+      DrawItem item = base;
+      item.kind = DrawKind::Text;
+      item.text = text->text;
+      item.color = text->color;
+      item.color.a *= opacity;
+      item.fontSize = text->size * (rect->canvas() ? rect->canvas()->scale() : 1);
+      item.alignment = text->alignment;
+      if (item.color.a > 0 && !item.text.empty()) out.push_back(item);
+    }
+  }
+  return out;
+}
+
+// ============================================================================ frame
+
+void UiSystem::render() { gui_.beginPass(); }
+
+void UiSystem::frameEnded() { gui_.endPass(); }
+
+}  // namespace ravo

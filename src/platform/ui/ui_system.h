@@ -1,0 +1,96 @@
+// UiSystem: routes pointers to the retained UI, runs the immediate-mode pass and lists what the
+// desktop host draws.
+//
+// Life cycle: the host makes one per world after the world and the Input, and destroys it before
+// the world. It adds itself to the world as an EngineModule and as the services UiSystem and
+// ImmediateGui, and listens to the Input's pointer changes, which reach it in Input::beginFrame,
+// before the frame runs (so a click's bound operations run before that frame's handlers).
+//
+// Routing: the elements of every root canvas (higher sortOrder on top, then hierarchy order:
+// later is on top) are tested from the top down. An element is hit when its object is active,
+// it has an enabled Image or Text that catches pointers, no group above it has blocksPointer
+// off, and the point is inside its (rotated) rectangle. The nearest control (PointerHandler) on
+// the hit element or above it owns the whole gesture: down, begin drag / drag / end drag, up,
+// and click when the pointer comes up over the same control. Nothing else hears that gesture.
+// A drag begins once the pointer moves dragThresholdInches from where it went down.
+//
+// Sections: setup, pointers, drawing, frame (EngineModule).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_elements.h"
+
+namespace ravo {
+
+class Input;
+
+// One thing for the host to draw, in screen pixels (origin top-left).
+enum class DrawKind { Rectangle, Picture, Text };
+struct DrawItem {
+  DrawKind kind = DrawKind::Rectangle;
+  ScreenRect rect;               // already cut by the fill amount
+  float rotation = 0;            // degrees counter-clockwise about `pivot`
+  Vec2 pivot;                    // screen pixels
+  Color color;                   // tint, group opacity and button look applied
+  std::string picture;           // Picture: texture name
+  Vec2 uvMin{0, 0}, uvMax{1, 1}; // Picture: the part of the texture shown (v grows upwards)
+  std::string text;              // Text
+  float fontSize = 0;            // Text: screen pixels
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+};
+
+class UiSystem final : public EngineModule {
+ public:
+  // ========================================================================== setup
+  UiSystem(World& world, Input* input);  // input may be null (pointers then come by hand)
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  World& world() const { return world_; }
+  ImmediateGui& gui() { return gui_; }
+  float dragThresholdInches = 0.05f;     // 8 pixels at 160 dpi
+
+  // ========================================================================== pointers
+  void pointerDown(int id, Vec2 position);  // screen pixels
+  void pointerMove(int id, Vec2 position);
+  void pointerUp(int id, Vec2 position);
+  void pointerCancel(int id);               // ends the gesture without a click
+  Object* elementAt(Vec2 position) const;   // topmost element hit; null when none
+  bool isOverElement(Vec2 position) const { return elementAt(position) != nullptr; }
+  Component* controlAt(Vec2 position) const;  // the control that would own a press there
+  PointerEvent* currentEvent() const { return current_; }  // while a listener runs, else null
+
+  // ========================================================================== drawing
+  std::vector<DrawItem> drawList() const;  // made on demand: a headless host never asks
+  std::vector<Object*> elementsInDrawOrder() const;  // active objects with a UiRect
+
+  // ========================================================================== frame
+  void render() override;      // begins the immediate-mode pass
+  void frameEnded() override;  // ends it
+
+ private:
+  struct Gesture {
+    Ref<Component> owner;
+    Vec2 press, last;
+    bool dragging = false;
+  };
+  void deliver(const Gesture& g, PointerEventKind kind, int id, Vec2 position, Vec2 delta);
+  static Component* controlOf(Object* hit);
+  static bool catchesPointer(const Object& o);
+
+  World& world_;
+  Input* input_;
+  int listenerId_ = 0;
+  ImmediateGui gui_;
+  std::map<int, Gesture> gestures_;
+  PointerEvent* current_ = nullptr;
+};
+
+}  // namespace ravo

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/reflection.h"
+#include "platform/input/input_fixture.h"
+
+namespace ravo {
+namespace {
+
+// Reads one axis in its per-frame handler, as game code does.
+class AxisReader : public Component {
+ public:
+  std::string axis = "Horizontal";
+  float seen = 0;
+  static void describe(TypeBuilder<AxisReader>& t) { t.field("axis", &AxisReader::axis); }
+
+ protected:
+  void onFrame() override { seen = world().service<Input>()->axis(axis); }
+};
+
+class Axes : public test::InputWorld {
+ protected:
+  Axes() {
+    if (!typeRegistry().find("AxisReader")) typeRegistry().component<AxisReader>("AxisReader");
+    reader = world.createObject("Reader")->addComponent<AxisReader>();
+  }
+  AxisReader* reader = nullptr;
+};
+
+TEST_F(Axes, KeyFedAxisRisesToOneAndFallsBackWithGravity) {
+  input.keyDown("Right");
+  frames(10);  // 1/6 s at 3 units/s
+  EXPECT_NEAR(reader->seen, 0.5f, 1e-4f);
+  frames(20);
+  EXPECT_FLOAT_EQ(reader->seen, 1.0f);
+  input.keyUp("Right");
+  frames(10);
+  EXPECT_NEAR(reader->seen, 0.5f, 1e-4f);
+  frames(20);
+  EXPECT_FLOAT_EQ(reader->seen, 0.0f);
+}
+
+TEST_F(Axes, OppositeKeySnapsThroughZero) {
+  input.keyDown("D");
+  frames(30);
+  input.keyUp("D");
+  input.keyDown("A");
+  frames(1);  // from 1 straight to 0, then one step towards -1
+  EXPECT_NEAR(reader->seen, -0.05f, 1e-4f);
+}
+
+TEST_F(Axes, TapInsideOneFrameStillMovesTheAxis) {
+  input.keyDown("Space");
+  input.keyUp("Space");
+  frames(1);
+  EXPECT_GT(input.axis("Jump"), 0.0f);
+  EXPECT_TRUE(input.keyPressed("Space"));
+  EXPECT_TRUE(input.keyReleased("Space"));
+  EXPECT_FALSE(input.key("Space"));
+  frames(1);
+  EXPECT_FALSE(input.keyPressed("Space"));
+}
+
+TEST_F(Axes, LastMovedFeedWins) {
+  const int screen = 0;  // any address serves as an on-screen source
+  input.addTiltFeed(&screen, {});
+  input.deviceTilt({0, -1, 0});  // resting flat: inside the dead zone
+  struct Step {
+    const char* what;
+    std::function<void()> feed;
+    float expected;
+  };
+  const std::vector<Step> steps = {
+      {"gamepad pushed", [&] { input.gamepadAxis("Left Stick X", 0.8f); }, 0.8f},
+      {"resting tilt changes nothing", [&] { input.deviceTilt({0.001f, -1, 0}); }, 0.8f},
+      {"on-screen control, exactly", [&] { input.setOnScreen("Horizontal", -0.3f, &screen); }, -0.3f},
+      {"gamepad noise below the threshold", [&] { input.gamepadAxis("Left Stick X", 0.81f); }, -0.3f},
+      {"gamepad moved", [&] { input.gamepadAxis("Left Stick X", 0.5f); }, 0.5f},
+      {"tilt moved", [&] { input.deviceTilt({0.5f, -0.866f, 0}); }, 1.0f},
+      {"idle gamepad back at rest", [&] { input.gamepadAxis("Left Stick X", 0.05f); }, 0.0f},
+  };
+  for (const Step& s : steps) {
+    s.feed();
+    frames(1);
+    EXPECT_NEAR(reader->seen, s.expected, 1e-4f) << s.what;
+  }
+}
+
+TEST_F(Axes, OverrideBeatsEveryFeedUntilReleased) {
+  input.keyDown("Right");
+  frames(30);
+  ASSERT_TRUE(input.holdAxis("Horizontal", -0.25f));
+  frames(1);
+  EXPECT_FLOAT_EQ(reader->seen, -0.25f);
+  input.releaseAxis("Horizontal");
+  frames(1);
+  EXPECT_FLOAT_EQ(reader->seen, 1.0f);
+  EXPECT_FALSE(input.holdAxis("No Such Axis", 1));
+}
+
+TEST_F(Axes, MouseAxesFollowThisFramesMovement) {
+  input.mouseMoved({100, 100});
+  frames(1);
+  input.mouseMoved({120, 90});
+  input.mouseScrolled(2);
+  frames(1);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 2.0f);
+  EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 1.0f);  // moving up the screen is positive
+  EXPECT_FLOAT_EQ(input.axis("Mouse ScrollWheel"), 2.0f);
+  frames(1);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.0f);
+}
+
+}  // namespace
+}  // namespace ravo
