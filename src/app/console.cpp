@@ -125,6 +125,19 @@ void Console::addCommand(std::string name, std::string usage, Handler handler) {
   commands_[std::move(name)] = {std::move(usage), std::move(handler)};
 }
 
+CommandAdder Console::commandAdder() {
+  return [this](std::string name, std::string usage, CommandHandler handler) {
+    addCommand(std::move(name), std::move(usage), [handler = std::move(handler)](const ConsoleArgs& a) {
+      try {
+        Json value = handler(CommandWords(a.words.begin() + 1, a.words.end()));
+        return value.is_null() ? Json(Json::value_t::discarded) : value;
+      } catch (const std::runtime_error& e) {
+        throw ConsoleError(e.what());
+      }
+    });
+  };
+}
+
 void Console::write(Json line) {
   // Ordered keys, so every line starts with its type, frame and time; time to the microsecond.
   nlohmann::ordered_json out;
@@ -160,7 +173,7 @@ bool Console::nextLine(std::string& line) {
 
 void Console::pump() {
   while (!finished_) {
-    if (waiting()) return;
+    if (waiting() || finished_) return;  // a wait that timed out has failed the script
     std::string line;
     if (!nextLine(line)) {
       finished_ = true;
@@ -427,8 +440,6 @@ void Console::addEngineCommands() {
     finished_ = true;
     return Json(Json::value_t::discarded);
   });
-  for (const char* name : {"click", "pointer", "key", "axis", "tilt", "gui"})
-    addCommand(name, std::string(name) + " ...", [](const ConsoleArgs&) -> Json { throw ConsoleError("not available yet"); });
 }
 
 Json Console::prefsCommand(const ConsoleArgs& a) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/input/input_commands.h"
 
 namespace ravo {
 
@@ -52,6 +53,7 @@ class Console {
   ~Console();
 
   void addCommand(std::string name, std::string usage, Handler handler);
+  CommandAdder commandAdder();                   // for the modules' add...Commands functions
   void pump();                                   // run commands until one waits for frames
   bool finished() const { return finished_; }
   int exitCode() const { return exitCode_; }

@@ -3,12 +3,16 @@
 #include "app/data_folders.h"
 #include "platform/core/content.h"
 #include "platform/core/register_core_types.h"
+#include "platform/input/register_input_types.h"
+#include "platform/ui/register_ui_types.h"
 #include "platform/packages/reachability.h"
 
 namespace ravo {
 
 void registerAllTypes() {
   registerCoreTypes();
+  registerInputTypes();
+  registerUiTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
@@ -45,6 +49,9 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     return std::nullopt;
   }
   World& world = *session.world;
+  session.input = std::make_unique<Input>();
+  world.provide<Input>(session.input.get());
+  session.ui = std::make_unique<UiSystem>(world, session.input.get());
   world.random().seed(options.seed);
   world.screen() = {options.width, options.height, options.dpi};
 

@@ -9,9 +9,11 @@
 
 #include "app/options.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/packages/address_opener.h"
 #include "platform/packages/picture_loader.h"
 #include "platform/prefs/stored_preferences.h"
+#include "platform/ui/ui_system.h"
 
 namespace ravo {
 
@@ -28,12 +30,14 @@ struct PicturesFolder {
 // Everything one run of the game owns. Services are provided to the world by type; the world
 // goes first when the session ends, so components can still reach them while they shut down.
 struct GameSession {
+  std::unique_ptr<Input> input;
   std::unique_ptr<StoredPreferences> prefs;
   std::unique_ptr<AddressOpener> addresses;
   std::unique_ptr<PictureLoader> pictures;
   NetworkStatus network;
   PicturesFolder picturesFolder;
   std::unique_ptr<World> world;
+  std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::string startScene;
 };
 

@@ -6,6 +6,7 @@
 #include "app/console.h"
 #include "app/game_setup.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui_commands.h"
 
 namespace ravo {
 
@@ -38,6 +39,8 @@ int runHeadless(const Options& options) {
   World& world = *session->world;
   Console console(world, in, std::cout);
   console.setPreferences(session->prefs.get());
+  addInputCommands(console.commandAdder(), world);
+  addUiCommands(console.commandAdder(), world);
   session->addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
   drainThreadLog();
   if (!world.loadScene(session->startScene)) return 1;
@@ -46,6 +49,7 @@ int runHeadless(const Options& options) {
     console.pump();
     if (console.finished()) break;
     session->pictures->poll();
+    session->input->beginFrame(static_cast<float>(options.frameSeconds));
     world.runFrame(options.frameSeconds);
   }
   return console.exitCode();

@@ -17,6 +17,7 @@ void Recorder::describe(TypeBuilder<Recorder>& t) {
   t.field("deactivateSelfInFrame", &Recorder::deactivateSelfInFrame);
   t.field("frames", &Recorder::frames);
   t.field("history", &Recorder::history);
+  t.field("pings", &Recorder::pings);
   t.operation("Ping", &Recorder::Ping);
   t.operation("StartCountdown", &Recorder::StartCountdown);
   t.operation("StartFrameSteps", &Recorder::StartFrameSteps);
@@ -42,7 +43,10 @@ void Recorder::onImmediateGui() { note("immediateGui"); }
 void Recorder::onDisabled() { note("disabled"); }
 void Recorder::onDestroyed() { note("destroyed"); }
 
-void Recorder::Ping() { logInfo("ping " + label); }
+void Recorder::Ping() {
+  ++pings;
+  logInfo("ping " + label);
+}
 
 Sequence Recorder::countdown() {
   for (int n = 3; n >= 1; --n) {

@@ -20,6 +20,7 @@ class Recorder : public Component {
   bool deactivateSelfInFrame = false;  // turns its own object off in its first onFrame
   int frames = 0;
   std::string history;  // this recorder's own handler calls, space-separated
+  int pings = 0;        // Ping calls
 
   void Ping();              // logs "ping <label>"
   void StartCountdown();    // a sequence: logs "tick N" for N = 3, 2, 1 one second apart

@@ -21,7 +21,7 @@ void appendBytes(void* context, void* data, int size) {
   static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
-std::string encode(const Image& image, bool png) {
+std::string encode(const Bitmap& image, bool png) {
   std::string bytes;
   if (png)
     stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4);
@@ -58,7 +58,7 @@ bool writeNewFile(const std::filesystem::path& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string encodePng(const Image& image) { return encode(image, true); }
+std::string encodePng(const Bitmap& image) { return encode(image, true); }
 
 std::string pictureFileName(std::string_view fileName, std::string_view fileType, const std::tm& t) {
   // hh-mm-ss_dd-MM-yy, hours on the 12-hour clock (12 for noon and midnight), two-digit year.
@@ -69,7 +69,7 @@ std::string pictureFileName(std::string_view fileName, std::string_view fileType
   return std::string(fileName) + "_" + stamp + (fileType == "png" ? ".png" : ".jpg");
 }
 
-PictureSaveResult savePicture(const Image& image, const std::filesystem::path& picturesFolder, std::string_view album,
+PictureSaveResult savePicture(const Bitmap& image, const std::filesystem::path& picturesFolder, std::string_view album,
                               std::string_view fileName, std::string_view fileType, const std::tm& localTime) {
   PictureSaveResult result;
   const std::filesystem::path folder = picturesFolder / std::string(album);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/image.h"
+#include "platform/core/bitmap.h"
 
 namespace ravo {
 
@@ -22,13 +22,13 @@ struct PictureSaveResult {
 };
 
 // fileType "png" writes PNG; anything else JPEG (quality 90), as the screenshot requests say.
-PictureSaveResult savePicture(const Image& image, const std::filesystem::path& picturesFolder, std::string_view album,
+PictureSaveResult savePicture(const Bitmap& image, const std::filesystem::path& picturesFolder, std::string_view album,
                               std::string_view fileName, std::string_view fileType, const std::tm& localTime);
 
 // The file name for a picture taken at localTime: "MyScreenshot_03-04-05_23-12-26.jpg".
 std::string pictureFileName(std::string_view fileName, std::string_view fileType, const std::tm& localTime);
 
 // Encodes an image as PNG bytes (screenshots, tests).
-std::string encodePng(const Image& image);
+std::string encodePng(const Bitmap& image);
 
 }  // namespace ravo

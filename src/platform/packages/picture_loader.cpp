@@ -30,7 +30,7 @@ bool jpegComplete(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-std::string PictureLoader::check(const std::filesystem::path& path, Image* out) {
+std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "it is gone or cannot be read";
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -54,8 +54,8 @@ std::string PictureLoader::check(const std::filesystem::path& path, Image* out) 
   return {};
 }
 
-std::optional<Image> PictureLoader::loadNow(const std::filesystem::path& path) {
-  Image image;
+std::optional<Bitmap> PictureLoader::loadNow(const std::filesystem::path& path) {
+  Bitmap image;
   const std::string reason = check(path, &image);
   if (!reason.empty()) {
     logWarning("cannot use the picture " + path.string() + ": " + reason);
@@ -79,7 +79,7 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::decode(Job& job) {
-  Image image;
+  Bitmap image;
   job.reason = check(job.path, &image);
   if (job.reason.empty()) job.image = std::move(image);
 }

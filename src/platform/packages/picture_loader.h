@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/image.h"
+#include "platform/core/bitmap.h"
 
 namespace ravo {
 
@@ -27,7 +27,7 @@ inline constexpr int kMaxPictureSide = 8192;  // pixels
 
 class PictureLoader {
  public:
-  using Done = std::function<void(Image image, const std::string& path)>;
+  using Done = std::function<void(Bitmap image, const std::string& path)>;
 
   explicit PictureLoader(bool useWorkerThread = true);
   ~PictureLoader();  // finishes the picture being decoded, drops the rest
@@ -35,9 +35,9 @@ class PictureLoader {
   PictureLoader& operator=(const PictureLoader&) = delete;
 
   // Decodes now; nothing (logged) when refused.
-  static std::optional<Image> loadNow(const std::filesystem::path& path);
+  static std::optional<Bitmap> loadNow(const std::filesystem::path& path);
   // The reason a file is refused, or "" if it reads as a picture (used by loadNow).
-  static std::string check(const std::filesystem::path& path, Image* out);
+  static std::string check(const std::filesystem::path& path, Bitmap* out);
 
   void loadLater(const std::filesystem::path& path, Done done);
   void poll();           // main thread: calls back for finished pictures
@@ -47,7 +47,7 @@ class PictureLoader {
   struct Job {
     std::filesystem::path path;
     Done done;
-    std::optional<Image> image;
+    std::optional<Bitmap> image;
     std::string reason;
   };
   void work();

@@ -265,7 +265,7 @@ int PreferenceFile::noteFailure(int code) {
 SaveResult PreferenceFile::judge(int code) {
   if (code == SQLITE_OK) {
     if (worker_) worker_->noteWrite(logFrames_);
-
+    if (logFrames_ >= logLimitFrames) restartLongLog();
     if (lockReported_) {
       lockReported_ = false;
       logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");

@@ -31,8 +31,8 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-Image checkerboard(int w, int h) {
-  Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4))};
+Bitmap checkerboard(int w, int h) {
+  Bitmap image{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4))};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* p = &image.rgba[static_cast<size_t>((y * w + x) * 4)];
@@ -117,7 +117,7 @@ TEST(Pictures, AGoodPngLoadsWithItsSize) {
 
 TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   TempFolder folder;
-  const Image picture = checkerboard(64, 64);
+  const Bitmap picture = checkerboard(64, 64);
   const std::string png = encodePng(picture);
   const auto jpg = savePicture(picture, folder.path(), "tmp", "shot", "jpeg", std::tm{});
   ASSERT_TRUE(jpg.saved) << jpg.error;
@@ -156,11 +156,11 @@ TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   const auto bad = folder.write("bad.png", "nope");
   PictureLoader loader(GetParam());
   std::vector<std::string> done;
-  loader.loadLater(good, [&](Image image, const std::string& path) {
+  loader.loadLater(good, [&](Bitmap image, const std::string& path) {
     EXPECT_EQ(image.width, 8);
     done.push_back(path);
   });
-  loader.loadLater(bad, [&](Image, const std::string& path) { done.push_back(path); });
+  loader.loadLater(bad, [&](Bitmap, const std::string& path) { done.push_back(path); });
   EXPECT_TRUE(done.empty());  // never inside the request
   LogCapture log;
   for (int i = 0; i < 500 && loader.busy(); ++i) {
@@ -186,7 +186,7 @@ TEST(SavedPictures, NeverOverwriteAndAreNamedByTime) {
   t.tm_mon = 11;
   t.tm_year = 126;
   EXPECT_EQ(pictureFileName("MyScreenshot", "jpeg", t), "MyScreenshot_03-04-05_23-12-26.jpg");
-  const Image image = checkerboard(16, 16);
+  const Bitmap image = checkerboard(16, 16);
   const auto first = savePicture(image, folder.path(), "RAVO", "MyScreenshot", "png", t);
   const auto second = savePicture(image, folder.path(), "RAVO", "MyScreenshot", "png", t);
   ASSERT_TRUE(first.saved && second.saved) << first.error << second.error;
@@ -205,7 +205,7 @@ TEST(SavedPictures, AFailedWriteIsAFailure) {
   EXPECT_FALSE(result.saved);
   EXPECT_FALSE(result.error.empty());
   EXPECT_FALSE(savePicture(checkerboard(4, 4), folder.path(), "../escape", "Shot", "png", std::tm{}).saved);
-  EXPECT_FALSE(savePicture(Image{}, folder.path(), "RAVO2", "Shot", "png", std::tm{}).saved);
+  EXPECT_FALSE(savePicture(Bitmap{}, folder.path(), "RAVO2", "Shot", "png", std::tm{}).saved);
 }
 
 }  // namespace

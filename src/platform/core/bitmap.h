@@ -1,4 +1,4 @@
-// Image: pixels in memory, 8-bit RGBA, rows top to bottom.
+// Bitmap: pixels in memory, 8-bit RGBA, rows top to bottom.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 namespace ravo {
 
-struct Image {
+struct Bitmap {
   int width = 0;                 // pixels
   int height = 0;                // pixels
   std::vector<uint8_t> rgba;     // width * height * 4 bytes, first row at the top
