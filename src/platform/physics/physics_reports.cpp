@@ -56,10 +56,13 @@ struct Touch {
   bool swapped = false;  // the pair's a is the manifold's second object
 };
 
-Vec3 velocityAt(const btCollisionObject* object, const btVector3& point) {
-  const btRigidBody* body = btRigidBody::upcast(object);
-  if (!body) return {};
-  return fromBullet(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+// Velocity of a body's point as it was before the step: the speed of the impact, not the
+// velocity the solver left.
+Vec3 velocityAt(const PhysicsWorld::State& s, const btCollisionObject* object, const btVector3& point) {
+  if (static_cast<ObjectKind>(object->getUserIndex3()) != ObjectKind::Body) return {};
+  const BodyRecord& body = s.bodies[static_cast<size_t>(object->getUserIndex2())];
+  btVector3 arm = point - body.rigidBody->getCenterOfMassPosition();
+  return fromBullet(body.velocityBefore + body.spinBefore.cross(arm));
 }
 
 }  // namespace
@@ -113,7 +116,7 @@ ContactEvent eventFor(const PhysicsWorld::State& s, const TouchingPair& pair, Co
   return event;
 }
 
-void addPoint(ContactEvent& event, const Touch& touch) {
+void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch) {
   const btManifoldPoint& point = touch.manifold->getContactPoint(touch.point);
   btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
   // Bullet's normal points from the manifold's second object towards its first.
@@ -122,7 +125,7 @@ void addPoint(ContactEvent& event, const Touch& touch) {
     const btCollisionObject* first = touch.manifold->getBody0();
     const btCollisionObject* second = touch.manifold->getBody1();
     if (touch.swapped) std::swap(first, second);
-    event.relativeVelocity = velocityAt(first, middle) - velocityAt(second, middle);
+    event.relativeVelocity = velocityAt(s, first, middle) - velocityAt(s, second, middle);
   }
   event.points.push_back({fromBullet(middle), normal, point.getDistance()});
   event.impulse += normal * point.getAppliedImpulse();
@@ -164,7 +167,7 @@ void PhysicsWorld::State::collectContactEvents() {
     previous += known ? 1 : 0;
     ContactEvent event = eventFor(*this, pair, known ? ContactPhase::Stayed : ContactPhase::Entered);
     for (; t < touches.size() && touches[t].pair == pair; ++t) {
-      if (!pair.isTrigger) addPoint(event, touches[t]);
+      if (!pair.isTrigger) addPoint(*this, event, touches[t]);
     }
     events.push_back(std::move(event));
     current.push_back(pair);

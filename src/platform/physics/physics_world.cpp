@@ -436,6 +436,11 @@ void PhysicsWorld::step(float dt) {
   s.events.clear();
   s.events.swap(s.pendingEvents);
   s.broken.clear();
+  for (BodyRecord& body : s.bodies) {
+    if (!body.alive) continue;
+    body.velocityBefore = body.rigidBody->getLinearVelocity();
+    body.spinBefore = body.rigidBody->getAngularVelocity();
+  }
   if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
 
   s.moved.clear();

@@ -54,8 +54,8 @@ struct JointId {
 
 // A position (m) and rotation in world space, or relative to a body where a name says local.
 struct Pose {
-  Vec3 position;
-  Quat rotation;
+  Vec3 position{};
+  Quat rotation{};
 };
 
 // Which of three world axes are held still (no motion along / about that axis).
@@ -78,18 +78,18 @@ inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 // ============================================================================ body settings
 
 struct BodySettings {
-  Pose pose;                         // body origin in the world
+  Pose pose{};                         // body origin in the world
   float mass = 1.0f;                 // kg, > 0; ignored while kinematic
-  Vec3 centerOfMass;                 // m, relative to the body origin, body frame
+  Vec3 centerOfMass{};                 // m, relative to the body origin, body frame
   float linearDrag = 0.0f;           // fraction of linear velocity lost per second, 0..1
   float angularDrag = 0.05f;         // fraction of angular velocity lost per second, 0..1
   bool useGravity = true;
   bool kinematic = false;            // moved by the caller (moveKinematic), pushes others, never pushed
   bool canSleep = true;              // false keeps the body awake at all times
-  Vec3 velocity;                     // m/s, world
-  Vec3 angularVelocity;              // rad/s, world
-  AxisLocks freezePosition;          // world axes the body may not move along
-  AxisLocks freezeRotation;          // world axes the body may not turn about
+  Vec3 velocity{};                     // m/s, world
+  Vec3 angularVelocity{};              // rad/s, world
+  AxisLocks freezePosition{};          // world axes the body may not move along
+  AxisLocks freezeRotation{};          // world axes the body may not turn about
   float sleepSpeed = 0.08f;          // m/s below which (with sleepTurnRate) it may fall asleep
   float sleepTurnRate = 0.1f;        // rad/s
   uint64_t userValue = 0;            // for the caller, returned unchanged
@@ -106,10 +106,10 @@ struct ColliderSettings {
   float radius = 0.5f;                 // sphere and capsule, m
   float height = 2.0f;                 // capsule, end to end including both caps, m (>= 2 radius)
   Axis capsuleAxis = Axis::Y;          // capsule length direction in the collider frame
-  std::vector<Vec3> points;            // mesh vertices or hull points, m, collider frame
-  std::vector<uint32_t> indices;       // mesh triangles, three vertex indices each
-  BodyId body;                         // none = static collider placed at pose in the world
-  Pose pose;                           // relative to the body origin, or world pose when static
+  std::vector<Vec3> points{};            // mesh vertices or hull points, m, collider frame
+  std::vector<uint32_t> indices{};       // mesh triangles, three vertex indices each
+  BodyId body{};                         // none = static collider placed at pose in the world
+  Pose pose{};                           // relative to the body origin, or world pose when static
   float friction = 0.5f;               // Coulomb coefficient; a pair uses the geometric mean
   float bounce = 0.0f;                 // restitution 0..1; a pair uses the larger one
   bool trigger = false;                // reports overlaps, never pushes anything
@@ -123,8 +123,8 @@ struct ColliderSettings {
 enum class ContactPhase { Entered, Stayed, Left };
 
 struct ContactPoint {
-  Vec3 position;            // m, world, midway between the two surfaces
-  Vec3 normal;              // unit, world, pointing from collider b towards collider a
+  Vec3 position{};            // m, world, midway between the two surfaces
+  Vec3 normal{};              // unit, world, pointing from collider b towards collider a
   float separation = 0.0f;  // m, negative when the surfaces overlap
 };
 
@@ -134,12 +134,12 @@ struct ContactPoint {
 struct ContactEvent {
   ContactPhase phase = ContactPhase::Entered;
   bool isTrigger = false;     // at least one of the two is a trigger; no points, no impulse
-  ColliderId a, b;
-  BodyId bodyA, bodyB;        // none for static colliders
+  ColliderId a{}, b{};
+  BodyId bodyA{}, bodyB{};    // none for static colliders
   uint64_t userValueA = 0, userValueB = 0;
-  std::vector<ContactPoint> points;  // collisions only; empty for Left
-  Vec3 impulse;               // N·s, total applied to a by b this step
-  Vec3 relativeVelocity;      // m/s, velocity of a minus velocity of b at the first point
+  std::vector<ContactPoint> points{};  // collisions only; empty for Left
+  Vec3 impulse{};               // N·s, total applied to a by b this step
+  Vec3 relativeVelocity{};      // m/s, velocity of a minus b at the first point, before the step
 };
 
 // ============================================================================ queries
@@ -148,16 +148,16 @@ struct ContactEvent {
 struct QueryFilter {
   uint32_t layerMask = kAllLayers;         // bit n set = layer n may be hit
   bool includeTriggers = false;
-  std::span<const BodyId> ignoreBodies;    // all colliders of these bodies are skipped
-  std::span<const ColliderId> ignoreColliders;
+  std::span<const BodyId> ignoreBodies{};    // all colliders of these bodies are skipped
+  std::span<const ColliderId> ignoreColliders{};
 };
 
 struct QueryHit {
-  ColliderId collider;
-  BodyId body;                // none for static colliders
+  ColliderId collider{};
+  BodyId body{};                // none for static colliders
   uint64_t userValue = 0;     // the collider's
-  Vec3 point;                 // m, world
-  Vec3 normal;                // unit, world, away from the hit surface
+  Vec3 point{};                 // m, world
+  Vec3 normal{};                // unit, world, away from the hit surface
   float distance = 0.0f;      // m along the query direction; 0 for overlaps
 };
 
@@ -166,9 +166,9 @@ struct QueryHit {
 // A hinge about one axis through an anchor, both given in world space at creation. A missing
 // body is the world. The angle is 0 in the pose the bodies have at creation.
 struct HingeSettings {
-  BodyId bodyA;                      // required
-  BodyId bodyB;                      // none = hinged to the world
-  Vec3 anchor;                       // m, world
+  BodyId bodyA{};                      // required
+  BodyId bodyB{};                      // none = hinged to the world
+  Vec3 anchor{};                       // m, world
   Vec3 axis{0, 1, 0};                // world direction, positive angles turn about it
   bool useLimits = false;
   float lowerLimitDegrees = -45.0f;
@@ -187,8 +187,8 @@ struct HingeSettings {
 
 // Holds two bodies (or a body and the world) in the relative pose they have at creation.
 struct FixedJointSettings {
-  BodyId bodyA;                      // required
-  BodyId bodyB;                      // none = fixed to the world
+  BodyId bodyA{};                      // required
+  BodyId bodyB{};                      // none = fixed to the world
   float breakForce = INFINITY;       // N
   float breakTorque = INFINITY;      // N·m
   bool bodiesCollide = false;

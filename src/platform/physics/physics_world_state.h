@@ -34,6 +34,8 @@ struct BodyRecord {
   bool useGravity = true;
   bool canSleep = true;
   Pose previous, current;                       // body origin at the two last steps
+  btVector3 velocityBefore{0, 0, 0};            // m/s and rad/s before the last step, for impacts
+  btVector3 spinBefore{0, 0, 0};
   uint64_t userValue = 0;
 };
 
