@@ -218,21 +218,21 @@ Vec3 Quat::euler() const {
   // m02 = sin(heading)cos(pitch), m22 = cos(heading)cos(pitch), m10 = cos(pitch)sin(roll),
   // m11 = cos(pitch)cos(roll).
   const float m12 = 2.0f * (y * z - w * x);
-  const float sinPitch = std::clamp(-m12, -1.0f, 1.0f);
-  float pitch, heading, roll;
-  if (std::fabs(sinPitch) > 0.99999f) {
+  const float m10 = 2.0f * (x * y + w * z);
+  const float m11 = 1.0f - 2.0f * (x * x + z * z);
+  // atan2 of sin and cos of the pitch stays precise near the poles, where asin does not.
+  const float cosPitch = std::sqrt(m10 * m10 + m11 * m11);
+  const float pitch = std::atan2(-m12, cosPitch);
+  float heading, roll;
+  if (cosPitch < 1e-4f) {
     // Gimbal pole: heading and roll turn about the same axis; report it all as heading.
-    pitch = std::asin(sinPitch);
     const float m00 = 1.0f - 2.0f * (y * y + z * z);
     const float m20 = 2.0f * (x * z - w * y);
     heading = std::atan2(-m20, m00);
     roll = 0.0f;
   } else {
-    pitch = std::asin(sinPitch);
     const float m02 = 2.0f * (x * z + w * y);
     const float m22 = 1.0f - 2.0f * (x * x + y * y);
-    const float m10 = 2.0f * (x * y + w * z);
-    const float m11 = 1.0f - 2.0f * (x * x + z * z);
     heading = std::atan2(m02, m22);
     roll = std::atan2(m10, m11);
   }
@@ -261,8 +261,10 @@ Quat Quat::operator*(const Quat& o) const {
 float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 float angleBetween(const Quat& a, const Quat& b) {
-  const float d = std::min(std::fabs(dot(a, b)), 1.0f);
-  return d > 1.0f - 1e-7f ? 0.0f : std::acos(d) * 2.0f * kRadToDeg;
+  // The turn from a to b; atan2 of its axis part and its w stays precise for tiny angles.
+  const Quat d = a.inverse() * b;
+  const float axis = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(axis, std::fabs(d.w)) * kRadToDeg;
 }
 
 Quat slerpUnclamped(const Quat& a, const Quat& bIn, float t) {

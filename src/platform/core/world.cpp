@@ -1,0 +1,704 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_file.h"
+#include "platform/core/scene_load.h"
+
+namespace ravo {
+
+// Objects built per frame by an asynchronous scene load: enough to load a city in well under a
+// second at 60 fps, few enough that one frame's batch costs a few milliseconds.
+constexpr size_t kAsyncObjectsPerFrame = 400;
+// A due repeating call runs at most this many times in one frame (a long frame catches up
+// only so far).
+constexpr int kMaxCatchUpCalls = 10;
+
+struct World::SequenceSlot {
+  uint64_t id = 0;
+  Component* owner = nullptr;
+  std::weak_ptr<const bool> ownerLife;
+  Sequence::Handle handle;
+  SequenceWait wait = SequenceWait::None;
+  double resumeAt = 0;       // game time, for Seconds
+  uint64_t askedFrame = 0;   // frame in which the wait began
+  uint64_t askedPass = 0;    // resume pass in which the wait began
+  bool running = false;
+  bool cancelled = false;
+};
+
+struct World::ScheduledCall {
+  Component* owner = nullptr;
+  std::weak_ptr<const bool> ownerLife;
+  std::string operation;
+  const OperationInfo* call = nullptr;
+  double next = 0;      // game time of the next call
+  double interval = 0;  // seconds; <= 0 for a single call
+  bool dead = false;
+};
+
+// ============================================================================ settings
+
+int ProjectSettings::layerIndex(std::string_view name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool ProjectSettings::hasTag(std::string_view tag) const {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+World::World(ProjectSettings project, Content content)
+    : project_(std::move(project)), content_(std::move(content)) {
+  if (!project_.hasTag("Untagged")) project_.tags.insert(project_.tags.begin(), "Untagged");
+  project_.layers.resize(32);
+}
+
+World::~World() {
+  // Everything, survivors included, gets its disabled and destroyed handlers.
+  survivors_.clear();
+  unloadScene();
+}
+
+float World::randomRange(float min, float max) {
+  const double unit = static_cast<double>(random_()) / 4294967295.0;
+  return static_cast<float>(static_cast<double>(min) + static_cast<double>(max - min) * unit);
+}
+
+int World::randomRange(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  return min + static_cast<int>(random_() % static_cast<uint32_t>(maxExclusive - min));
+}
+
+void World::addModule(EngineModule* module) { modules_.push_back(module); }
+void World::removeModule(EngineModule* module) { std::erase(modules_, module); }
+
+// ============================================================================ objects
+
+Object* World::createObject(std::string name, Object* parent) {
+  std::vector<std::unique_ptr<Object>> one;
+  one.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object* o = one.back().get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  }
+  adopt(std::move(one), true);
+  return o;
+}
+
+namespace {
+
+// Spells references for a copy: objects inside the copied tree by their path from its root,
+// everything else by id, so the copy's references to the outside stay as they were.
+class CopySaveContext final : public SaveContext {
+ public:
+  CopySaveContext(const Object& root) : root_(root) {}
+  std::string pathOf(const Object* target) override {
+    if (target == &root_) return "/" + root_.name();
+    if (!target->isChildOf(root_)) return "@" + std::to_string(target->id());
+    std::vector<std::string> segments;
+    for (const Object* o = target; o != &root_; o = o->parent()) {
+      std::string segment = o->name();
+      const auto& siblings = o->parent()->children();
+      const auto same = std::count_if(siblings.begin(), siblings.end(), [&](Object* s) { return s->name() == o->name(); });
+      if (same > 1) {
+        int index = 0;
+        for (Object* s : siblings) {
+          if (s == o) break;
+          if (s->name() == o->name()) ++index;
+        }
+        segment += "#" + std::to_string(index);
+      }
+      segments.push_back(segment);
+    }
+    std::string path = "/" + root_.name();
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) path += "/" + *it;
+    return path;
+  }
+
+ private:
+  const Object& root_;
+};
+
+Json saveObjectTree(const Object& o, SaveContext& ctx) {
+  Json node = {{"name", o.name()}, {"tag", o.tag()}, {"layer", o.layer()}, {"active", o.activeSelf()}};
+  const Vec3 p = o.localPosition(), e = o.localEulerAngles(), s = o.localScale();
+  node["transform"] = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"scale", {s.x, s.y, s.z}}};
+  Json components = Json::array();
+  for (const auto& c : o.components()) {
+    Json cj = c->type().saveFields(c.get(), ctx);
+    cj["type"] = c->type().name;
+    cj["enabled"] = c->enabled();
+    components.push_back(std::move(cj));
+  }
+  node["components"] = std::move(components);
+  Json children = Json::array();
+  for (const Object* child : o.children()) children.push_back(saveObjectTree(*child, ctx));
+  node["children"] = std::move(children);
+  return node;
+}
+
+// Builds an object tree for a copy and hands it to the world: "@id" paths name live objects.
+class CopyBuilder {
+ public:
+  static Object* build(World& world, SceneBuilder& builder, Object* parent, const Vec3& position, const Quat& rotation) {
+    builder.buildSome(SIZE_MAX);
+    builder.link();
+    std::vector<std::unique_ptr<Object>> objects = builder.take();
+    if (objects.empty()) return nullptr;
+    Object* root = objects.front().get();
+    root->setParent(parent, false);
+    root->setPositionAndRotation(position, rotation);
+    world.adopt(std::move(objects), true);
+    return root;
+  }
+};
+
+}  // namespace
+
+Object* World::instantiate(const TemplateRef& source, const Vec3& position, const Quat& rotation, Object* parent) {
+  try {
+    SceneBuilder builder(*this, content_);
+    builder.addTemplate(source.name);
+    return CopyBuilder::build(*this, builder, parent, position, rotation);
+  } catch (const std::exception& e) {
+    logError(std::string("cannot copy template \"") + source.name + "\": " + e.what());
+    return nullptr;
+  }
+}
+
+Object* World::instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
+  try {
+    CopySaveContext save(original);
+    const Json tree = saveObjectTree(original, save);
+    SceneBuilder builder(*this, content_);
+    builder.setOutsideResolver([this](uint32_t id) -> Object* {
+      for (Object* o : objects_)
+        if (o->id() == id) return o;
+      return nullptr;
+    });
+    builder.addObjectTree(tree, "copy of " + original.name());
+    Object* copy = CopyBuilder::build(*this, builder, parent, position, rotation);
+    if (copy) copy->setName(original.name() + "(Clone)");
+    return copy;
+  } catch (const std::exception& e) {
+    logError("cannot copy \"" + original.name() + "\": " + e.what());
+    return nullptr;
+  }
+}
+
+void World::destroy(Object* object, double delaySeconds) {
+  if (!object || object->destroyed_) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({object, clock_.time + delaySeconds});
+    return;
+  }
+  object->destroyed_ = true;
+  for (const auto& c : object->components_) c->destroyed_ = true;
+  for (Object* child : object->children_) destroy(child);
+  anyDestroyed_ = true;
+}
+
+void World::destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  anyDestroyed_ = true;
+}
+
+void World::markSurvivesSceneChange(Object* object) {
+  if (!object || survivesSceneChange(object)) return;
+  if (object->parent()) object->setParent(nullptr, true);
+  survivors_.push_back(object);
+}
+
+bool World::survivesSceneChange(const Object* object) const {
+  return std::find(survivors_.begin(), survivors_.end(), object) != survivors_.end();
+}
+
+// ============================================================================ look-ups
+
+Object* World::findWithTag(std::string_view tag) const {
+  for (Object* o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.push_back(o);
+  return out;
+}
+
+std::vector<Object*> World::findWithComponentType(std::string_view typeName) const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->getComponent(typeName)) out.push_back(o);
+  return out;
+}
+
+std::vector<Object*> World::roots() const {
+  std::vector<Object*> out;
+  for (Object* o : objects_)
+    if (!o->parent_ && !o->destroyed_) out.push_back(o);
+  return out;
+}
+
+Object* World::findByPath(std::string_view path, std::string* error) const {
+  std::string message;
+  Object* o = resolveObjectPath(roots(), path.starts_with('/') ? path : "/" + std::string(path), nullptr, message);
+  if (error) *error = message;
+  return o;
+}
+
+std::string World::pathOf(const Object* object) const {
+  std::vector<std::string> segments;
+  for (const Object* o = object; o; o = o->parent_) {
+    const std::vector<Object*> siblings = o->parent_ ? o->parent_->children_ : roots();
+    int index = 0, same = 0;
+    for (Object* s : siblings) {
+      if (s->name_ != o->name_ || s->destroyed_) continue;
+      if (s == o) index = same;
+      ++same;
+    }
+    segments.push_back(same > 1 ? o->name_ + "#" + std::to_string(index) : o->name_);
+  }
+  std::string path;
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) path += "/" + *it;
+  return path;
+}
+
+// ============================================================================ life cycle
+
+void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
+  std::vector<Object*> batch;
+  for (auto& o : staged) {
+    o->inWorld_ = true;
+    batch.push_back(o.get());
+    objects_.push_back(o.get());
+    for (const auto& c : o->components_) components_.push_back(c.get());
+    owned_.push_back(std::move(o));
+  }
+  // Parents come before their children in a batch, so one pass settles activation.
+  for (Object* o : batch)
+    o->activeInHierarchy_ = o->activeSelf_ && !o->destroyed_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  if (!wakeNow) return;
+  for (Object* o : batch) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (o->activeInHierarchy_ && !c.destroyed_) wake(c);
+    }
+  }
+}
+
+void World::componentAdded(Component& c) {
+  components_.push_back(&c);
+  if (c.object().activeInHierarchy_) wake(c);
+}
+
+void World::wake(Component& c) {
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreated();
+  }
+  if (c.enabled_ && !c.destroyed_ && c.object().activeInHierarchy_ && !c.live_) {
+    c.live_ = true;
+    c.onEnabled();
+    if (!c.started_) toStart_.push_back(&c);
+  }
+}
+
+void World::sleep(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.onDisabled();
+}
+
+void World::objectActivationChanged(Object& object, bool nowActive) {
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (nowActive) {
+      wake(c);
+    } else {
+      sleep(c);
+      stopSequences(c);
+    }
+  }
+}
+
+void World::componentEnabledChanged(Component& c) {
+  if (c.enabled_ && c.object().activeInHierarchy_)
+    wake(c);
+  else
+    sleep(c);
+}
+
+void World::unloadScene() {
+  for (Object* o : roots())
+    if (!survivesSceneChange(o)) destroy(o);
+  removeDestroyed();
+  delayedDestroys_.clear();
+}
+
+void World::removeDestroyed() {
+  const double now = clock_.time;
+  for (auto& d : delayedDestroys_)
+    if (d.object && d.at <= now) destroy(d.object.get());
+  std::erase_if(delayedDestroys_, [now](const DelayedDestroy& d) { return !d.object || d.at <= now; });
+
+  // Handlers of the removed may destroy more; go round until nothing is left to remove.
+  while (anyDestroyed_) {
+    anyDestroyed_ = false;
+    std::vector<Component*> gone;
+    for (Component* c : components_)
+      if (c->destroyed_) gone.push_back(c);
+    for (Component* c : gone) {
+      sleep(*c);
+      stopSequences(*c);
+      cancelScheduled(*c, {});
+      c->onDestroyed();
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
+    for (Object* o : objects_)
+      if (!o->destroyed_)
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+
+    for (Object* o : objects_)
+      if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+    std::erase_if(survivors_, [](Object* o) { return o->destroyed_; });
+    std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
+    std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+  }
+}
+
+// ============================================================================ scenes
+
+bool World::loadScene(std::string_view name) {
+  if (inFrame_) return requestScene(name);
+  try {
+    auto document = content_.read(AssetKind::Scene, name);
+    SceneBuilder builder(*this, content_);
+    builder.addScene(*document, content_.pathOf(AssetKind::Scene, name).string());
+    builder.buildSome(SIZE_MAX);
+    builder.link();
+    unloadScene();
+    sceneName_ = name;
+    adopt(builder.take(), true);
+    return true;
+  } catch (const std::exception& e) {
+    logError("cannot load scene \"" + std::string(name) + "\": " + e.what());
+    return false;
+  }
+}
+
+bool World::requestScene(std::string_view name) {
+  if (!content_.exists(AssetKind::Scene, name)) {
+    logError("cannot load scene \"" + std::string(name) + "\": no such scene");
+    return false;
+  }
+  requestedScene_ = name;
+  return true;
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->sceneName_ = name;
+  if (!content_.exists(AssetKind::Scene, name)) {
+    logError("cannot load scene \"" + std::string(name) + "\": no such scene");
+    load->done_ = load->failed_ = true;
+    return load;
+  }
+  asyncLoad_ = load;
+  return load;
+}
+
+void World::stepAsyncLoad() {
+  SceneLoad& load = *asyncLoad_;
+  try {
+    if (!load.builder_) {  // first stage: read and check the file
+      load.document_ = content_.read(AssetKind::Scene, load.sceneName_);
+      load.builder_ = std::make_unique<SceneBuilder>(*this, content_);
+      load.builder_->addScene(*load.document_, content_.pathOf(AssetKind::Scene, load.sceneName_).string());
+      load.progress_ = 0.05f;
+      return;
+    }
+    const bool finished = load.builder_->buildSome(kAsyncObjectsPerFrame);
+    const float fraction = static_cast<float>(load.builder_->built()) /
+                           static_cast<float>(std::max<size_t>(1, load.builder_->queued()));
+    load.progress_ = std::max(load.progress_, std::min(0.05f + 0.9f * fraction, 0.95f));
+    if (!finished) return;
+    load.builder_->link();
+    unloadScene();
+    sceneName_ = load.sceneName_;
+    adopt(load.builder_->take(), true);
+    load.progress_ = 1.0f;
+    load.done_ = true;
+  } catch (const std::exception& e) {
+    logError("cannot load scene \"" + load.sceneName_ + "\": " + e.what());
+    load.done_ = load.failed_ = true;
+  }
+  load.builder_.reset();
+  load.document_.reset();
+  asyncLoad_.reset();
+}
+
+// ============================================================================ frame phases
+
+template <class F>
+void World::forEachLive(F&& call) {
+  // By index: handlers may add components (appended, and not started, so skipped).
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && !c->destroyed_) call(*c);
+  }
+}
+
+void World::runFrame(float deltaSeconds) {
+  clock_.unscaledDeltaTime = deltaSeconds;
+  clock_.deltaTime = std::min(deltaSeconds, clock_.maxDeltaTime) * clock_.timeScale;
+  clock_.unscaledTime += static_cast<double>(deltaSeconds);
+  clock_.time += static_cast<double>(clock_.deltaTime);
+  ++clock_.frame;
+  inFrame_ = true;
+  drainThreadLog();
+  wakeComponents();
+  runPhysicsSteps();
+  runFrameHandlers();
+  runAfterUpdates();
+  render();
+  endFrame();
+  inFrame_ = false;
+}
+
+void World::wakeComponents() {
+  // Components made by onFirstFrame handlers start in the same pass.
+  while (!toStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(toStart_);
+    for (Component* c : batch) {
+      if (!c->live_ || c->started_ || c->destroyed_) continue;
+      c->started_ = true;
+      c->onFirstFrame();
+    }
+  }
+}
+
+void World::runPhysicsSteps() {
+  const float frameDelta = clock_.deltaTime;
+  clock_.inPhysicsStep = true;
+  clock_.deltaTime = clock_.fixedStep;
+  // A small tolerance keeps a 50 Hz step from slipping a frame through rounding of the sum.
+  const double step = static_cast<double>(clock_.fixedStep);
+  while (clock_.physicsTime + step <= clock_.time + 1e-9) {
+    forEachLive([](Component& c) { c.onPhysicsStep(); });
+    for (EngineModule* m : modules_) m->physicsStep(clock_.fixedStep);
+    clock_.physicsTime += step;
+  }
+  clock_.inPhysicsStep = false;
+  clock_.deltaTime = frameDelta;
+  clock_.physicsAlpha = static_cast<float>(std::clamp((clock_.time - clock_.physicsTime) / step, 0.0, 1.0));
+}
+
+void World::runFrameHandlers() {
+  forEachLive([](Component& c) { c.onFrame(); });
+  resumeSequences(false);
+  runScheduledCalls();
+  for (EngineModule* m : modules_) m->advance(clock_.deltaTime);
+}
+
+void World::runAfterUpdates() {
+  forEachLive([](Component& c) { c.onAfterUpdates(); });
+}
+
+void World::render() {
+  for (EngineModule* m : modules_) m->render();
+  forEachLive([](Component& c) { c.onImmediateGui(); });
+}
+
+void World::endFrame() {
+  resumeSequences(true);
+  for (EngineModule* m : modules_) m->frameEnded();
+  removeDestroyed();
+  if (asyncLoad_) stepAsyncLoad();
+  if (!requestedScene_.empty()) {
+    const std::string next = std::exchange(requestedScene_, {});
+    inFrame_ = false;
+    loadScene(next);
+    inFrame_ = true;
+  }
+}
+
+void World::deliver(Component& to, Report kind, const CollisionReport& report) {
+  if (!to.live_ || to.destroyed_) return;
+  switch (kind) {
+    case Report::TriggerEntered: to.onTriggerEntered(report); break;
+    case Report::TriggerStayed: to.onTriggerStayed(report); break;
+    case Report::TriggerLeft: to.onTriggerLeft(report); break;
+    case Report::CollisionEntered: to.onCollisionEntered(report); break;
+    case Report::CollisionStayed: to.onCollisionStayed(report); break;
+    case Report::CollisionLeft: to.onCollisionLeft(report); break;
+  }
+}
+
+// ============================================================================ sequences
+
+SequenceId World::startSequence(Component& owner, Sequence sequence) {
+  if (!owner.object().activeInHierarchy_ || owner.destroyed_) {
+    logError("cannot start a timed sequence: object \"" + owner.object().name() + "\" is inactive");
+    return {};
+  }
+  SequenceSlot slot;
+  slot.id = ++lastSequenceId_;
+  slot.owner = &owner;
+  slot.ownerLife = owner.lifeToken();
+  slot.handle = sequence.release();
+  const uint64_t id = slot.id;
+  sequences_.push_back(std::move(slot));
+  resume(sequences_.size() - 1);  // runs up to its first wait now
+  return {id};
+}
+
+void World::resume(size_t index) {
+  sequences_[index].running = true;
+  Sequence::Handle h = sequences_[index].handle;
+  h.resume();
+  // The resumed code may have started sequences: re-read the slot by index.
+  SequenceSlot& slot = sequences_[index];
+  slot.running = false;
+  if (h.promise().failure) {
+    try {
+      std::rethrow_exception(h.promise().failure);
+    } catch (const std::exception& e) {
+      logError(std::string("timed sequence failed: ") + e.what());
+    } catch (...) {
+      logError("timed sequence failed");
+    }
+  }
+  if (slot.cancelled || h.done()) {
+    h.destroy();
+    slot.handle = {};
+    return;
+  }
+  const SequenceWaitState& w = h.promise().wait;
+  slot.wait = w.kind;
+  slot.resumeAt = clock_.time + w.seconds;
+  slot.askedFrame = clock_.frame;
+  slot.askedPass = resumePass_;
+}
+
+void World::resumeSequences(bool endOfFramePass) {
+  ++resumePass_;
+  const size_t count = sequences_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const SequenceSlot& s = sequences_[i];
+    if (!s.handle || s.cancelled) continue;
+    if (s.ownerLife.expired() || s.owner->destroyed_) continue;
+    bool due = false;
+    switch (s.wait) {
+      case SequenceWait::EndOfFrame: due = endOfFramePass && s.askedPass < resumePass_; break;
+      // 1e-9 s of slack: game time is a sum of frame steps and must not miss by a rounding.
+      case SequenceWait::NextFrame: due = !endOfFramePass && s.askedFrame < clock_.frame; break;
+      case SequenceWait::Seconds:
+        due = !endOfFramePass && s.askedFrame < clock_.frame && clock_.time + 1e-9 >= s.resumeAt;
+        break;
+      case SequenceWait::None: break;
+    }
+    if (due) resume(i);
+  }
+  std::erase_if(sequences_, [](const SequenceSlot& s) { return !s.handle; });
+}
+
+void World::stopSequences(const Component& owner, SequenceId only) {
+  for (SequenceSlot& s : sequences_) {
+    if (s.owner != &owner || !s.handle || s.cancelled) continue;
+    if (only.isValid() && s.id != only.value) continue;
+    s.cancelled = true;
+    if (!s.running) {  // a running sequence is destroyed once it suspends (see resume)
+      s.handle.destroy();
+      s.handle = {};
+    }
+  }
+}
+
+// ============================================================================ scheduled calls
+
+void World::schedule(Component& owner, std::string_view operation, double delay, double interval) {
+  const OperationInfo* call = owner.type().operation(operation);
+  if (!call) {
+    logError("cannot schedule \"" + std::string(operation) + "\": " + owner.type().name + " has no such operation");
+    return;
+  }
+  scheduled_.push_back({&owner, owner.lifeToken(), std::string(operation), call, clock_.time + std::max(0.0, delay),
+                        interval, false});
+}
+
+void World::cancelScheduled(const Component& owner, std::string_view operation) {
+  for (ScheduledCall& s : scheduled_)
+    if (s.owner == &owner && (operation.empty() || s.operation == operation)) s.dead = true;
+}
+
+bool World::isScheduled(const Component& owner, std::string_view operation) const {
+  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const ScheduledCall& s) {
+    return !s.dead && s.owner == &owner && s.operation == operation;
+  });
+}
+
+void World::runScheduledCalls() {
+  const size_t count = scheduled_.size();
+  for (size_t i = 0; i < count; ++i) {
+    for (int n = 0; n < kMaxCatchUpCalls; ++n) {
+      ScheduledCall& s = scheduled_[i];
+      if (s.dead || s.ownerLife.expired() || s.owner->destroyed_) {
+        s.dead = true;
+        break;
+      }
+      if (clock_.time + 1e-9 < s.next) break;
+      if (s.interval > 0)
+        s.next += s.interval;
+      else
+        s.dead = true;
+      if (s.owner->object().activeInHierarchy_) {
+        Component* owner = s.owner;
+        const OperationInfo* call = s.call;
+        call->call(owner);  // may schedule more: `s` is not used after this
+      }
+      if (scheduled_[i].dead) break;
+    }
+  }
+  std::erase_if(scheduled_, [](const ScheduledCall& s) { return s.dead; });
+}
+
+// ============================================================================ digest
+
+namespace {
+void mix(uint64_t& h, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    h ^= bytes[i];
+    h *= 1099511628211ull;
+  }
+}
+}  // namespace
+
+uint64_t World::digest() const {
+  uint64_t h = 14695981039346656037ull;
+  for (const Object* o : objects_) {
+    mix(h, o->name_.data(), o->name_.size());
+    const float values[] = {o->localPosition_.x, o->localPosition_.y, o->localPosition_.z,
+                            o->localRotation_.x, o->localRotation_.y, o->localRotation_.z,
+                            o->localRotation_.w, o->localScale_.x,    o->localScale_.y,
+                            o->localScale_.z};
+    mix(h, values, sizeof values);
+    const unsigned char active = o->activeSelf_ ? 1 : 0;
+    mix(h, &active, 1);
+  }
+  for (const EngineModule* m : modules_) m->addToDigest(h);
+  return h;
+}
+
+}  // namespace ravo

@@ -1,0 +1,252 @@
+// World: the objects of the running scene, the frame loop and the clocks.
+//
+// One frame, the same in every host (runFrame):
+//   1. input            the host feeds input before calling runFrame (modules: pollInput)
+//   2. wake             components not yet past their first frame get onFirstFrame
+//   3. physics steps    zero or more fixed steps: onPhysicsStep of every component, then the
+//                       modules step the physics world and deliver trigger/collision reports
+//   4. frame            onFrame of every component; sequences waiting for seconds or the next
+//                       frame resume; due scheduled calls run; modules advance (animators)
+//   5. after updates    onAfterUpdates of every component (cameras move here)
+//   6. render           modules render; onImmediateGui of every component
+//   7. end of frame     end-of-frame sequences resume; destroyed objects are removed; a
+//                       requested scene change happens
+// Everything runs on one thread. Destroy, re-parent and scene changes are safe at any time:
+// removal waits for step 7, and a component made during a frame starts in the next one.
+//
+// Sections: settings and clocks, modules, objects, look-ups, scenes, frame phases, digest.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/content.h"
+#include "platform/core/object.h"
+#include "platform/core/reflection.h"
+
+namespace ravo {
+
+class SceneLoad;
+
+// ============================================================================ settings and clocks
+
+// Tags and layer names of the project (content/project.json).
+struct ProjectSettings {
+  std::vector<std::string> tags = {"Untagged"};  // "Untagged" is always first
+  std::vector<std::string> layers = std::vector<std::string>(32);  // index -> name, "" = unnamed
+  int layerIndex(std::string_view name) const;  // -1 when unknown
+  bool hasTag(std::string_view tag) const;
+};
+
+struct FrameClock {
+  double time = 0;               // game time, seconds (scaled by timeScale)
+  double unscaledTime = 0;       // seconds since start, unscaled
+  float deltaTime = 0;           // this frame's game time step (the fixed step inside physics)
+  float unscaledDeltaTime = 0;   // this frame's real step
+  float timeScale = 1;           // 0 pauses game time
+  float fixedStep = 0.02f;       // seconds per physics step
+  float maxDeltaTime = 1.0f / 3; // frame steps are capped here so physics never spirals
+  float physicsAlpha = 0;        // 0..1: where the frame lies between the last two physics steps
+  uint64_t frame = 0;            // the frame running now, or the last one run (1 is the first)
+  int targetFrameRate = -1;      // frames per second the desktop host paces to; -1 = as fast as vsync
+  int vsyncCount = 1;            // 0 = off, 1 = every refresh
+  int qualityLevel = 2;          // 0..3, the renderer's quality table
+  bool inPhysicsStep = false;
+  double physicsTime = 0;        // game time already simulated by physics steps
+};
+
+struct Screen {
+  int width = 1280;   // pixels
+  int height = 720;   // pixels
+  float dpi = 160;    // dots per inch
+};
+
+// ============================================================================ modules
+
+// An engine subsystem (physics, animation, rendering...) that the frame loop calls at its
+// steps. Modules are called in the order they were added.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void physicsStep(float /*seconds*/) {}   // step 3, after components' onPhysicsStep
+  virtual void advance(float /*seconds*/) {}       // step 4, after sequences and scheduled calls
+  virtual void render() {}                         // step 6, before the immediate-mode pass
+  virtual void frameEnded() {}                     // step 7, after end-of-frame sequences
+  virtual void addToDigest(uint64_t& /*digest*/) const {}  // simulation state for `hash`
+};
+
+// ============================================================================ world
+
+class World {
+ public:
+  World(ProjectSettings project, Content content);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  const ProjectSettings& project() const { return project_; }
+  Content& content() { return content_; }
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  Screen& screen() { return screen_; }
+  std::mt19937& random() { return random_; }        // seeded by the host (--seed)
+  float randomRange(float min, float max);          // min..max inclusive
+  int randomRange(int min, int maxExclusive);       // min..max-1
+
+  void addModule(EngineModule* module);             // not owned; must outlive the world
+  void removeModule(EngineModule* module);
+
+  // Services the host provides to components (the stored preferences, the picture picker...),
+  // looked up by type. Not owned; null when the host has none.
+  template <class T>
+  void provide(T* service) { services_[typeid(T)] = service; }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // ---------------------------------------------------------------- objects
+  Object* createObject(std::string name, Object* parent = nullptr);  // active, at the origin
+  // Copies a template (content/templates/NAME.json) at a world position and rotation. Its
+  // components wake at once. Null (logged) if the template is missing or broken.
+  Object* instantiate(const TemplateRef& source, const Vec3& position, const Quat& rotation,
+                      Object* parent = nullptr);
+  // Copies an object and its children; references inside the copy point into the copy.
+  Object* instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                      Object* parent = nullptr);
+  void destroy(Object* object, double delaySeconds = 0);  // removed at the end of the frame
+  void destroy(Component* component);
+  void markSurvivesSceneChange(Object* object);     // moves it to the top level
+  bool survivesSceneChange(const Object* object) const;
+
+  // ---------------------------------------------------------------- look-ups
+  Object* findWithTag(std::string_view tag) const;  // first active object with the tag
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findFirst() const;                             // first active-and-enabled component of type T
+  template <class T>
+  std::vector<T*> findAll() const;
+  std::vector<Object*> findWithComponentType(std::string_view typeName) const;  // active only
+  std::vector<Object*> roots() const;               // top-level objects, in order
+  const std::vector<Object*>& allObjects() const { return objects_; }
+  // Path lookup from the top of the world: "/Root/Child#1/Leaf".
+  Object* findByPath(std::string_view path, std::string* error = nullptr) const;
+  std::string pathOf(const Object* object) const;   // unique path, with #n where names repeat
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---------------------------------------------------------------- scenes
+  const std::string& sceneName() const { return sceneName_; }
+  // Loads content/scenes/NAME.json now, replacing the scene (surviving objects stay). Refused
+  // with a logged error, leaving the world as it was, when the file is missing or broken.
+  bool loadScene(std::string_view name);
+  // Loads at the end of this frame (safe from handlers). Returns false if NAME doesn't exist.
+  bool requestScene(std::string_view name);
+  // Loads over several frames; progress 0..1 grows as objects are built; the switch happens
+  // at the end of the frame in which building finishes.
+  std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+  bool loadingScene() const { return static_cast<bool>(asyncLoad_); }
+
+  // ---------------------------------------------------------------- frame phases
+  void runFrame(float deltaSeconds);  // the whole frame order, steps 2 to 7
+  void wakeComponents();
+  void runPhysicsSteps();
+  void runFrameHandlers();
+  void runAfterUpdates();
+  void render();
+  void endFrame();
+  // Physics modules call these to report to a component (the hooks are protected).
+  enum class Report { TriggerEntered, TriggerStayed, TriggerLeft, CollisionEntered, CollisionStayed, CollisionLeft };
+  static void deliver(Component& to, Report kind, const CollisionReport& report);
+
+  // ---------------------------------------------------------------- digest
+  // FNV-1a over every object's placement and each module's simulation state: same script,
+  // seed and frame time give the same value on every run.
+  uint64_t digest() const;
+
+  // Internal to the engine core (objects and components call these).
+  void objectActivationChanged(Object& object, bool nowActive);
+  void componentAdded(Component& component);
+  void componentEnabledChanged(Component& component);
+  SequenceId startSequence(Component& owner, Sequence sequence);
+  void stopSequences(const Component& owner, SequenceId only = {});
+  void schedule(Component& owner, std::string_view operation, double delay, double interval);
+  void cancelScheduled(const Component& owner, std::string_view operation);
+  bool isScheduled(const Component& owner, std::string_view operation) const;
+  void adopt(std::vector<std::unique_ptr<Object>> staged, bool wake);  // takes built objects in
+  uint32_t nextObjectId() { return ++lastObjectId_; }
+  void setSceneName(std::string name) { sceneName_ = std::move(name); }
+  void unloadScene();  // removes everything that doesn't survive scene changes, now
+
+ private:
+  struct SequenceSlot;
+  struct ScheduledCall;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double at;
+  };
+
+  void wake(Component& c);
+  void sleep(Component& c);
+  void resumeSequences(bool endOfFrame);
+  void resume(size_t slotIndex);
+  void runScheduledCalls();
+  void removeDestroyed();
+  void stepAsyncLoad();
+  template <class F>
+  void forEachLive(F&& call);  // started, enabled, active components, in creation order
+
+  ProjectSettings project_;
+  Content content_;
+  FrameClock clock_;
+  Screen screen_;
+  std::mt19937 random_{0};
+  std::vector<EngineModule*> modules_;
+  std::map<std::type_index, void*> services_;
+
+  std::vector<std::unique_ptr<Object>> owned_;  // every object in the world
+  std::vector<Object*> objects_;                // the same, creation order
+  std::vector<Component*> components_;          // every component, creation order
+  std::vector<Component*> toStart_;             // awaiting onFirstFrame
+  std::vector<Object*> survivors_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  bool anyDestroyed_ = false;
+  uint32_t lastObjectId_ = 0;
+
+  std::vector<SequenceSlot> sequences_;
+  uint64_t lastSequenceId_ = 0;
+  uint64_t resumePass_ = 0;
+  bool inFrame_ = false;  // inside runFrame: scene loads wait for the end of the frame
+  std::vector<ScheduledCall> scheduled_;
+
+  std::string sceneName_;
+  std::string requestedScene_;
+  std::shared_ptr<SceneLoad> asyncLoad_;
+};
+
+template <class T>
+T* World::findFirst() const {
+  for (Component* c : components_)
+    if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled() && !c->isDestroyed()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findAll() const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled() && !c->isDestroyed()) out.push_back(t);
+  return out;
+}
+
+}  // namespace ravo

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "support/temp_content.h"
+#include "support/test_components.h"
+
+namespace ravo {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class LifeCycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::registerTestTypes();
+    test::recorded().clear();
+    sink = addLogSink([this](LogLevel, std::string_view text) { log.emplace_back(text); });
+  }
+  void TearDown() override { removeLogSink(sink); }
+  void frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) world.runFrame(dt);
+  }
+  bool logged(const std::string& text) const { return std::find(log.begin(), log.end(), text) != log.end(); }
+
+  test::TempContent content;
+  World world{content.project(), Content(content.root())};
+  std::vector<std::string> log;
+  int sink = 0;
+};
+
+TEST_F(LifeCycle, HandlersRunInFrameOrder) {
+  content.scene("S", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})");
+  ASSERT_TRUE(world.loadScene("S"));
+  EXPECT_EQ(test::recorded(), (Calls{"a:created", "a:enabled"}));
+  test::recorded().clear();
+  world.runFrame(0.02f);  // exactly one physics step
+  EXPECT_EQ(test::recorded(),
+            (Calls{"a:firstFrame", "a:physicsStep", "a:frame", "a:afterUpdates", "a:immediateGui"}));
+  test::recorded().clear();
+  world.destroy(world.findByPath("/A"));
+  world.runFrame(0.01f);  // no physics step is due
+  EXPECT_EQ(test::recorded(), (Calls{"a:disabled", "a:destroyed"}));
+}
+
+TEST_F(LifeCycle, PhysicsStepsFollowGameTimeAtFiftyHertz) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  (void)r;
+  test::recorded().clear();
+  frames(60);  // one second at 60 fps
+  const auto steps = std::count(test::recorded().begin(), test::recorded().end(), "r:physicsStep");
+  EXPECT_EQ(steps, 50);
+}
+
+TEST_F(LifeCycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
+  content.scene("S", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "enabled": false}]},
+                                    {"name": "B", "active": false, "components": [{"type": "Recorder", "label": "b"}]}]})");
+  ASSERT_TRUE(world.loadScene("S"));
+  frames(2);
+  EXPECT_EQ(test::recorded(), (Calls{"r:created"}));
+  test::recorded().clear();
+  world.findByPath("/B")->setActive(true);
+  frames(1);
+  EXPECT_EQ(test::recorded()[0], "b:created");
+  EXPECT_EQ(test::recorded()[1], "b:enabled");
+  EXPECT_EQ(test::recorded()[2], "b:firstFrame");
+}
+
+TEST_F(LifeCycle, ComponentAddedDuringAFrameStartsInTheNext) {
+  Object* o = world.createObject("A");
+  frames(1);
+  test::recorded().clear();
+  o->addComponent<test::Recorder>();
+  EXPECT_EQ(test::recorded(), (Calls{"r:created", "r:enabled"}));
+  frames(1);
+  EXPECT_EQ(test::recorded()[2], "r:firstFrame");
+}
+
+TEST_F(LifeCycle, SecondsWaitFollowsGameTime) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  frames(1);
+  r->StartCountdown();  // ticks now, then after 1 s and 2 s
+  EXPECT_TRUE(logged("tick 3 at 0.016667"));
+  frames(59);  // t = 1.0: one second has not yet passed
+  EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("tick 2"); }));
+  frames(1);
+  EXPECT_TRUE(logged("tick 2 at 1.016667"));
+  frames(60);
+  EXPECT_TRUE(logged("tick 1 at 2.016667"));
+  EXPECT_FALSE(logged("countdown done"));
+  frames(60);
+  EXPECT_TRUE(logged("countdown done"));
+}
+
+TEST_F(LifeCycle, TimeScaleSlowsSequencesButNextFrameStillCountsFrames) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  world.clock().timeScale = 0.5f;
+  r->StartCountdown();
+  frames(61);  // 1.0 s real, 0.5 s game
+  EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("tick 2"); }));
+  r->StartFrameSteps();
+  frames(2);
+  EXPECT_TRUE(logged("step 1 frame 61"));
+  EXPECT_TRUE(logged("step 2 frame 62"));
+  EXPECT_TRUE(logged("step 3 frame 63"));
+}
+
+TEST_F(LifeCycle, EndOfFrameResumesInTheSameFrame) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  frames(3);
+  r->StartEndOfFrame();  // between frames: the next frame's end
+  frames(1);
+  EXPECT_TRUE(logged("end of frame 4"));
+}
+
+TEST_F(LifeCycle, SequencesStopWhenTheObjectIsDeactivatedOrDestroyed) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  r->StartCountdown();
+  frames(1);
+  r->object().setActive(false);
+  r->object().setActive(true);
+  frames(200);
+  EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("tick 2"); }));
+  r->object().setActive(false);
+  log.clear();
+  r->StartCountdown();  // refused: inactive
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.find("inactive") != std::string::npos; }));
+  r->object().setActive(true);
+  r->StartCountdown();
+  world.destroy(&r->object());
+  frames(200);
+  EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("tick 2"); }));
+}
+
+TEST_F(LifeCycle, AComponentCanDeactivateItsOwnObjectMidFrame) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  r->deactivateSelfInFrame = true;
+  r->StartFrameSteps();
+  frames(3);
+  EXPECT_EQ(r->frames, 1);
+  EXPECT_TRUE(logged("step 1 frame 0"));
+  EXPECT_FALSE(logged("step 2 frame 1"));
+  EXPECT_EQ(std::count(test::recorded().begin(), test::recorded().end(), "r:disabled"), 1);
+}
+
+TEST_F(LifeCycle, RepeatingCallsRunByNameUntilCancelled) {
+  auto* r = world.createObject("A")->addComponent<test::Recorder>();
+  r->schedule("Ping", 0.5, 0.25);
+  frames(30);  // t = 0.5: first call
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ping r"), 1);
+  frames(30);  // t = 1.0: 0.75 and 1.0
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ping r"), 3);
+  EXPECT_TRUE(r->isScheduled("Ping"));
+  r->cancelScheduled("Ping");
+  EXPECT_FALSE(r->isScheduled("Ping"));
+  frames(60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ping r"), 3);
+  log.clear();
+  r->schedule("NoSuchOperation", 0, 1);  // refused with a log line
+  EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ravo

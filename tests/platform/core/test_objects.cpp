@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "support/temp_content.h"
+#include "support/test_components.h"
+
+namespace ravo {
+namespace {
+
+class Objects : public ::testing::Test {
+ protected:
+  void SetUp() override { test::registerTestTypes(); }
+  test::TempContent content;
+  World world{content.project(), Content(content.root())};
+};
+
+TEST_F(Objects, ReparentKeepsWorldPlacement) {
+  Object* parent = world.createObject("Parent");
+  parent->setPosition({10, 0, 0});
+  parent->setEulerAngles({0, 90, 0});
+  parent->setLocalScale({2, 2, 2});
+  Object* child = world.createObject("Child");
+  child->setPosition({1, 2, 3});
+  child->setEulerAngles({0, 45, 0});
+  child->setParent(parent, true);
+  EXPECT_TRUE(approximately(child->position(), {1, 2, 3}, 1e-4f));
+  EXPECT_TRUE(approximately(child->rotation(), Quat::fromEuler(0, 45, 0)));
+  EXPECT_TRUE(approximately(child->lossyScale(), Vec3::one(), 1e-5f));
+  parent->translate({0, 1, 0}, true);  // the child rides along
+  EXPECT_TRUE(approximately(child->position(), {1, 3, 3}, 1e-4f));
+  child->setParent(nullptr, false);  // local placement kept: jumps
+  EXPECT_FALSE(approximately(child->position(), {1, 3, 3}, 1e-2f));
+}
+
+TEST_F(Objects, FindByTagSeesOnlyActiveObjects) {
+  Object* a = world.createObject("A");
+  a->setTag("Player");
+  Object* b = world.createObject("B");
+  b->setTag("Player");
+  a->setActive(false);
+  EXPECT_EQ(world.findWithTag("Player"), b);
+  Object* parent = world.createObject("P");
+  b->setParent(parent);
+  parent->setActive(false);  // inactive through its parent
+  EXPECT_EQ(world.findWithTag("Player"), nullptr);
+  EXPECT_TRUE(world.findAllWithTag("Player").empty());
+  a->setTag("NoSuchTag");  // refused and logged; the tag stays
+  EXPECT_EQ(a->tag(), "Player");
+}
+
+TEST_F(Objects, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {
+  Object* o = world.createObject("Doomed");
+  Object* child = world.createObject("Child", o);
+  Ref<Object> ref = o, childRef = child;
+  world.destroy(o);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  EXPECT_TRUE(o->isDestroyed());
+  EXPECT_EQ(world.findByPath("/Doomed"), nullptr);
+  world.runFrame(1.0f / 60);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(Objects, DelayedDestroyCountsGameTime) {
+  Ref<Object> ref = world.createObject("Later");
+  world.destroy(ref.get(), 0.5);
+  for (int i = 0; i < 29; ++i) world.runFrame(1.0f / 60);
+  EXPECT_TRUE(ref);
+  world.runFrame(1.0f / 60);
+  world.runFrame(1.0f / 60);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Objects, PathsNameRepeatedSiblingsByIndex) {
+  Object* root = world.createObject("Root");
+  world.createObject("Wheel", root);
+  Object* second = world.createObject("Wheel", root);
+  EXPECT_EQ(world.pathOf(second), "/Root/Wheel#1");
+  EXPECT_EQ(world.findByPath("/Root/Wheel#1"), second);
+  std::string error;
+  EXPECT_EQ(world.findByPath("/Root/Wheel", &error), nullptr);
+  EXPECT_NE(error.find("ambiguous"), std::string::npos);
+}
+
+TEST_F(Objects, CopyPointsInsideReferencesIntoTheCopy) {
+  Object* original = world.createObject("Car");
+  Object* wheel = world.createObject("Wheel", original);
+  Object* outside = world.createObject("Road");
+  auto* holder = original->addComponent<test::Holder>();
+  holder->target = wheel;
+  holder->list = {outside, wheel};
+  holder->count = 7;
+  Object* copy = world.instantiate(*original, {5, 0, 0}, Quat::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Car(Clone)");
+  auto* copied = copy->getComponent<test::Holder>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->count, 7);
+  EXPECT_EQ(copied->target.get(), copy->child(0));
+  ASSERT_EQ(copied->list.size(), 2u);
+  EXPECT_EQ(copied->list[0].get(), outside);
+  EXPECT_EQ(copied->list[1].get(), copy->child(0));
+  EXPECT_TRUE(approximately(copy->position(), {5, 0, 0}));
+}
+
+TEST_F(Objects, TemplateCopyAtPlaceAndWithBrokenTemplateGivesNull) {
+  content.templ("Crate", R"({"name": "Crate", "tag": "Finish", "children": [{"name": "Lid"}],
+    "components": [{"type": "Holder", "target": "/Crate/Lid", "count": 3}]})");
+  content.templ("Broken", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+  Object* crate = world.instantiate(TemplateRef{"Crate"}, {1, 2, 3}, Quat::fromEuler(0, 90, 0));
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->tag(), "Finish");
+  EXPECT_TRUE(approximately(crate->position(), {1, 2, 3}));
+  EXPECT_EQ(crate->getComponent<test::Holder>()->target.get(), crate->child(0));
+  const size_t before = world.objectCount();
+  EXPECT_EQ(world.instantiate(TemplateRef{"Broken"}, {}, Quat::identity()), nullptr);
+  EXPECT_EQ(world.instantiate(TemplateRef{"Missing"}, {}, Quat::identity()), nullptr);
+  EXPECT_EQ(world.objectCount(), before);
+}
+
+TEST_F(Objects, SurvivorsOutliveSceneChanges) {
+  content.scene("One", R"({"objects": [{"name": "A"}]})");
+  content.scene("Two", R"({"objects": [{"name": "B"}]})");
+  ASSERT_TRUE(world.loadScene("One"));
+  Object* keeper = world.createObject("Keeper", world.findByPath("/A"));
+  world.markSurvivesSceneChange(keeper);
+  EXPECT_EQ(keeper->parent(), nullptr);  // moved to the top
+  ASSERT_TRUE(world.loadScene("Two"));
+  EXPECT_EQ(world.sceneName(), "Two");
+  EXPECT_NE(world.findByPath("/Keeper"), nullptr);
+  EXPECT_NE(world.findByPath("/B"), nullptr);
+  EXPECT_EQ(world.findByPath("/A"), nullptr);
+}
+
+}  // namespace
+}  // namespace ravo
