@@ -36,7 +36,7 @@ class World;
 struct TypeInfo;
 
 // One contact point of a collision.
-struct ContactPoint {
+struct CollisionContact {
   Vec3 point;   // world, metres
   Vec3 normal;  // world, pointing from the other collider towards this one
 };
@@ -47,7 +47,7 @@ struct CollisionReport {
   Object* other = nullptr;            // the other collider's object
   Object* otherRoot = nullptr;        // the root of that object's hierarchy
   Component* ownCollider = nullptr;   // this side's collider (a child's, for compound bodies)
-  std::vector<ContactPoint> contacts; // empty for triggers
+  std::vector<CollisionContact> contacts; // empty for triggers
   Vec3 relativeVelocity;              // m/s
   float impulse = 0;                  // total normal impulse this step, N*s
 };
