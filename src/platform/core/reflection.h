@@ -302,6 +302,9 @@ class TypeRegistry {
   // Registers component type T under `name`; T must have `static void describe(TypeBuilder<T>&)`.
   template <class T>
   const TypeInfo& component(std::string name);
+  // Registers an abstract component base (no instances), so subclasses can inherit its fields.
+  template <class T>
+  const TypeInfo& abstractComponent(std::string name);
   // Registers a plain record (a struct of settings) used as a field type.
   template <class R>
   const TypeInfo& record(std::string name);
@@ -423,6 +426,15 @@ const TypeInfo& TypeRegistry::component(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
   TypeInfo& info = add(std::move(name), TypeKind::Component, typeid(T));
   info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  TypeBuilder<T> builder(info);
+  T::describe(builder);
+  return info;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::abstractComponent(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  TypeInfo& info = add(std::move(name), TypeKind::Component, typeid(T));
   TypeBuilder<T> builder(info);
   T::describe(builder);
   return info;
