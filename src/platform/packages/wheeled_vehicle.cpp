@@ -100,6 +100,8 @@ struct WheeledVehicle::Parts : btActionInterface {
   int gear = 1;
   float shiftTimer = 0.0f;  // s left without drive
   float holdRetry = 0.0f;   // s left before holding again
+  int drivenCount = 0;
+  bool posesStale = true;
 
   Parts(PhysicsWorld& w, BodyId c, const VehicleTuning& t, const VehicleControls* input)
       : world(w), chassis(c), tuning(t), controls(input) {}
@@ -117,6 +119,7 @@ struct WheeledVehicle::Parts : btActionInterface {
   void applyWheels(const Demand& demand, float force, float dt);
   void applyResistance(float dt);
   void readWheels();
+  void placeWheels();  // wheel poses, worked out only when someone asks
   int wheelsOnGround() const;
 };
 
@@ -138,6 +141,7 @@ void WheeledVehicle::Parts::build() {
   float bounce = std::sqrt(count * stiffness);  // rad/s, the body's bounce on all its springs
   float damping = 2.0f * tuning.suspensionDamping * bounce / count;
   for (const WheelPlacement& placement : tuning.wheels) {
+    drivenCount += driven(tuning.drive, placement.front) ? 1 : 0;
     btVector3 hardPoint = toBullet(placement.position - tuning.centerOfMass);
     btWheelInfo& wheel = vehicle->addWheel(hardPoint, btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                            tuning.suspensionRestLength, tuning.wheelRadius, base, placement.front);
@@ -239,8 +243,6 @@ void WheeledVehicle::Parts::updateHold(const Demand& demand, float forwardSpeed,
 }
 
 void WheeledVehicle::Parts::applyWheels(const Demand& demand, float force, float dt) {
-  int drivenCount = 0;
-  for (const WheelPlacement& placement : tuning.wheels) drivenCount += driven(tuning.drive, placement.front) ? 1 : 0;
   float perWheel = drivenCount > 0 ? force / static_cast<float>(drivenCount) : 0.0f;
   float steerRadians = steerDegrees * kDegToRad;
   for (int i = 0; i < vehicle->getNumWheels(); ++i) {
@@ -273,11 +275,9 @@ void WheeledVehicle::Parts::applyResistance(float dt) {
 }
 
 void WheeledVehicle::Parts::readWheels() {
-  Pose bodyPose = world.pose(chassis);
   for (int i = 0; i < vehicle->getNumWheels(); ++i) {
     const btWheelInfo& wheel = vehicle->getWheelInfo(i);
     WheelState& state = wheels[static_cast<size_t>(i)];
-    const WheelPlacement& placement = tuning.wheels[static_cast<size_t>(i)];
     state.onGround = wheel.m_raycastInfo.m_isInContact;
     state.contactPoint = state.onGround ? fromBullet(wheel.m_raycastInfo.m_contactPointWS) : Vec3{};
     state.contactNormal = state.onGround ? fromBullet(wheel.m_raycastInfo.m_contactNormalWS) : Vec3{};
@@ -286,8 +286,20 @@ void WheeledVehicle::Parts::readWheels() {
     float turned = wheel.m_rotation - lastRotation[static_cast<size_t>(i)];
     lastRotation[static_cast<size_t>(i)] = wheel.m_rotation;
     if (!state.locked) spin[static_cast<size_t>(i)] = std::remainder(spin[static_cast<size_t>(i)] + turned, 2.0f * kPi);
+  }
+  posesStale = true;
+}
+
+void WheeledVehicle::Parts::placeWheels() {
+  if (!posesStale || !vehicle || !world.isAlive(chassis)) return;
+  posesStale = false;
+  Pose bodyPose = world.pose(chassis);
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    WheelState& state = wheels[static_cast<size_t>(i)];
+    const WheelPlacement& placement = tuning.wheels[static_cast<size_t>(i)];
     float steer = placement.front ? steerDegrees : 0.0f;
-    state.local.position = placement.position - Vec3::up() * wheel.m_raycastInfo.m_suspensionLength;
+    float length = vehicle->getWheelInfo(i).m_raycastInfo.m_suspensionLength;
+    state.local.position = placement.position - Vec3::up() * length;
     state.local.rotation = Quat::fromAxisAngle(Vec3::up(), steer) *
                            Quat::fromAxisAngle(Vec3::right(), spin[static_cast<size_t>(i)] * kRadToDeg);
     state.world.position = bodyPose.position + bodyPose.rotation.rotate(state.local.position);
@@ -360,8 +372,7 @@ const VehicleTuning& WheeledVehicle::tuning() const { return m_parts->tuning; }
 
 float WheeledVehicle::forwardSpeed() const {
   const Parts& p = *m_parts;
-  if (!p.world.isAlive(p.chassis)) return 0.0f;
-  return dot(p.world.velocity(p.chassis), p.world.pose(p.chassis).rotation.forward());
+  return p.vehicle && p.world.isAlive(p.chassis) ? p.speed() : 0.0f;
 }
 
 float WheeledVehicle::steeringAngle() const { return m_parts->steerDegrees; }
@@ -369,7 +380,10 @@ float WheeledVehicle::maxSteeringAngle() const { return m_parts->steerLimit(forw
 float WheeledVehicle::engineRpm() const { return m_parts->rpm; }
 int WheeledVehicle::gear() const { return m_parts->gear; }
 bool WheeledVehicle::isHeld() const { return m_parts->hold != nullptr; }
-std::span<const WheelState> WheeledVehicle::wheels() const { return m_parts->wheels; }
+std::span<const WheelState> WheeledVehicle::wheels() const {
+  m_parts->placeWheels();
+  return m_parts->wheels;
+}
 
 namespace {
 

@@ -48,11 +48,12 @@ struct HitRules {
 // Keeps the nearest hit, or every hit (nearest per collider) when collecting all.
 struct HitList {
   bool all = false;
+  std::optional<QueryHit> nearest;  // when not collecting all
   std::vector<QueryHit> hits;
 
   void add(const QueryHit& hit) {
     if (!all) {
-      hits.assign(1, hit);
+      nearest = hit;
       return;
     }
     auto same = std::find_if(hits.begin(), hits.end(), [&](const QueryHit& h) { return h.collider == hit.collider; });
@@ -122,10 +123,10 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   HitRules rules;
-  HitList list{true, {}};
+  HitList list;
   const btCollisionObject* probe;
 
-  OverlapCollector(HitRules r, const btCollisionObject* p) : rules(r), probe(p) {}
+  OverlapCollector(HitRules r, const btCollisionObject* p) : rules(r), probe(p) { list.all = true; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return rules.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -158,8 +159,7 @@ std::optional<QueryHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& di
   collector.from = toBullet(origin);
   collector.to = toBullet(origin + direction.normalized() * maxDistance);
   m_state->world.rayTest(collector.from, collector.to, collector);
-  if (collector.list.hits.empty()) return std::nullopt;
-  return collector.list.hits.front();
+  return collector.list.nearest;
 }
 
 std::vector<QueryHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -181,8 +181,7 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(const Vec3& origin, float radiu
   btTransform to(btQuaternion::getIdentity(), toBullet(origin + direction.normalized() * maxDistance));
   SweepCollector collector({*m_state, filter}, maxDistance);
   m_state->world.convexSweepTest(&sphere, from, to, collector);
-  if (collector.list.hits.empty()) return std::nullopt;
-  return collector.list.hits.front();
+  return collector.list.nearest;
 }
 
 std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) const {

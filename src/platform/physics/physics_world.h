@@ -226,6 +226,7 @@ class PhysicsWorld {
   bool isAlive(BodyId body) const;
 
   Pose pose(BodyId body) const;                          // body origin, after the last step
+  Vec3 position(BodyId body) const;                      // m, body origin (cheaper than pose)
   void setPose(BodyId body, const Pose& pose);           // teleport: no sweep, velocity kept
   void moveKinematic(BodyId body, const Pose& target);   // reached at the next step, pushing others
   Vec3 velocity(BodyId body) const;                      // m/s of the centre of mass
