@@ -186,8 +186,11 @@ struct PlainScene {
                                                      tuning.chassisHalfExtents.z));
     car.shape = std::make_unique<btCompoundShape>(true, 0);
     car.shape->addChildShape(btTransform(btQuaternion::getIdentity(), -com), car.box.get());
+    // The box's own inertia moved to the centre of mass, as our world computes it.
     btVector3 inertia;
-    car.shape->calculateLocalInertia(tuning.mass, inertia);
+    car.box->calculateLocalInertia(tuning.mass, inertia);
+    inertia += btVector3(com.y() * com.y() + com.z() * com.z(), com.x() * com.x() + com.z() * com.z(),
+                         com.x() * com.x() + com.y() * com.y()) * tuning.mass;
     const Pose& p = start.pose;
     btQuaternion rotation(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w);
     btTransform frame(rotation, btVector3(p.position.x, p.position.y, p.position.z));
@@ -222,6 +225,11 @@ struct PlainScene {
     car.circles = start.circles;
   }
 
+  // The wheel angle our vehicle allows at a speed, degrees.
+  float steerLimit(float speed) const {
+    return tuning.maxSteerDegrees * (1.0f - tuning.steerReduction * std::min(std::fabs(speed) / tuning.steerReductionSpeed, 1.0f));
+  }
+
   void drive() {
     for (PlainCar& car : cars) {
       btRaycastVehicle& v = *car.vehicle;
@@ -230,7 +238,7 @@ struct PlainScene {
       for (int w = 0; w < v.getNumWheels(); ++w) {
         bool front = v.getWheelInfo(w).m_bIsFrontWheel;
         v.applyEngineForce(front ? 0.0f : force, w);
-        v.setSteeringValue(front && car.circles ? 0.5f * tuning.maxSteerDegrees * 3.14159265f / 180.0f : 0.0f, w);
+        v.setSteeringValue(front && car.circles ? 0.5f * steerLimit(speed) * kDegToRad : 0.0f, w);
       }
       btTransform frame = car.body->getWorldTransform();
       Vec3 position{frame.getOrigin().x(), frame.getOrigin().y(), frame.getOrigin().z()};

@@ -55,16 +55,14 @@ struct WheelRays : btVehicleRaycaster {
   size_t next = 0;  // Bullet casts the wheels in order
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    btVector3 path = to - from;
-    float length = path.length();
-    BodyId ignore[] = {chassis};
-    auto hit = world->raycast(fromBullet(from), fromBullet(path), length, {.layerMask = layers, .ignoreBodies = ignore});
-    if (next < wheels->size()) (*wheels)[next].ground = hit ? hit->collider : ColliderId{};
+    RayContact contact;
+    bool hit = rayPastBody(*world, from, to, chassis, layers, contact);
+    if (next < wheels->size()) (*wheels)[next].ground = hit ? contact.collider : ColliderId{};
     ++next;
     if (!hit) return nullptr;
-    result.m_hitPointInWorld = toBullet(hit->point);
-    result.m_hitNormalInWorld = toBullet(hit->normal);
-    result.m_distFraction = hit->distance / length;
+    result.m_hitPointInWorld = contact.point;
+    result.m_hitNormalInWorld = contact.normal;
+    result.m_distFraction = contact.fraction;
     return this;  // any non-null: Bullet treats every ground as static
   }
 };
@@ -282,10 +280,12 @@ void WheeledVehicle::Parts::readWheels() {
     state.contactPoint = state.onGround ? fromBullet(wheel.m_raycastInfo.m_contactPointWS) : Vec3{};
     state.contactNormal = state.onGround ? fromBullet(wheel.m_raycastInfo.m_contactNormalWS) : Vec3{};
     state.compression = tuning.suspensionRestLength - wheel.m_raycastInfo.m_suspensionLength;
-    state.slip = state.onGround ? 1.0f - clamp01(wheel.m_skidInfo) : 0.0f;
+    state.slip = state.onGround ? 1.0f - std::clamp(wheel.m_skidInfo, 0.0f, 1.0f) : 0.0f;
     float turned = wheel.m_rotation - lastRotation[static_cast<size_t>(i)];
     lastRotation[static_cast<size_t>(i)] = wheel.m_rotation;
-    if (!state.locked) spin[static_cast<size_t>(i)] = std::remainder(spin[static_cast<size_t>(i)] + turned, 2.0f * kPi);
+    float& angle = spin[static_cast<size_t>(i)];
+    if (!state.locked) angle += turned;
+    while (std::fabs(angle) > kPi) angle -= std::copysign(2.0f * kPi, angle);  // kept in -pi..pi
   }
   posesStale = true;
 }

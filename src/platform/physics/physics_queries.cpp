@@ -146,6 +146,38 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+struct LeanRay : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::State& state;
+  int ignoredSlot;
+  uint32_t layerMask;
+  RayContact& contact;
+
+  LeanRay(const PhysicsWorld::State& s, int ignored, uint32_t mask, RayContact& c)
+      : state(s), ignoredSlot(ignored), layerMask(mask), contact(c) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int kind = object->getUserIndex3();
+    bool solid = kind == static_cast<int>(ObjectKind::Body) || kind == static_cast<int>(ObjectKind::StaticCollider);
+    return solid && object->getUserIndex2() != ignoredSlot;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderId id = state.colliderAt(result.m_collisionObject, child);
+    if (!id.isValid()) return m_closestHitFraction;
+    const ColliderRecord& collider = state.colliders[id.index];
+    if (collider.trigger || !((layerMask >> collider.layer) & 1u)) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    contact.normal = normalInWorld ? result.m_hitNormalLocal
+                                   : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    contact.fraction = result.m_hitFraction;
+    contact.collider = id;
+    return m_closestHitFraction;
+  }
+};
+
 bool usable(const Vec3& direction, float maxDistance) {
   return maxDistance > 0.0f && direction.lengthSquared() > kEpsilon;
 }
@@ -195,6 +227,18 @@ std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radi
   std::sort(collector.list.hits.begin(), collector.list.hits.end(),
             [](const QueryHit& a, const QueryHit& b) { return a.collider < b.collider; });
   return std::move(collector.list.hits);
+}
+
+bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
+                 uint32_t layerMask, RayContact& contact) {
+  const PhysicsWorld::State& s = stateOf(world);
+  int ignoredSlot = s.find(ignored) ? static_cast<int>(ignored.index) : -2;
+  LeanRay ray(s, ignoredSlot, layerMask, contact);
+  s.world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return false;
+  contact.point = from.lerp(to, contact.fraction);
+  contact.normal.normalize();
+  return true;
 }
 
 }  // namespace ravo

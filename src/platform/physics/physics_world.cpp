@@ -79,6 +79,7 @@ btTransform massFrameOf(const BodyRecord& body, const Pose& bodyPose) {
 }
 
 PhysicsWorld::State& stateOf(PhysicsWorld& world) { return *world.m_state; }
+const PhysicsWorld::State& stateOf(const PhysicsWorld& world) { return *world.m_state; }
 btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld& world) { return stateOf(world).world; }
 
 btRigidBody* bulletBodyOf(PhysicsWorld& world, BodyId body) {

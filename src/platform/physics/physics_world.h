@@ -306,6 +306,7 @@ class PhysicsWorld {
 
  private:
   friend State& stateOf(PhysicsWorld& world);
+  friend const State& stateOf(const PhysicsWorld& world);
   std::unique_ptr<State> m_state;
 };
 
