@@ -48,11 +48,12 @@ struct HitRules {
 // Keeps the nearest hit, or every hit (nearest per collider) when collecting all.
 struct HitList {
   bool all = false;
+  std::optional<QueryHit> nearest;  // when not collecting all
   std::vector<QueryHit> hits;
 
   void add(const QueryHit& hit) {
     if (!all) {
-      hits.assign(1, hit);
+      nearest = hit;
       return;
     }
     auto same = std::find_if(hits.begin(), hits.end(), [&](const QueryHit& h) { return h.collider == hit.collider; });
@@ -122,10 +123,10 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   HitRules rules;
-  HitList list{true, {}};
+  HitList list;
   const btCollisionObject* probe;
 
-  OverlapCollector(HitRules r, const btCollisionObject* p) : rules(r), probe(p) {}
+  OverlapCollector(HitRules r, const btCollisionObject* p) : rules(r), probe(p) { list.all = true; }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return rules.accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -145,6 +146,38 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+struct LeanRay : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::State& state;
+  int ignoredSlot;
+  uint32_t layerMask;
+  RayContact& contact;
+
+  LeanRay(const PhysicsWorld::State& s, int ignored, uint32_t mask, RayContact& c)
+      : state(s), ignoredSlot(ignored), layerMask(mask), contact(c) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    int kind = object->getUserIndex3();
+    bool solid = kind == static_cast<int>(ObjectKind::Body) || kind == static_cast<int>(ObjectKind::StaticCollider);
+    return solid && object->getUserIndex2() != ignoredSlot;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderId id = state.colliderAt(result.m_collisionObject, child);
+    if (!id.isValid()) return m_closestHitFraction;
+    const ColliderRecord& collider = state.colliders[id.index];
+    if (collider.trigger || !((layerMask >> collider.layer) & 1u)) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    contact.normal = normalInWorld ? result.m_hitNormalLocal
+                                   : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    contact.fraction = result.m_hitFraction;
+    contact.collider = id;
+    return m_closestHitFraction;
+  }
+};
+
 bool usable(const Vec3& direction, float maxDistance) {
   return maxDistance > 0.0f && direction.lengthSquared() > kEpsilon;
 }
@@ -158,8 +191,7 @@ std::optional<QueryHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& di
   collector.from = toBullet(origin);
   collector.to = toBullet(origin + direction.normalized() * maxDistance);
   m_state->world.rayTest(collector.from, collector.to, collector);
-  if (collector.list.hits.empty()) return std::nullopt;
-  return collector.list.hits.front();
+  return collector.list.nearest;
 }
 
 std::vector<QueryHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -181,8 +213,7 @@ std::optional<QueryHit> PhysicsWorld::sphereCast(const Vec3& origin, float radiu
   btTransform to(btQuaternion::getIdentity(), toBullet(origin + direction.normalized() * maxDistance));
   SweepCollector collector({*m_state, filter}, maxDistance);
   m_state->world.convexSweepTest(&sphere, from, to, collector);
-  if (collector.list.hits.empty()) return std::nullopt;
-  return collector.list.hits.front();
+  return collector.list.nearest;
 }
 
 std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radius, const QueryFilter& filter) const {
@@ -196,6 +227,18 @@ std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radi
   std::sort(collector.list.hits.begin(), collector.list.hits.end(),
             [](const QueryHit& a, const QueryHit& b) { return a.collider < b.collider; });
   return std::move(collector.list.hits);
+}
+
+bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
+                 uint32_t layerMask, RayContact& contact) {
+  const PhysicsWorld::State& s = stateOf(world);
+  int ignoredSlot = s.find(ignored) ? static_cast<int>(ignored.index) : -2;
+  LeanRay ray(s, ignoredSlot, layerMask, contact);
+  s.world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return false;
+  contact.point = from.lerp(to, contact.fraction);
+  contact.normal.normalize();
+  return true;
 }
 
 }  // namespace ravo

@@ -66,12 +66,12 @@ const JointRecord* PhysicsWorld::State::find(JointId id) const {
   return const_cast<State*>(this)->find(id);
 }
 
-Pose bodyPoseOf(const BodyRecord& body) {
-  const btTransform& frame = body.rigidBody->getWorldTransform();
-  Pose pose = fromBullet(frame);
-  pose.position -= pose.rotation.rotate(body.centerOfMass);
-  return pose;
+Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame) {
+  return {fromBullet(massFrame.getOrigin() - massFrame.getBasis() * toBullet(body.centerOfMass)),
+          fromBullet(massFrame.getRotation())};
 }
+
+Pose bodyPoseOf(const BodyRecord& body) { return bodyPoseOf(body, body.rigidBody->getWorldTransform()); }
 
 btTransform massFrameOf(const BodyRecord& body, const Pose& bodyPose) {
   return btTransform(toBullet(bodyPose.rotation),
@@ -79,6 +79,7 @@ btTransform massFrameOf(const BodyRecord& body, const Pose& bodyPose) {
 }
 
 PhysicsWorld::State& stateOf(PhysicsWorld& world) { return *world.m_state; }
+const PhysicsWorld::State& stateOf(const PhysicsWorld& world) { return *world.m_state; }
 btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld& world) { return stateOf(world).world; }
 
 btRigidBody* bulletBodyOf(PhysicsWorld& world, BodyId body) {
@@ -167,8 +168,8 @@ BodyId PhysicsWorld::createBody(const BodySettings& settings) {
   rb.setLinearFactor(lockFactors(settings.freezePosition));
   rb.setAngularFactor(lockFactors(settings.freezeRotation));
   if (!body.useGravity) rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  body.previous = body.current = settings.pose;
   s.rebuildBody(slot);
+  body.previous = body.current = rb.getWorldTransform();
   rb.setLinearVelocity(toBullet(settings.velocity));
   rb.setAngularVelocity(toBullet(settings.angularVelocity));
   return s.bodyId(slot);
@@ -205,6 +206,13 @@ Pose PhysicsWorld::pose(BodyId id) const {
   return body ? bodyPoseOf(*body) : Pose{};
 }
 
+Vec3 PhysicsWorld::position(BodyId id) const {
+  const BodyRecord* body = m_state->find(id);
+  if (!body) return {};
+  const btTransform& frame = body->rigidBody->getWorldTransform();
+  return fromBullet(frame.getOrigin() - frame.getBasis() * toBullet(body->centerOfMass));
+}
+
 void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   BodyRecord* body = m_state->find(id);
   if (!body) return;
@@ -212,7 +220,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   rb.setWorldTransform(massFrameOf(*body, pose));
   rb.setInterpolationWorldTransform(rb.getWorldTransform());
   rb.activate(true);
-  body->previous = body->current = pose;  // a teleport is not interpolated
+  body->previous = body->current = rb.getWorldTransform();  // a teleport is not interpolated
   for (ColliderId collider : body->colliders) {
     if (ColliderRecord* record = m_state->find(collider); record && record->object) m_state->placeObject(*record);
   }
@@ -280,6 +288,7 @@ void PhysicsWorld::setCenterOfMass(BodyId id, const Vec3& local) {
   body->centerOfMass = local;
   body->rigidBody->setWorldTransform(massFrameOf(*body, origin));
   body->rigidBody->setInterpolationWorldTransform(body->rigidBody->getWorldTransform());
+  body->previous = body->current = body->rigidBody->getWorldTransform();
   m_state->rebuildBody(id.index);
 }
 
@@ -449,7 +458,7 @@ void PhysicsWorld::step(float dt) {
     if (!body.alive) continue;
     body.previous = body.current;
     if (!body.rigidBody->isActive()) continue;
-    body.current = bodyPoseOf(body);
+    body.current = body.rigidBody->getWorldTransform();
     s.moved.push_back(s.bodyId(slot));
   }
   s.collectContactEvents();
@@ -461,8 +470,9 @@ void PhysicsWorld::step(float dt) {
 Pose PhysicsWorld::interpolatedPose(BodyId id, float fraction) const {
   const BodyRecord* body = m_state->find(id);
   if (!body) return {};
-  return {lerp(body->previous.position, body->current.position, fraction),
-          slerp(body->previous.rotation, body->current.rotation, fraction)};
+  Pose previous = bodyPoseOf(*body, body->previous);
+  Pose current = bodyPoseOf(*body, body->current);
+  return {lerp(previous.position, current.position, fraction), slerp(previous.rotation, current.rotation, fraction)};
 }
 
 std::span<const BodyId> PhysicsWorld::movedBodies() const { return m_state->moved; }

@@ -102,7 +102,7 @@ enum class Axis { X, Y, Z };
 
 struct ColliderSettings {
   ColliderShape shape = ColliderShape::Box;
-  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m
+  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m; rays miss boxes kilometres wide: use a mesh there
   float radius = 0.5f;                 // sphere and capsule, m
   float height = 2.0f;                 // capsule, end to end including both caps, m (>= 2 radius)
   Axis capsuleAxis = Axis::Y;          // capsule length direction in the collider frame
@@ -226,6 +226,7 @@ class PhysicsWorld {
   bool isAlive(BodyId body) const;
 
   Pose pose(BodyId body) const;                          // body origin, after the last step
+  Vec3 position(BodyId body) const;                      // m, body origin (cheaper than pose)
   void setPose(BodyId body, const Pose& pose);           // teleport: no sweep, velocity kept
   void moveKinematic(BodyId body, const Pose& target);   // reached at the next step, pushing others
   Vec3 velocity(BodyId body) const;                      // m/s of the centre of mass
@@ -305,6 +306,7 @@ class PhysicsWorld {
 
  private:
   friend State& stateOf(PhysicsWorld& world);
+  friend const State& stateOf(const PhysicsWorld& world);
   std::unique_ptr<State> m_state;
 };
 

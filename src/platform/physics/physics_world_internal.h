@@ -17,6 +17,17 @@ inline btTransform toBullet(const Pose& p) { return btTransform(toBullet(p.rotat
 inline Pose fromBullet(const btTransform& t) { return {fromBullet(t.getOrigin()), fromBullet(t.getRotation())}; }
 
 btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld& world);
+
+// The nearest solid hit of a ray from -> to, skipping triggers, one body and layers outside the
+// mask: the lean path for rays cast every step (vehicle wheels).
+struct RayContact {
+  btVector3 point{0, 0, 0};     // m, world
+  btVector3 normal{0, 1, 0};    // unit, world
+  float fraction = 1.0f;        // of the way from -> to
+  ColliderId collider{};
+};
+bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
+                 uint32_t layerMask, RayContact& contact);
 // The rigid body of a live body (its transform is the centre-of-mass frame), else null.
 btRigidBody* bulletBodyOf(PhysicsWorld& world, BodyId body);
 

@@ -33,7 +33,7 @@ struct BodyRecord {
   bool kinematic = false;
   bool useGravity = true;
   bool canSleep = true;
-  Pose previous, current;                       // body origin at the two last steps
+  btTransform previous, current;                // centre-of-mass frames at the two last steps
   btVector3 velocityBefore{0, 0, 0};            // m/s and rad/s before the last step, for impacts
   btVector3 spinBefore{0, 0, 0};
   uint64_t userValue = 0;
@@ -146,7 +146,8 @@ struct PhysicsWorld::State {
 
 void installBulletHooks();  // material and child-layer callbacks (physics_reports.cpp)
 
-// Pose of the body origin from its centre-of-mass transform, and back.
+// Pose of the body origin from a centre-of-mass frame (by default its current one), and back.
+Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame);
 Pose bodyPoseOf(const BodyRecord& body);
 btTransform massFrameOf(const BodyRecord& body, const Pose& bodyPose);
 

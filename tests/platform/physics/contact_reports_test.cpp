@@ -198,6 +198,32 @@ TEST(ContactReports, CompoundBodyReportsTheTouchingChild) {
   EXPECT_EQ(touching, 2);
 }
 
+TEST(ContactReports, CollidersAddedAndRemovedOnALiveBodyKeepItWorking) {
+  Scene scene;
+  ColliderId ground = scene.ground();
+  BodyId body = scene.body({0, 0.5f, 0});
+  ColliderId first = scene.box(body);
+  scene.run(30);
+  ColliderId second = scene.box(body, {0, -0.6f, 0}, 0.3f);  // a foot below: lifts the body
+  scene.run(60);
+  EXPECT_NEAR(scene.world.pose(body).position.y, 0.9f, 0.05f);
+  PairLog footLog{ground, second, {}};
+  footLog.read(scene.world);
+  EXPECT_EQ(footLog.phases, "S");
+
+  scene.world.destroyCollider(second);  // the body drops back onto its first box
+  ASSERT_EQ(scene.world.colliders(body).size(), 1u);
+  scene.world.step(kStep);
+  ASSERT_FALSE(scene.world.contactEvents().empty());
+  EXPECT_TRUE(samePair(scene.world.contactEvents().front(), ground, second));
+  EXPECT_EQ(scene.world.contactEvents().front().phase, ContactPhase::Left);
+  PairLog boxLog = runLogging(scene, ground, first, 60);
+  EXPECT_NEAR(scene.world.pose(body).position.y, 0.5f, 0.05f);
+  ASSERT_FALSE(boxLog.phases.empty());
+  EXPECT_EQ(boxLog.phases.front(), 'E');
+  EXPECT_EQ(boxLog.phases.back(), 'S');
+}
+
 TEST(ContactReports, LandingReportsImpulseAndRelativeVelocity) {
   Scene scene;
   ColliderId ground = scene.ground();
