@@ -303,7 +303,11 @@ class TypeRegistry {
   // Registers component type T under `name`; T must have `static void describe(TypeBuilder<T>&)`.
   template <class T>
   const TypeInfo& component(std::string name);
-  // Registers a plain record (a struct of settings) used as a field type.
+  // Registers an abstract component base (no instances), so subclasses can inherit its fields.
+  template <class T>
+  const TypeInfo& abstractComponent(std::string name);
+  // Registers a plain record (a struct of settings) used as a field type; described by
+  // R::describe or by RecordDescription<R>.
   template <class R>
   const TypeInfo& record(std::string name);
   // Registers an enum used as a field type, with its value names.
@@ -350,11 +354,28 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   }
 };
 
+// Describes the fields of a plain struct that cannot carry its own describe() (one of another
+// module's settings structs, say): specialise it beside the component that uses the struct.
+//   template <> struct RecordDescription<WheelPlacement> { static void describe(TypeBuilder<WheelPlacement>&); };
+template <class T>
+struct RecordDescription;
+
 namespace detail {
 void loadRecordFields(const TypeInfo& info, void* owner, const Json& j, LoadContext& ctx);
 template <class T>
-concept RegisteredRecord = std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::describe(b); } &&
+concept OwnDescription = requires(TypeBuilder<T>& b) { T::describe(b); };
+template <class T>
+concept OutsideDescription = requires(TypeBuilder<T>& b) { RecordDescription<T>::describe(b); };
+template <class T>
+concept RegisteredRecord = std::is_class_v<T> && (OwnDescription<T> || OutsideDescription<T>) &&
                            !std::is_base_of_v<Component, T>;
+template <class T>
+void describe(TypeBuilder<T>& b) {
+  if constexpr (OwnDescription<T>)
+    T::describe(b);
+  else
+    RecordDescription<T>::describe(b);
+}
 }  // namespace detail
 
 template <detail::RegisteredRecord R>
@@ -429,11 +450,20 @@ const TypeInfo& TypeRegistry::component(std::string name) {
   return info;
 }
 
+template <class T>
+const TypeInfo& TypeRegistry::abstractComponent(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  TypeInfo& info = add(std::move(name), TypeKind::Component, typeid(T));
+  TypeBuilder<T> builder(info);
+  T::describe(builder);
+  return info;
+}
+
 template <class R>
 const TypeInfo& TypeRegistry::record(std::string name) {
   TypeInfo& info = add(std::move(name), TypeKind::Record, typeid(R));
   TypeBuilder<R> builder(info);
-  R::describe(builder);
+  detail::describe(builder);
   return info;
 }
 

@@ -1,0 +1,335 @@
+// Colliders: their Bullet shapes, the compound of each body, collision filter bits and mass.
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_state.h"
+
+namespace ravo {
+
+static_assert(sizeof(btScalar) == sizeof(float), "Bullet must be built with single precision");
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "mesh vertices are handed to Bullet as packed floats");
+
+namespace {
+
+bool fail(const std::string& why) {
+  logError("physics: cannot create collider: " + why);
+  return false;
+}
+
+bool validate(const ColliderSettings& settings, bool onBody) {
+  if (settings.layer < 0 || settings.layer >= kLayerCount) return fail("layer outside 0..31");
+  switch (settings.shape) {
+    case ColliderShape::Box:
+      if (!(settings.halfExtents.x > 0 && settings.halfExtents.y > 0 && settings.halfExtents.z > 0)) {
+        return fail("box half extents must be positive");
+      }
+      return true;
+    case ColliderShape::Sphere:
+      return settings.radius > 0 ? true : fail("sphere radius must be positive");
+    case ColliderShape::Capsule:
+      return settings.radius > 0 && settings.height >= 2 * settings.radius
+                 ? true
+                 : fail("capsule needs radius > 0 and height >= 2 radius");
+    case ColliderShape::TriangleMesh:
+      if (onBody) return fail("triangle meshes are static only; use a convex hull on a body");
+      if (settings.indices.empty() || settings.indices.size() % 3 != 0) return fail("mesh indices must be triangles");
+      for (uint32_t index : settings.indices) {
+        if (index >= settings.points.size()) return fail("mesh index beyond the vertex list");
+      }
+      return true;
+    case ColliderShape::ConvexHull:
+      return settings.points.size() >= 4 ? true : fail("a convex hull needs at least four points");
+  }
+  return fail("unknown shape");
+}
+
+std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height, Axis axis) {
+  float cylinder = height - 2 * radius;
+  switch (axis) {
+    case Axis::X: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    case Axis::Y: return std::make_unique<btCapsuleShape>(radius, cylinder);
+    case Axis::Z: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+  }
+  return nullptr;
+}
+
+void makeShape(ColliderRecord& collider, const ColliderSettings& settings) {
+  switch (settings.shape) {
+    case ColliderShape::Box:
+      collider.shape = std::make_unique<btBoxShape>(toBullet(settings.halfExtents));
+      break;
+    case ColliderShape::Sphere:
+      collider.shape = std::make_unique<btSphereShape>(settings.radius);
+      break;
+    case ColliderShape::Capsule:
+      collider.shape = makeCapsule(settings.radius, settings.height, settings.capsuleAxis);
+      break;
+    case ColliderShape::TriangleMesh: {
+      collider.vertices = settings.points;
+      collider.indices.assign(settings.indices.begin(), settings.indices.end());
+      auto arrays = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(collider.indices.size() / 3), collider.indices.data(), 3 * static_cast<int>(sizeof(int)),
+          static_cast<int>(collider.vertices.size()), &collider.vertices.data()->x, static_cast<int>(sizeof(Vec3)));
+      collider.shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+      collider.meshArrays = std::move(arrays);
+      break;
+    }
+    case ColliderShape::ConvexHull:
+      collider.shape = std::make_unique<btConvexHullShape>(&settings.points.data()->x,
+                                                           static_cast<int>(settings.points.size()),
+                                                           static_cast<int>(sizeof(Vec3)));
+      break;
+  }
+}
+
+// Inertia about the centre of mass (diagonal, body frame): every child's own inertia moved to
+// the centre of mass, the mass shared out by the volume of each child's bounds.
+btVector3 inertiaOf(const btCompoundShape& compound, float mass) {
+  int count = compound.getNumChildShapes();
+  if (count == 0) return btVector3(1, 1, 1) * (mass / 6.0f);  // as a 1 m cube
+  std::vector<float> volumes(static_cast<size_t>(count));
+  float total = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    btVector3 low, high;
+    compound.getChildShape(i)->getAabb(btTransform::getIdentity(), low, high);
+    btVector3 size = high - low;
+    volumes[static_cast<size_t>(i)] = std::max(size.x() * size.y() * size.z(), 1e-9f);
+    total += volumes[static_cast<size_t>(i)];
+  }
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    float share = mass * volumes[static_cast<size_t>(i)] / total;
+    btVector3 own;
+    compound.getChildShape(i)->calculateLocalInertia(share, own);
+    const btTransform& local = compound.getChildTransform(i);
+    btMatrix3x3 rotation = local.getBasis();
+    btMatrix3x3 diagonal(own.x(), 0, 0, 0, own.y(), 0, 0, 0, own.z());
+    btVector3 d = local.getOrigin();
+    btMatrix3x3 shift(d.dot(d) - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(),
+                      -d.y() * d.x(), d.dot(d) - d.y() * d.y(), -d.y() * d.z(),
+                      -d.z() * d.x(), -d.z() * d.y(), d.dot(d) - d.z() * d.z());
+    btMatrix3x3 child = rotation * diagonal * rotation.transpose();
+    for (int r = 0; r < 3; ++r) sum[r] += child[r] + shift[r] * share;
+  }
+  return {sum[0][0], sum[1][1], sum[2][2]};
+}
+
+}  // namespace
+
+// ============================================================================ state helpers
+
+int PhysicsWorld::State::layerBits(uint32_t layers) const {
+  uint32_t mask = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    if ((layers >> layer) & 1u) mask |= layerRows[static_cast<size_t>(layer)];
+  }
+  return static_cast<int>(mask);
+}
+
+void PhysicsWorld::State::updateBodyMass(BodyRecord& body) {
+  btRigidBody& rb = *body.rigidBody;
+  if (body.kinematic) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    rb.setMassProps(body.mass, inertiaOf(*body.compound, body.mass));
+  }
+  rb.updateInertiaTensor();
+}
+
+void PhysicsWorld::State::rebuildBody(uint32_t bodySlot) {
+  BodyRecord& body = bodies[bodySlot];
+  btRigidBody& rb = *body.rigidBody;
+  if (rb.isInWorld()) world.removeRigidBody(&rb);
+  while (body.compound->getNumChildShapes() > 0) body.compound->removeChildShapeByIndex(body.compound->getNumChildShapes() - 1);
+  body.childColliders.clear();
+  uint32_t layers = 0;
+  for (ColliderId id : body.colliders) {
+    ColliderRecord& collider = colliders[id.index];
+    if (collider.trigger || !collider.enabled) continue;
+    btTransform local = toBullet(collider.pose);
+    local.setOrigin(local.getOrigin() - toBullet(body.centerOfMass));
+    body.compound->addChildShape(local, collider.shape.get());
+    body.childColliders.push_back(id.index);
+    layers |= 1u << collider.layer;
+  }
+  updateBodyMass(body);
+  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  rb.setCollisionFlags(body.kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags);
+  rb.forceActivationState(body.kinematic || !body.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rb.setDeactivationTime(0);
+  world.addRigidBody(&rb, static_cast<int>(layers), layerBits(layers));
+  bool pulled = body.useGravity && !body.kinematic;
+  rb.setGravity(pulled ? world.getGravity() : btVector3(0, 0, 0));
+  for (ColliderId id : body.colliders) {
+    if (colliders[id.index].object) placeObject(colliders[id.index]);
+  }
+}
+
+void PhysicsWorld::State::placeObject(ColliderRecord& collider) {
+  btTransform pose = toBullet(collider.pose);
+  if (collider.body != kNoSlot) pose = toBullet(bodyPoseOf(bodies[collider.body])) * pose;
+  collider.object->setWorldTransform(pose);
+  collider.object->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::State::setObjectInWorld(ColliderRecord& collider, bool inWorld) {
+  if (!collider.object || collider.objectInWorld == inWorld) return;
+  collider.objectInWorld = inWorld;
+  if (!inWorld) {
+    world.removeCollisionObject(collider.object.get());
+    return;
+  }
+  placeObject(collider);
+  uint32_t layer = 1u << collider.layer;
+  world.addCollisionObject(collider.object.get(), static_cast<int>(layer), layerBits(layer));
+}
+
+void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) {
+  ColliderRecord& collider = colliders[slot];
+  ColliderId id = colliderId(slot);
+  leaveAllPairsOf(id);
+  setObjectInWorld(collider, false);
+  std::erase(bodyTriggers, slot);
+  if (collider.body != kNoSlot) {
+    BodyRecord& body = bodies[collider.body];
+    std::erase(body.colliders, id);
+    if (rebuildOwner) rebuildBody(collider.body);  // drops the shape from the compound first
+  }
+  collider.object.reset();
+  collider.shape.reset();
+  collider.meshArrays.reset();
+  collider.vertices.clear();
+  collider.indices.clear();
+  collider.alive = false;
+  ++collider.generation;
+  freeColliders.push_back(slot);
+}
+
+// ============================================================================ colliders
+
+ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
+  State& s = *m_state;
+  BodyRecord* body = settings.body.isValid() ? s.find(settings.body) : nullptr;
+  if (settings.body.isValid() && !body) {
+    logError("physics: cannot create collider: its body is gone");
+    return {};
+  }
+  if (!validate(settings, body != nullptr)) return {};
+  uint32_t slot;
+  if (!s.freeColliders.empty()) {
+    slot = s.freeColliders.back();
+    s.freeColliders.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(s.colliders.size());
+    s.colliders.emplace_back();
+  }
+  ColliderRecord& collider = s.colliders[slot];
+  collider.alive = true;
+  collider.body = body ? settings.body.index : kNoSlot;
+  collider.pose = settings.pose;
+  collider.friction = settings.friction;
+  collider.bounce = settings.bounce;
+  collider.trigger = settings.trigger;
+  collider.enabled = settings.enabled;
+  collider.layer = settings.layer;
+  collider.userValue = settings.userValue;
+  makeShape(collider, settings);
+  collider.shape->setUserPointer(&s);
+  collider.shape->setUserIndex(static_cast<int>(slot));
+
+  ColliderId id = s.colliderId(slot);
+  if (!body || collider.trigger) {
+    // Static colliders and triggers on bodies are objects of their own.
+    collider.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *collider.object;
+    object.setCollisionShape(collider.shape.get());
+    object.setUserIndex(static_cast<int>(slot));
+    object.setUserIndex2(body ? static_cast<int>(settings.body.index) : -1);
+    object.setUserIndex3(static_cast<int>(body ? ObjectKind::BodyTrigger : ObjectKind::StaticCollider));
+    object.setFriction(collider.friction);
+    object.setRestitution(collider.bounce);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    if (body) {
+      object.forceActivationState(DISABLE_DEACTIVATION);
+      s.bodyTriggers.push_back(slot);
+    }
+    s.setObjectInWorld(collider, collider.enabled);
+  }
+  if (body) {
+    body->colliders.push_back(id);
+    if (!collider.trigger) s.rebuildBody(settings.body.index);
+  }
+  return id;
+}
+
+void PhysicsWorld::destroyCollider(ColliderId id) {
+  if (m_state->find(id)) m_state->destroyColliderSlot(id.index, true);
+}
+
+bool PhysicsWorld::isAlive(ColliderId collider) const { return m_state->find(collider) != nullptr; }
+
+BodyId PhysicsWorld::bodyOf(ColliderId id) const {
+  const ColliderRecord* collider = m_state->find(id);
+  return collider && collider->body != kNoSlot ? m_state->bodyId(collider->body) : BodyId{};
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
+  State& s = *m_state;
+  ColliderRecord* collider = s.find(id);
+  if (!collider || collider->enabled == enabled) return;
+  collider->enabled = enabled;
+  if (!enabled) s.leaveAllPairsOf(id);
+  s.setObjectInWorld(*collider, enabled);
+  if (collider->body != kNoSlot && !collider->trigger) s.rebuildBody(collider->body);
+}
+
+bool PhysicsWorld::isColliderEnabled(ColliderId id) const {
+  const ColliderRecord* collider = m_state->find(id);
+  return collider && collider->enabled;
+}
+
+void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
+  State& s = *m_state;
+  ColliderRecord* collider = s.find(id);
+  if (!collider) return;
+  collider->pose = pose;
+  if (collider->object) {
+    s.placeObject(*collider);
+    if (collider->objectInWorld) s.world.updateSingleAabb(collider->object.get());
+  }
+  if (collider->body != kNoSlot && !collider->trigger) s.rebuildBody(collider->body);
+}
+
+void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
+  State& s = *m_state;
+  ColliderRecord* collider = s.find(id);
+  if (!collider || layer < 0 || layer >= kLayerCount || collider->layer == layer) return;
+  collider->layer = layer;
+  if (collider->objectInWorld) {
+    s.setObjectInWorld(*collider, false);
+    s.setObjectInWorld(*collider, true);
+  }
+  if (collider->body != kNoSlot && !collider->trigger) s.rebuildBody(collider->body);
+}
+
+void PhysicsWorld::setColliderMaterial(ColliderId id, float friction, float bounce) {
+  ColliderRecord* collider = m_state->find(id);
+  if (!collider) return;
+  collider->friction = friction;
+  collider->bounce = bounce;
+  if (collider->object) {
+    collider->object->setFriction(friction);
+    collider->object->setRestitution(bounce);
+  }
+}
+
+uint64_t PhysicsWorld::userValue(ColliderId id) const {
+  const ColliderRecord* collider = m_state->find(id);
+  return collider ? collider->userValue : 0;
+}
+
+}  // namespace ravo

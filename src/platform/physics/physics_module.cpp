@@ -1,0 +1,377 @@
+#include "platform/physics/physics_module.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/rigid_body.h"
+
+namespace ravo {
+
+namespace {
+
+template <class T>
+uint32_t takeSlot(std::vector<Ref<T>>& table, std::vector<uint32_t>& free, T* item) {
+  if (!free.empty()) {
+    const uint32_t slot = free.back();
+    free.pop_back();
+    table[slot - 1] = item;
+    return slot;
+  }
+  table.emplace_back(item);
+  return static_cast<uint32_t>(table.size());
+}
+
+Pose compose(const Pose& outer, const Pose& inner) {
+  return {outer.position + outer.rotation.rotate(inner.position), outer.rotation * inner.rotation};
+}
+
+bool samePose(const Pose& a, const Pose& b) {
+  return approximately(a.position, b.position, 1e-5f) && approximately(a.rotation, b.rotation, 1e-3f);
+}
+
+}  // namespace
+
+PhysicsModule::PhysicsModule(World& world) : world_(world) {}
+PhysicsModule::~PhysicsModule() = default;
+
+// ============================================================================ bodies
+
+void PhysicsModule::addBody(RigidBody& b) {
+  BodySettings s = b.settings();
+  b.slot_ = takeSlot(bodies_, freeBodySlots_, &b);
+  s.userValue = b.slot_;
+  b.body_ = physics_.createBody(s);
+  b.appliedMass_ = b.mass;
+  b.appliedDrag_ = b.drag;
+  b.appliedAngularDrag_ = b.angularDrag;
+  b.appliedGravity_ = b.useGravity;
+  b.appliedKinematic_ = b.isKinematic;
+  b.appliedCenterOfMass_ = b.centerOfMass;
+  b.appliedFreezePosition_ = b.freezePosition;
+  b.appliedFreezeRotation_ = b.freezeRotation;
+  b.syncedStamp_ = b.object().placementStamp();
+  // Colliders below that were static (or on a body further up) now belong to this body.
+  for (Collider* c : b.object().getComponentsInChildren<Collider>())
+    if (c->collider_.isValid() && nearestBody(*c) == &b && c->attachedBody() != &b) {
+      detach(*c);
+      attach(*c);
+    }
+}
+
+void PhysicsModule::removeBody(RigidBody& b) {
+  std::vector<Collider*> attached;
+  for (const Ref<Collider>& c : colliders_)
+    if (c && c->attachedBody() == &b) attached.push_back(c.get());
+  for (Collider* c : attached) detach(*c);
+  physics_.destroyBody(b.body_);
+  b.body_ = {};
+  bodies_[b.slot_ - 1] = nullptr;
+  freeBodySlots_.push_back(b.slot_);
+  b.slot_ = 0;
+  // Still-live colliders fall back to static, or to a body further up.
+  for (Collider* c : attached)
+    if (c->isActiveAndEnabled()) attach(*c);
+}
+
+// ============================================================================ colliders
+
+RigidBody* PhysicsModule::nearestBody(const Collider& c) const {
+  for (const Object* o = &c.object(); o; o = o->parent())
+    if (auto* rb = o->getComponent<RigidBody>(); rb && rb->body_.isValid()) return rb;
+  return nullptr;
+}
+
+Pose PhysicsModule::colliderPose(const Collider& c, const RigidBody* body) const {
+  const Object& o = c.object();
+  const Pose world{o.position(), o.rotation()};
+  if (!body) return world;
+  const Object& bo = body->object();
+  const Quat inverse = bo.rotation().inverse();
+  return {inverse.rotate(world.position - bo.position()), inverse * world.rotation};
+}
+
+void PhysicsModule::addCollider(Collider& c) {
+  // Made at the next step, so code that adds a collider and then sets its size or trigger flag
+  // gets what it set.
+  c.slot_ = takeSlot(colliders_, freeColliderSlots_, &c);
+  pendingColliders_.emplace_back(&c);
+}
+
+void PhysicsModule::attach(Collider& c) {
+  RigidBody* body = nearestBody(c);
+  ColliderSettings s = c.shape(c.object().lossyScale());
+  c.appliedPose_ = colliderPose(c, body);
+  s.pose = compose(c.appliedPose_, s.pose);
+  s.body = body ? body->body_ : BodyId{};
+  s.trigger = c.isTrigger;
+  s.friction = c.friction;
+  s.bounce = c.bounce;
+  s.layer = c.object().layer();
+  s.userValue = c.slot_;
+  c.appliedLayer_ = s.layer;
+  c.body_ = body;
+  c.syncedStamp_ = c.object().placementStamp();
+  c.collider_ = physics_.createCollider(s);
+}
+
+void PhysicsModule::detach(Collider& c) {
+  reportLeft(c);
+  physics_.destroyCollider(c.collider_);
+  c.collider_ = {};
+  c.body_ = nullptr;
+}
+
+void PhysicsModule::removeCollider(Collider& c) {
+  std::erase_if(pendingColliders_, [&](const Ref<Collider>& p) { return !p || p.get() == &c; });
+  if (c.collider_.isValid()) detach(c);
+  colliders_[c.slot_ - 1] = nullptr;
+  releasedColliderSlots_.push_back(c.slot_);
+  c.slot_ = 0;
+}
+
+Collider* PhysicsModule::colliderOf(uint64_t slot, ColliderId id) const {
+  if (slot == 0 || slot > colliders_.size()) return nullptr;
+  Collider* c = colliders_[slot - 1].get();
+  return c && c->collider_ == id ? c : nullptr;
+}
+
+// ============================================================================ joints
+
+void PhysicsModule::addJoint(Joint& j) { joints_.emplace_back(&j); }
+
+void PhysicsModule::removeJoint(Joint& j) {
+  if (j.joint_.isValid()) physics_.destroyJoint(j.joint_);
+  j.joint_ = {};
+  std::erase_if(joints_, [&](const Ref<Joint>& r) { return !r || r.get() == &j; });
+}
+
+void PhysicsModule::createPendingJoints() {
+  for (const Ref<Joint>& ref : joints_) {
+    Joint* j = ref.get();
+    if (!j || j->joint_.isValid()) continue;
+    auto* own = j->object().getComponent<RigidBody>();
+    if (!own || !own->body_.isValid()) continue;
+    RigidBody* other = j->connectedBody.get();
+    if (other && !other->body_.isValid()) continue;
+    j->joint_ = j->create(physics_, own->body_, other ? other->body_ : BodyId{});
+  }
+}
+
+// ============================================================================ the step
+
+void PhysicsModule::physicsStep(float seconds) {
+  pushChanges();
+  createPendingJoints();
+  physics_.step(seconds);
+  writeBack();
+  deliverReports();
+  for (JointId broken : physics_.brokenJoints())
+    for (const Ref<Joint>& j : joints_)
+      if (j && j->joint_ == broken) world_.destroy(j.get());
+  freeColliderSlots_.insert(freeColliderSlots_.end(), releasedColliderSlots_.begin(), releasedColliderSlots_.end());
+  releasedColliderSlots_.clear();
+}
+
+void PhysicsModule::pushChanges() {
+  for (const Ref<Collider>& c : std::exchange(pendingColliders_, {}))
+    if (c) attach(*c);
+  for (const Ref<RigidBody>& b : bodies_)
+    if (b && b->body_.isValid()) pushBody(*b);
+  for (const Ref<Collider>& c : colliders_)
+    if (c && c->collider_.isValid()) pushCollider(*c);
+}
+
+void PhysicsModule::pushBody(RigidBody& b) {
+  const BodyId id = b.body_;
+  if (b.mass != b.appliedMass_ && b.mass > 0) physics_.setMass(id, b.appliedMass_ = b.mass);
+  if (b.drag != b.appliedDrag_ || b.angularDrag != b.appliedAngularDrag_)
+    physics_.setDrag(id, b.appliedDrag_ = b.drag, b.appliedAngularDrag_ = b.angularDrag);
+  if (b.useGravity != b.appliedGravity_) physics_.setUseGravity(id, b.appliedGravity_ = b.useGravity);
+  if (b.isKinematic != b.appliedKinematic_) physics_.setKinematic(id, b.appliedKinematic_ = b.isKinematic);
+  if (!(b.centerOfMass == b.appliedCenterOfMass_)) physics_.setCenterOfMass(id, b.appliedCenterOfMass_ = b.centerOfMass);
+  if (!(b.freezePosition == b.appliedFreezePosition_) || !(b.freezeRotation == b.appliedFreezeRotation_)) {
+    b.appliedFreezePosition_ = b.freezePosition;
+    b.appliedFreezeRotation_ = b.freezeRotation;
+    physics_.setFreeze(id, {b.freezePosition.x, b.freezePosition.y, b.freezePosition.z},
+                       {b.freezeRotation.x, b.freezeRotation.y, b.freezeRotation.z});
+  }
+  if (b.hasKinematicTarget_ && b.isKinematic) {
+    physics_.moveKinematic(id, b.kinematicTarget_);
+  } else if (b.object().placementStamp() != b.syncedStamp_) {
+    physics_.setPose(id, {b.object().position(), b.object().rotation()});  // moved by code
+    b.syncedStamp_ = b.object().placementStamp();
+  }
+}
+
+void PhysicsModule::pushCollider(Collider& c) {
+  if (c.object().layer() != c.appliedLayer_) physics_.setColliderLayer(c.collider_, c.appliedLayer_ = c.object().layer());
+  if (c.object().placementStamp() == c.syncedStamp_) return;
+  c.syncedStamp_ = c.object().placementStamp();
+  const RigidBody* body = c.attachedBody();
+  if (body && &body->object() == &c.object()) return;  // moves with its body
+  const Pose pose = colliderPose(c, body);
+  if (samePose(pose, c.appliedPose_)) return;  // only its body moved
+  c.appliedPose_ = pose;
+  physics_.setColliderPose(c.collider_, compose(pose, c.shape(c.object().lossyScale()).pose));
+}
+
+void PhysicsModule::writeBack() {
+  for (BodyId id : physics_.movedBodies()) {
+    const uint64_t slot = physics_.userValue(id);
+    if (slot == 0 || slot > bodies_.size()) continue;
+    RigidBody* b = bodies_[slot - 1].get();
+    if (!b || b->body_ != id) continue;
+    if (b->isKinematic && !b->hasKinematicTarget_) continue;  // the code places it
+    const Pose p = physics_.pose(id);
+    b->object().setPositionAndRotation(p.position, p.rotation);
+    b->syncedStamp_ = b->object().placementStamp();
+    b->hasKinematicTarget_ = false;
+  }
+}
+
+// ============================================================================ reports
+
+void PhysicsModule::deliverReports() {
+  // A copy: handlers may switch colliders off, which changes what the world holds.
+  const std::vector<ContactEvent> events(physics_.contactEvents().begin(), physics_.contactEvents().end());
+  for (const ContactEvent& e : events) {
+    Collider* a = colliderOf(e.userValueA, e.a);
+    Collider* b = colliderOf(e.userValueB, e.b);
+    const Pair pair{static_cast<uint32_t>(std::min(e.userValueA, e.userValueB)),
+                    static_cast<uint32_t>(std::max(e.userValueA, e.userValueB)), e.isTrigger};
+    if (e.phase == ContactPhase::Left) {
+      if (!pairs_.erase(pair)) continue;  // already reported when a side went away
+    } else if (!a || !b) {
+      continue;
+    } else {
+      pairs_.insert(pair);
+    }
+    if (a) deliver(*a, b, e, true);
+    if (b && colliderOf(e.userValueB, e.b)) deliver(*b, colliderOf(e.userValueA, e.a), e, false);
+  }
+}
+
+void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
+  CollisionReport r;
+  r.collider = other;
+  r.other = other ? &other->object() : nullptr;
+  r.otherRoot = r.other ? r.other->root() : nullptr;
+  r.ownCollider = &to;
+  for (const ContactPoint& p : e.points) r.contacts.push_back({p.position, toIsA ? p.normal : -p.normal});
+  r.relativeVelocity = toIsA ? e.relativeVelocity : -e.relativeVelocity;
+  r.impulse = e.impulse.length();
+  using K = World::Report;
+  const K kind = e.isTrigger ? (e.phase == ContactPhase::Entered  ? K::TriggerEntered
+                                : e.phase == ContactPhase::Stayed ? K::TriggerStayed
+                                                                  : K::TriggerLeft)
+                             : (e.phase == ContactPhase::Entered  ? K::CollisionEntered
+                                : e.phase == ContactPhase::Stayed ? K::CollisionStayed
+                                                                  : K::CollisionLeft);
+  std::vector<Component*> targets;
+  for (const auto& c : to.object().components()) targets.push_back(c.get());
+  if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object())
+    for (const auto& c : body->object().components()) targets.push_back(c.get());
+  for (Component* c : targets) World::deliver(*c, kind, r);
+}
+
+void PhysicsModule::reportLeft(Collider& c) {
+  std::vector<Pair> gone;
+  for (const Pair& p : pairs_)
+    if (p.a == c.slot_ || p.b == c.slot_) gone.push_back(p);
+  for (const Pair& p : gone) {
+    pairs_.erase(p);
+    const uint32_t otherSlot = p.a == c.slot_ ? p.b : p.a;
+    Collider* other = otherSlot && otherSlot <= colliders_.size() ? colliders_[otherSlot - 1].get() : nullptr;
+    ContactEvent e;
+    e.phase = ContactPhase::Left;
+    e.isTrigger = p.trigger;
+    deliver(c, other, e, true);
+    if (other) deliver(*other, &c, e, true);
+  }
+}
+
+// ============================================================================ queries
+
+QueryFilter PhysicsModule::filterFor(const RaycastFilter& f, std::vector<BodyId>& bodies,
+                                     std::vector<ColliderId>& colliders) const {
+  for (const RigidBody* b : f.ignoreBodies)
+    if (b) bodies.push_back(b->id());
+  for (const Collider* c : f.ignoreColliders)
+    if (c) colliders.push_back(c->id());
+  return {f.layerMask, f.includeTriggers, bodies, colliders};
+}
+
+RaycastHit PhysicsModule::hitOf(const QueryHit& h) const {
+  RaycastHit out;
+  out.collider = colliderOf(h.userValue, h.collider);
+  out.body = out.collider ? out.collider->attachedBody() : nullptr;
+  out.object = out.collider ? &out.collider->object() : nullptr;
+  out.point = h.point;
+  out.normal = h.normal;
+  out.distance = h.distance;
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsModule::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                 const RaycastFilter& filter) const {
+  std::vector<BodyId> bodies;
+  std::vector<ColliderId> colliders;
+  const auto hit = physics_.raycast(origin, direction, maxDistance, filterFor(filter, bodies, colliders));
+  return hit ? std::optional(hitOf(*hit)) : std::nullopt;
+}
+
+std::vector<RaycastHit> PhysicsModule::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  const RaycastFilter& filter) const {
+  std::vector<BodyId> bodies;
+  std::vector<ColliderId> colliders;
+  std::vector<RaycastHit> out;
+  for (const QueryHit& h : physics_.raycastAll(origin, direction, maxDistance, filterFor(filter, bodies, colliders)))
+    out.push_back(hitOf(h));
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                                                    float maxDistance, const RaycastFilter& filter) const {
+  std::vector<BodyId> bodies;
+  std::vector<ColliderId> colliders;
+  const auto hit = physics_.sphereCast(origin, radius, direction, maxDistance, filterFor(filter, bodies, colliders));
+  return hit ? std::optional(hitOf(*hit)) : std::nullopt;
+}
+
+std::vector<RaycastHit> PhysicsModule::overlapSphere(const Vec3& center, float radius, const RaycastFilter& filter) const {
+  std::vector<BodyId> bodies;
+  std::vector<ColliderId> colliders;
+  std::vector<RaycastHit> out;
+  for (const QueryHit& h : physics_.overlapSphere(center, radius, filterFor(filter, bodies, colliders)))
+    out.push_back(hitOf(h));
+  return out;
+}
+
+// ============================================================================ drawing and digest
+
+bool PhysicsModule::drawPlacement(const Object& object, Vec3& position, Quat& rotation) const {
+  const auto* b = object.getComponent<RigidBody>();
+  if (!b || !b->body_.isValid() || !b->interpolate || b->isKinematic) return false;
+  const Pose p = physics_.interpolatedPose(b->body_, world_.clock().physicsAlpha);
+  position = p.position;
+  rotation = p.rotation;
+  return true;
+}
+
+void PhysicsModule::addToDigest(uint64_t& digest) const {
+  for (const Ref<RigidBody>& b : bodies_) {
+    if (!b || !b->body_.isValid()) continue;
+    const Vec3 v = physics_.velocity(b->body_), w = physics_.angularVelocity(b->body_);
+    const float values[] = {v.x, v.y, v.z, w.x, w.y, w.z};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    for (size_t i = 0; i < sizeof values; ++i) {
+      digest ^= bytes[i];
+      digest *= 1099511628211ull;
+    }
+  }
+}
+
+}  // namespace ravo

@@ -1,0 +1,187 @@
+// Contact reports from Bullet's contact manifolds, and the filters that decide which pairs exist.
+//
+// Triggers are collision objects without contact response: Bullet still builds their manifolds,
+// so one scan of the dispatcher's manifolds after each step finds collisions and trigger overlaps
+// alike. The scan is sorted by collider pair and merged with the pairs of the previous step.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_state.h"
+
+namespace ravo {
+
+namespace {
+
+// The collider behind a shape of ours (its user pointer is the world state), else behind the
+// object when the shape is a part Bullet made on the fly (a triangle of a mesh).
+const ColliderRecord* colliderBehind(const btCollisionObjectWrapper* wrapper) {
+  const btCollisionShape* shape = wrapper->getCollisionShape();
+  if (auto* state = static_cast<const PhysicsWorld::State*>(shape->getUserPointer())) {
+    return &state->colliders[static_cast<size_t>(shape->getUserIndex())];
+  }
+  const btCollisionObject* object = wrapper->getCollisionObject();
+  auto* state = static_cast<const PhysicsWorld::State*>(object->getCollisionShape()->getUserPointer());
+  if (!state || object->getUserIndex() < 0) return nullptr;
+  return &state->colliders[static_cast<size_t>(object->getUserIndex())];
+}
+
+// Friction and bounce of the two colliders (children of a compound have their own).
+bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                      const btCollisionObjectWrapper* wrapper1, int, int) {
+  const ColliderRecord* a = colliderBehind(wrapper0);
+  const ColliderRecord* b = colliderBehind(wrapper1);
+  if (!a || !b) return false;
+  point.m_combinedFriction = std::sqrt(std::max(a->friction, 0.0f) * std::max(b->friction, 0.0f));
+  point.m_combinedRestitution = std::max(a->bounce, b->bounce);
+  return true;
+}
+
+// Layers of the children of compound bodies, which share one broadphase entry.
+bool childLayersCollide(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+  auto* state = static_cast<const PhysicsWorld::State*>(shape0->getUserPointer());
+  if (!state || state != shape1->getUserPointer()) return true;
+  int layer0 = state->colliders[static_cast<size_t>(shape0->getUserIndex())].layer;
+  int layer1 = state->colliders[static_cast<size_t>(shape1->getUserIndex())].layer;
+  return (state->layerRows[static_cast<size_t>(layer0)] >> layer1) & 1u;
+}
+
+struct Touch {
+  TouchingPair pair;
+  const btPersistentManifold* manifold = nullptr;
+  int point = 0;
+  bool swapped = false;  // the pair's a is the manifold's second object
+};
+
+// Velocity of a body's point as it was before the step: the speed of the impact, not the
+// velocity the solver left.
+Vec3 velocityAt(const PhysicsWorld::State& s, const btCollisionObject* object, const btVector3& point) {
+  if (static_cast<ObjectKind>(object->getUserIndex3()) != ObjectKind::Body) return {};
+  const BodyRecord& body = s.bodies[static_cast<size_t>(object->getUserIndex2())];
+  btVector3 arm = point - body.rigidBody->getCenterOfMassPosition();
+  return fromBullet(body.velocityBefore + body.spinBefore.cross(arm));
+}
+
+}  // namespace
+
+// Global hooks of Bullet; they only act on shapes and objects that carry our marks.
+void installBulletHooks() {
+  gContactAddedCallback = combineMaterials;
+  gCompoundChildShapePairCallback = childLayersCollide;
+  gCompoundCompoundChildShapePairCallback = childLayersCollide;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+  if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask)) return false;
+  if (!(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) return false;
+  int body0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject)->getUserIndex2();
+  int body1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject)->getUserIndex2();
+  if (body0 < 0 && body1 < 0) return false;  // two static colliders never meet
+  return body0 != body1;                     // nor does a body meet itself (its own triggers)
+}
+
+ColliderId PhysicsWorld::State::colliderAt(const btCollisionObject* object, int childIndex) const {
+  switch (static_cast<ObjectKind>(object->getUserIndex3())) {
+    case ObjectKind::Body: {
+      const std::vector<uint32_t>& children = bodies[static_cast<size_t>(object->getUserIndex2())].childColliders;
+      if (childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()) {
+        return colliderId(children[static_cast<size_t>(childIndex)]);
+      }
+      return children.size() == 1 ? colliderId(children[0]) : ColliderId{};
+    }
+    case ObjectKind::StaticCollider:
+    case ObjectKind::BodyTrigger:
+      return colliderId(static_cast<uint32_t>(object->getUserIndex()));
+  }
+  return {};
+}
+
+namespace {
+
+ContactEvent eventFor(const PhysicsWorld::State& s, const TouchingPair& pair, ContactPhase phase) {
+  const ColliderRecord& a = s.colliders[pair.a.index];
+  const ColliderRecord& b = s.colliders[pair.b.index];
+  ContactEvent event;
+  event.phase = phase;
+  event.isTrigger = pair.isTrigger;
+  event.a = pair.a;
+  event.b = pair.b;
+  event.bodyA = a.body == kNoSlot ? BodyId{} : s.bodyId(a.body);
+  event.bodyB = b.body == kNoSlot ? BodyId{} : s.bodyId(b.body);
+  event.userValueA = a.userValue;
+  event.userValueB = b.userValue;
+  return event;
+}
+
+void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch) {
+  const btManifoldPoint& point = touch.manifold->getContactPoint(touch.point);
+  btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+  // Bullet's normal points from the manifold's second object towards its first.
+  Vec3 normal = fromBullet(point.m_normalWorldOnB) * (touch.swapped ? -1.0f : 1.0f);
+  if (event.points.empty()) {
+    const btCollisionObject* first = touch.manifold->getBody0();
+    const btCollisionObject* second = touch.manifold->getBody1();
+    if (touch.swapped) std::swap(first, second);
+    event.relativeVelocity = velocityAt(s, first, middle) - velocityAt(s, second, middle);
+  }
+  event.points.push_back({fromBullet(middle), normal, point.getDistance()});
+  event.impulse += normal * point.getAppliedImpulse();
+}
+
+}  // namespace
+
+void PhysicsWorld::State::collectContactEvents() {
+  static thread_local std::vector<Touch> touches;
+  touches.clear();
+  int manifoldCount = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifoldCount; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    int count = manifold->getNumContacts();
+    for (int p = 0; p < count; ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      ColliderId a = colliderAt(manifold->getBody0(), point.m_index0);
+      ColliderId b = colliderAt(manifold->getBody1(), point.m_index1);
+      if (!a.isValid() || !b.isValid() || a == b) continue;
+      bool swapped = b < a;
+      if (swapped) std::swap(a, b);
+      bool trigger = colliders[a.index].trigger || colliders[b.index].trigger;
+      touches.push_back({{a, b, trigger}, manifold, p, swapped});
+    }
+  }
+  std::stable_sort(touches.begin(), touches.end(),
+                   [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+
+  // Merge with the previous pairs: both lists are sorted, so events come out sorted by pair.
+  static thread_local std::vector<TouchingPair> current;
+  current.clear();
+  size_t previous = 0;
+  for (size_t t = 0; t < touches.size();) {
+    const TouchingPair& pair = touches[t].pair;
+    for (; previous < pairs.size() && pairs[previous] < pair; ++previous) {
+      events.push_back(eventFor(*this, pairs[previous], ContactPhase::Left));
+    }
+    bool known = previous < pairs.size() && pairs[previous] == pair;
+    previous += known ? 1 : 0;
+    ContactEvent event = eventFor(*this, pair, known ? ContactPhase::Stayed : ContactPhase::Entered);
+    for (; t < touches.size() && touches[t].pair == pair; ++t) {
+      if (!pair.isTrigger) addPoint(*this, event, touches[t]);
+    }
+    events.push_back(std::move(event));
+    current.push_back(pair);
+  }
+  for (; previous < pairs.size(); ++previous) events.push_back(eventFor(*this, pairs[previous], ContactPhase::Left));
+  pairs.swap(current);
+}
+
+void PhysicsWorld::State::leaveAllPairsOf(ColliderId collider) {
+  auto involved = [&](const TouchingPair& pair) { return pair.a == collider || pair.b == collider; };
+  for (const TouchingPair& pair : pairs) {
+    if (involved(pair)) pendingEvents.push_back(eventFor(*this, pair, ContactPhase::Left));
+  }
+  std::erase_if(pairs, involved);
+}
+
+}  // namespace ravo

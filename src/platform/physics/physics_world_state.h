@@ -1,0 +1,154 @@
+// Internal to ravo_physics: the Bullet objects behind a PhysicsWorld and the records that map ids
+// onto them. Not for game code; packages reach Bullet through physics_world_internal.h.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_world_internal.h"
+
+namespace ravo {
+
+inline constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+
+// What a Bullet collision object stands for, kept in its user index 3. User index 1 holds the
+// collider slot (static colliders and body triggers), user index 2 the body slot (or -1).
+enum class ObjectKind : int { Body = 1, StaticCollider = 2, BodyTrigger = 3 };
+
+// ============================================================================ records
+
+struct BodyRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  std::unique_ptr<btCompoundShape> compound;    // every solid collider of the body is a child
+  std::unique_ptr<btRigidBody> rigidBody;       // its transform is the centre-of-mass frame
+  std::vector<ColliderId> colliders;            // creation order
+  std::vector<uint32_t> childColliders;         // collider slot of each compound child
+  float mass = 1.0f;                            // kg
+  Vec3 centerOfMass;                            // m, body frame
+  bool kinematic = false;
+  bool useGravity = true;
+  bool canSleep = true;
+  btTransform previous, current;                // centre-of-mass frames at the two last steps
+  btVector3 velocityBefore{0, 0, 0};            // m/s and rad/s before the last step, for impacts
+  btVector3 spinBefore{0, 0, 0};
+  uint64_t userValue = 0;
+};
+
+struct ColliderRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  uint32_t body = kNoSlot;                      // body slot, kNoSlot for static colliders
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btStridingMeshInterface> meshArrays;  // triangle meshes only
+  std::vector<Vec3> vertices;                   // kept alive for meshArrays
+  std::vector<int> indices;
+  std::unique_ptr<btCollisionObject> object;    // static colliders and triggers on bodies
+  bool objectInWorld = false;
+  Pose pose;                                    // local to the body, or world when static
+  float friction = 0.5f;
+  float bounce = 0.0f;
+  bool trigger = false;
+  bool enabled = true;
+  int layer = 0;
+  uint64_t userValue = 0;
+};
+
+struct JointRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;  // hinge: free about its x axis
+  std::unique_ptr<btJointFeedback> feedback;    // breakable joints only
+  uint32_t bodyA = kNoSlot, bodyB = kNoSlot;    // kNoSlot = the world
+  float breakForce = INFINITY;                  // N
+  float breakTorque = INFINITY;                 // N·m
+  bool broken = false;
+  bool bodiesCollide = false;
+};
+
+// A pair touching after the last step.
+struct TouchingPair {
+  ColliderId a, b;
+  bool isTrigger = false;
+  auto operator<=>(const TouchingPair& o) const {
+    if (auto c = a <=> o.a; c != 0) return c;
+    return b <=> o.b;
+  }
+  bool operator==(const TouchingPair& o) const { return a == o.a && b == o.b; }
+};
+
+// Broadphase filter: layer matrix (through proxy group and mask) and the rules that statics
+// never meet statics and a body never meets itself.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// ============================================================================ state
+
+struct PhysicsWorld::State {
+  State();
+  ~State();
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter pairFilter;
+
+  std::array<uint32_t, kLayerCount> layerRows{};  // bit b of row a: layer a collides with b
+  std::vector<BodyRecord> bodies;
+  std::vector<ColliderRecord> colliders;
+  std::vector<JointRecord> joints;
+  std::vector<uint32_t> freeBodies, freeColliders, freeJoints;  // reused last-in first-out
+
+  std::vector<BodyId> moved;
+  std::vector<ContactEvent> events;
+  std::vector<ContactEvent> pendingEvents;       // Left events from removals between steps
+  std::vector<TouchingPair> pairs;               // sorted
+  std::vector<JointId> broken;
+  std::vector<uint32_t> bodyTriggers;            // collider slots of triggers that follow a body
+  float lastStepMilliseconds = 0.0f;
+
+  // Lookups; null for none, dead or stale ids.
+  BodyRecord* find(BodyId id);
+  const BodyRecord* find(BodyId id) const;
+  ColliderRecord* find(ColliderId id);
+  const ColliderRecord* find(ColliderId id) const;
+  JointRecord* find(JointId id);
+  const JointRecord* find(JointId id) const;
+  BodyId bodyId(uint32_t slot) const { return {slot, bodies[slot].generation}; }
+  ColliderId colliderId(uint32_t slot) const { return {slot, colliders[slot].generation}; }
+  JointId jointId(uint32_t slot) const { return {slot, joints[slot].generation}; }
+
+  // Colliders: body compound, filter bits, reinsertion (physics_colliders.cpp).
+  void rebuildBody(uint32_t bodySlot);           // children, mass, filter; re-enters the world
+  void updateBodyMass(BodyRecord& body);
+  void placeObject(ColliderRecord& collider);     // world pose of a static or trigger object
+  void setObjectInWorld(ColliderRecord& collider, bool inWorld);
+  int layerBits(uint32_t layers) const;          // mask of layers that collide with any of them
+  void destroyColliderSlot(uint32_t slot, bool rebuildOwner);
+
+  // Reports (physics_reports.cpp).
+  void collectContactEvents();
+  void leaveAllPairsOf(ColliderId collider);     // Left now, into pendingEvents
+  ColliderId colliderAt(const btCollisionObject* object, int childIndex) const;
+
+  // Joints (physics_joints.cpp).
+  void checkBreakableJoints();
+  void destroyJointsOf(uint32_t bodySlot);
+  void releaseJoint(uint32_t slot);
+};
+
+void installBulletHooks();  // material and child-layer callbacks (physics_reports.cpp)
+
+// Pose of the body origin from a centre-of-mass frame (by default its current one), and back.
+Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame);
+Pose bodyPoseOf(const BodyRecord& body);
+btTransform massFrameOf(const BodyRecord& body, const Pose& bodyPose);
+
+}  // namespace ravo

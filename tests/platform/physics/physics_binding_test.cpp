@@ -1,0 +1,181 @@
+// The physics world inside the engine: bodies follow their objects and back, and trigger and
+// collision reports reach the components on both objects.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/register_physics_types.h"
+#include "platform/physics/rigid_body.h"
+#include "support/temp_content.h"
+#include "support/test_components.h"
+
+namespace ravo {
+namespace {
+
+// Writes every report it gets as "kind other" (the other collider's object name).
+class ContactLog : public Component {
+ public:
+  std::vector<std::string> lines;
+  static void describe(TypeBuilder<ContactLog>&) {}
+
+ protected:
+  void note(const char* kind, const CollisionReport& r) {
+    lines.push_back(std::string(kind) + " " + (r.other ? r.other->name() : "?") +
+                    (r.ownCollider && &r.ownCollider->object() != &object() ? " via " + r.ownCollider->object().name() : ""));
+  }
+  void onTriggerEntered(const CollisionReport& r) override { note("triggerEntered", r); }
+  void onTriggerLeft(const CollisionReport& r) override { note("triggerLeft", r); }
+  void onCollisionEntered(const CollisionReport& r) override { note("collisionEntered", r); }
+};
+
+class PhysicsBinding : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::registerTestTypes();
+    registerPhysicsTypes();
+    if (!typeRegistry().find("ContactLog")) typeRegistry().component<ContactLog>("ContactLog");
+    world.addModule(&physics);
+    world.provide<PhysicsModule>(&physics);
+  }
+  void TearDown() override { world.unloadScene(); }
+
+  Object* box(const char* name, Vec3 at, Vec3 size, bool body, bool trigger = false) {
+    Object* o = world.createObject(name);
+    o->setPosition(at);
+    if (body) o->addComponent<RigidBody>();
+    auto* c = o->addComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return o;
+  }
+  ContactLog* log(Object* o) {
+    auto* l = o->getComponent<ContactLog>();
+    return l ? l : o->addComponent<ContactLog>();
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) world.runFrame(0.02);
+  }
+  static int count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+
+  test::TempContent content;
+  World world{content.project(), Content(content.root())};
+  PhysicsModule physics{world};
+};
+
+TEST_F(PhysicsBinding, ABodyFallsOntoTheGroundAndItsObjectFollows) {
+  Object* ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+  Object* crate = box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+  seconds(3);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(count(log(ground)->lines, "collisionEntered Crate"), 0);  // log added after landing
+  crate->setPosition({0, 2, 0});  // moved by code: the body jumps with it
+  log(ground);
+  log(crate);
+  seconds(1.5);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(count(log(ground)->lines, "collisionEntered Crate"), 1);
+  EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
+}
+
+TEST_F(PhysicsBinding, TriggerReportsReachBothSidesInOrder) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 1, 4}, false, true);
+  Object* crate = box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  crate->getComponent<RigidBody>()->setVelocity({0, -2, 0});
+  log(zone);
+  log(crate);
+  seconds(4);  // falls through the zone and out below
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Crate", "triggerLeft Crate"}));
+  EXPECT_EQ(log(crate)->lines, (std::vector<std::string>{"triggerEntered Zone", "triggerLeft Zone"}));
+}
+
+struct GoneCase {
+  const char* name;
+  std::function<void(World&, Object* crate)> remove;
+};
+
+class LeavingWhileInside : public PhysicsBinding, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(LeavingWhileInside, IsReportedAsLeftAtOnce) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  log(zone);
+  seconds(0.1);
+  ASSERT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Crate"}));
+  GetParam().remove(world, crate);
+  seconds(0.2);
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Crate", "triggerLeft Crate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeavingWhileInside,
+    ::testing::Values(GoneCase{"Deactivated", [](World&, Object* c) { c->setActive(false); }},
+                      GoneCase{"Destroyed", [](World& w, Object* c) { w.destroy(c); }},
+                      GoneCase{"ColliderOff", [](World&, Object* c) { c->getComponent<BoxCollider>()->setEnabled(false); }},
+                      GoneCase{"BodyOff", [](World&, Object* c) { c->getComponent<RigidBody>()->setEnabled(false); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsBinding, AChildColliderReportsToItsBodyToo) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  Object* car = world.createObject("Car");
+  car->setPosition({0, 10, 0});
+  auto* rb = car->addComponent<RigidBody>();
+  rb->useGravity = false;
+  Object* bumper = box("Bumper", {0, 10, 0}, {1, 1, 1}, false);
+  bumper->setParent(car);
+  log(car);
+  log(zone);
+  car->setPosition({0, 0, 0});
+  seconds(0.1);
+  EXPECT_EQ(log(car)->lines, (std::vector<std::string>{"triggerEntered Zone via Bumper"}));
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Bumper"}));
+}
+
+TEST_F(PhysicsBinding, MaskedLayersDoNotMeet) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  physics.setLayersCollide(0, 8, false);
+  crate->setLayer(8);
+  log(zone);
+  seconds(0.2);
+  EXPECT_TRUE(log(zone)->lines.empty());
+}
+
+TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
+  Object* truck = box("Truck", {0, 0, 0}, {2, 2, 6}, true);
+  auto* rb = truck->getComponent<RigidBody>();
+  rb->useGravity = false;
+  rb->mass = 3500;
+  seconds(0.1);
+  rb->setVelocity({0, 0, 10});
+  rb->mass = 4500;
+  seconds(0.1);
+  EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
+  rb->addForce({0, 0, 4500}, ForceMode::Force);  // 1 m/s^2 for one step
+  seconds(0.02);
+  EXPECT_NEAR(rb->velocity().z, 10.02f, 1e-3f);
+}
+
+TEST_F(PhysicsBinding, QueriesSkipTheCallersOwnColliders) {
+  box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+  Object* car = box("Car", {0, 1, 0}, {2, 1, 4}, true);
+  car->getComponent<RigidBody>()->isKinematic = true;
+  seconds(0.04);
+  const auto own = physics.raycast({0, 3, 0}, {0, -1, 0}, 10);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->object, car);
+  RaycastFilter skipCar;
+  skipCar.ignoreBodies = {car->getComponent<RigidBody>()};
+  const auto ground = physics.raycast({0, 3, 0}, {0, -1, 0}, 10, skipCar);
+  ASSERT_TRUE(ground);
+  EXPECT_EQ(ground->object->name(), "Ground");
+  EXPECT_NEAR(ground->point.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ravo
