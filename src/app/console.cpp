@@ -271,6 +271,19 @@ Json Console::objectJson(const Object& o) const {
           {"components", types}};
 }
 
+Json Console::objectProperty(const std::string& target) const {
+  // "/Car" is the whole object; "/Car.position" one of its properties.
+  const size_t dot = target.rfind('.');
+  const size_t slash = target.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && !world_.findByPath(target)) {
+    const Json all = objectJson(*object(target.substr(0, dot)));
+    const std::string property = target.substr(dot + 1);
+    if (!all.contains(property)) throw ConsoleError("an object has no property \"" + property + "\"");
+    return all[property];
+  }
+  return objectJson(*object(target));
+}
+
 Json Console::treeJson(const Object& o) const {
   Json types = Json::array();
   for (const auto& c : o.components()) types.push_back(c->type().name);
@@ -338,11 +351,11 @@ void Console::addEngineCommands() {
     if (!world_.loadScene(a[1])) throw ConsoleError("scene \"" + a[1] + "\" did not load (see the log)");
     return Json(world_.sceneName());
   });
-  addCommand("get", "get PATH | get PATH:Type | get PATH:Type.field", [this, needs](const ConsoleArgs& a) {
+  addCommand("get", "get PATH | get PATH.property | get PATH:Type | get PATH:Type.field", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     const std::string& target = a[1];
     const size_t colon = target.rfind(':');
-    if (colon == std::string::npos) return objectJson(*object(target));
+    if (colon == std::string::npos) return objectProperty(target);
     const size_t dot = target.find('.', colon);
     WorldSaveContext save(world_);
     Component* c = component(target.substr(0, dot));
@@ -424,7 +437,7 @@ void Console::addEngineCommands() {
   });
   addCommand("prefs", "prefs | prefs get KEY | prefs set KEY int|string VALUE",
              [this](const ConsoleArgs& a) { return prefsCommand(a); });
-  addCommand("expect", "expect PATH:Type.field JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });
+  addCommand("expect", "expect PATH:Type.field JSON [~TOL] | expect PATH.property JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });
   addCommand("hash", "hash", [this, needs](const ConsoleArgs& a) {
     needs(a, 1);
     char text[17];

@@ -84,6 +84,7 @@ class Console {
   Object* object(const std::string& path) const;
   Component* component(const std::string& pathAndType) const;
   Json objectJson(const Object& o) const;
+  Json objectProperty(const std::string& target) const;
   Json treeJson(const Object& o) const;
   Json prefsCommand(const ConsoleArgs& a);
   Json expectCommand(const ConsoleArgs& a);

@@ -6,6 +6,7 @@
 #include "platform/input/register_input_types.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/packages/reachability.h"
+#include "platform/packages/register_package_types.h"
 
 namespace ravo {
 
@@ -13,6 +14,7 @@ void registerAllTypes() {
   registerCoreTypes();
   registerInputTypes();
   registerUiTypes();
+  registerPackageTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
@@ -49,6 +51,9 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     return std::nullopt;
   }
   World& world = *session.world;
+  session.physics = std::make_unique<PhysicsModule>(world);
+  world.addModule(session.physics.get());
+  world.provide<PhysicsModule>(session.physics.get());
   session.input = std::make_unique<Input>();
   world.provide<Input>(session.input.get());
   session.ui = std::make_unique<UiSystem>(world, session.input.get());

@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/packages/address_opener.h"
 #include "platform/packages/picture_loader.h"
+#include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/ui/ui_system.h"
 
@@ -36,6 +37,7 @@ struct GameSession {
   std::unique_ptr<PictureLoader> pictures;
   NetworkStatus network;
   PicturesFolder picturesFolder;
+  std::unique_ptr<PhysicsModule> physics;  // made after the world, outlives its objects
   std::unique_ptr<World> world;
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::string startScene;
