@@ -37,6 +37,18 @@ void EmptyFrameOf10000Objects(benchmark::State& state) {
 }
 BENCHMARK(EmptyFrameOf10000Objects)->Unit(benchmark::kMicrosecond);
 
+// The vehicle camera looks the "Player" tag up every frame.
+void FindTagAmong10000Objects(benchmark::State& state) {
+  ravo::ProjectSettings project;
+  project.tags = {"Untagged", "Player", "Flesh"};
+  ravo::registerCoreTypes();
+  ravo::World world(project, ravo::Content(std::filesystem::temp_directory_path()));
+  for (int i = 0; i < 10000; ++i) world.createObject("Object" + std::to_string(i))->setTag(i % 3 ? "Untagged" : "Flesh");
+  world.createObject("Car")->setTag("Player");
+  for (auto _ : state) benchmark::DoNotOptimize(world.findWithTag("Player"));
+}
+BENCHMARK(FindTagAmong10000Objects);
+
 void LoadSceneOf2000Objects(benchmark::State& state) {
   const auto root = std::filesystem::temp_directory_path() / "ravo-bench-content";
   std::filesystem::create_directories(root / "scenes");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
@@ -22,7 +23,9 @@ void Object::setTag(std::string_view tag) {
     logError("Tag: " + std::string(tag) + " is not defined.");
     return;
   }
-  tag_ = tag;
+  if (tag_ == tag) return;
+  const std::string old = std::exchange(tag_, std::string(tag));
+  if (inWorld_) world_->tagChanged(*this, old);
 }
 
 void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }

@@ -222,16 +222,24 @@ bool World::survivesSceneChange(const Object* object) const {
 // ============================================================================ look-ups
 
 Object* World::findWithTag(std::string_view tag) const {
-  for (Object* o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return o;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (o->activeInHierarchy_ && !o->destroyed_) return o;
   return nullptr;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (Object* o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.push_back(o);
+  if (auto it = byTag_.find(tag); it != byTag_.end())
+    for (Object* o : it->second)
+      if (o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
   return out;
+}
+
+void World::tagChanged(Object& object, const std::string& oldTag) {
+  if (auto it = byTag_.find(oldTag); it != byTag_.end()) std::erase(it->second, &object);
+  if (object.tag_ != "Untagged") byTag_[object.tag_].push_back(&object);
 }
 
 std::vector<Object*> World::findWithComponentType(std::string_view typeName) const {
@@ -280,6 +288,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
     o->inWorld_ = true;
     batch.push_back(o.get());
     objects_.push_back(o.get());
+    if (o->tag_ != "Untagged") byTag_[o->tag_].push_back(o.get());
     for (const auto& c : o->components_) components_.push_back(c.get());
     owned_.push_back(std::move(o));
   }
@@ -371,6 +380,7 @@ void World::removeDestroyed() {
     for (Object* o : objects_)
       if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
     std::erase_if(survivors_, [](Object* o) { return o->destroyed_; });
+    for (auto& [tag, list] : byTag_) std::erase_if(list, [](Object* o) { return o->destroyed_; });
     std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
     std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
   }

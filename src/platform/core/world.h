@@ -177,6 +177,7 @@ class World {
   // Internal to the engine core (objects and components call these).
   void objectActivationChanged(Object& object, bool nowActive);
   void componentAdded(Component& component);
+  void tagChanged(Object& object, const std::string& oldTag);
   void componentEnabledChanged(Component& component);
   SequenceId startSequence(Component& owner, Sequence sequence);
   void stopSequences(const Component& owner, SequenceId only = {});
@@ -219,6 +220,9 @@ class World {
   std::vector<Component*> components_;          // every component, creation order
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
+  // Objects by tag, for the look-ups components make every frame ("Player"); untagged objects
+  // are not indexed.
+  std::map<std::string, std::vector<Object*>, std::less<>> byTag_;
   std::vector<DelayedDestroy> delayedDestroys_;
   bool anyDestroyed_ = false;
   uint32_t lastObjectId_ = 0;
