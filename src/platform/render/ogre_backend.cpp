@@ -122,6 +122,8 @@ struct OgreBackend::Impl {
   ShaderResolver resolver;
   WindingFlipper flipper;
   Ogre::RTShader::SubRenderState* shadowStage = nullptr;
+  Ogre::Viewport* guiViewport = nullptr;
+  static constexpr int kGuiZOrder = 30000;  // above every camera depth a game uses
 
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
@@ -592,19 +594,19 @@ void OgreBackend::Impl::syncCameras() {
   updateOverlayCamera();
 }
 
-// The GUI draws once, over the screen camera drawn last.
+// The GUI draws once, over the whole window, after every camera: in a viewport of its own that
+// draws no objects and clears nothing. Camera viewports draw no overlays.
 void OgreBackend::Impl::updateOverlayCamera() {
-  Ogre::Viewport* top = nullptr;
-  for (unsigned short i = 0; i < window->getNumViewports(); ++i) {
-    Ogre::Viewport* v = window->getViewport(i);
-    v->setOverlaysEnabled(false);
-    if (!top || v->getZOrder() > top->getZOrder()) top = v;
-  }
-  if (top) top->setOverlaysEnabled(true);
-  for (auto& [name, t] : renderTextures) {
-    Ogre::RenderTarget* rt = t->getBuffer()->getRenderTarget();
-    for (unsigned short i = 0; i < rt->getNumViewports(); ++i) rt->getViewport(i)->setOverlaysEnabled(false);
-  }
+  for (auto& [key, e] : cameras) e.viewport->setOverlaysEnabled(false);
+  if (!gui || guiViewport) return;
+  Ogre::Camera* guiCamera = scene->createCamera("ravo:gui");
+  scene->getRootSceneNode()->createChildSceneNode()->attachObject(guiCamera);
+  guiViewport = window->addViewport(guiCamera, kGuiZOrder);
+  guiViewport->setClearEveryFrame(false);
+  guiViewport->setVisibilityMask(0);
+  guiViewport->setShadowsEnabled(false);
+  guiViewport->setSkiesEnabled(false);
+  guiViewport->setMaterialScheme(kScheme());
 }
 
 // ---------------------------------------------------------------------------- the module

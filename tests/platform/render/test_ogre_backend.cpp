@@ -10,6 +10,8 @@
 #include "platform/render/ogre_backend.h"
 #include "support/temp_content.h"
 
+#include <imgui.h>
+
 // Last: the X11 headers behind SDL_syswm.h define macros that clash with ordinary names.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -64,6 +66,12 @@ class OgreBackendDraws : public ::testing::Test {
     content.write("materials/Paint.json", R"({"color": [1, 1, 1], "mainTexture": "paint"})");
     content.write("materials/Ground.json", R"({"color": [0.7, 0.7, 0.7]})");
     library.setTexture("paint", solid(220, 30, 20));
+  }
+  // Copies a capture into RAVO_KEEP_CAPTURES (a folder), when set, to look at.
+  void keep(const std::filesystem::path& png, const std::string& label) const {
+    if (const char* folder = std::getenv("RAVO_KEEP_CAPTURES"))
+      std::filesystem::copy_file(png, std::filesystem::path(folder) / (setup.renderSystem + "_" + label + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override {
     if (window) SDL_DestroyWindow(window);
@@ -138,12 +146,99 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   EXPECT_GT(at(after, bx, by).b, at(after, bx, by).r * 3);
   EXPECT_GT(at(after, tx, ty).b, at(after, tx, ty).r * 3);
 
-  if (const char* keep = std::getenv("RAVO_KEEP_CAPTURES")) {
-    std::filesystem::copy_file(first, std::filesystem::path(keep) / (setup.renderSystem + "_first.png"),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(second, std::filesystem::path(keep) / (setup.renderSystem + "_second.png"),
-                               std::filesystem::copy_options::overwrite_existing);
+  keep(first, "textured");
+  keep(second, "retextured");
+  world.removeModule(&backend);
+}
+
+// Paints a solid magenta window in the top-right corner through the immediate-mode pass.
+class GuiPainter : public Component {
+ public:
+  static void describe(TypeBuilder<GuiPainter>&) {}
+
+ protected:
+  void onImmediateGui() override {
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg] = ImVec4(1, 0, 1, 1);
+    ImGui::SetNextWindowPos(ImVec2(kWidth - 110, 10));
+    ImGui::SetNextWindowSize(ImVec2(100, 60));
+    ImGui::Begin("paint", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::End();
   }
+};
+
+TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
+  if (!typeRegistry().find("GuiPainter")) typeRegistry().component<GuiPainter>("GuiPainter");
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>()->castsShadows = true;
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  ground->isStatic = true;  // batched
+  Object* boxObject = world.createObject("Box");
+  boxObject->setLayer(8);
+  boxObject->setPosition({0, 1, 0});
+  boxObject->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  boxObject->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  Object* corner = world.createObject("Corner");  // a bottom-left inset that draws nothing
+  auto* inset = corner->addComponent<Camera>();
+  inset->viewport = {0, 0, 0.25f, 0.25f};
+  inset->depth = 1;
+  inset->cullingMask = 0;
+  inset->clearColor = {0, 1, 0, 1};
+  world.createObject("Gui")->addComponent<GuiPainter>();
+
+  auto frame = [&] {
+    world.runFrame(1.0f / 60);
+    const std::filesystem::path png = content.root() / "frame.png";
+    EXPECT_TRUE(backend.capture(png));
+    return readImage(png);
+  };
+  const auto brightness = [](Pixel p) { return p.r + p.g + p.b; };
+  const auto [bx, by] = onScreen(*camera, {0, 2, 0});
+  const auto [sx, sy] = onScreen(*camera, {1.33f, 0, 0.25f});  // ground in the box's shadow
+  const auto [lx, ly] = onScreen(*camera, {-2, 0, -2});        // ground in the sun
+
+  frame();
+  TextureImage shot = frame();  // the GUI drawn in a frame shows in the next
+  keep(content.root() / "frame.png", "inset_and_gui");
+  EXPECT_GT(at(shot, bx, by).r, at(shot, bx, by).g * 3) << "the box";
+  EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "the box's shadow";
+  const Pixel inside = at(shot, 5, kHeight - 5), outside = at(shot, kWidth - 5, kHeight - 5);
+  EXPECT_TRUE(inside.g > 200 && inside.r < 40) << "the inset is at the bottom left";
+  EXPECT_FALSE(outside.g > 200 && outside.r < 40);
+  const Pixel gui = at(shot, kWidth - 60, 40);
+  EXPECT_TRUE(gui.r > 200 && gui.b > 200 && gui.g < 40) << "the GUI window";
+
+  world.clock().qualityLevel = 0;  // no shadows
+  shot = frame();
+  EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
+  world.clock().qualityLevel = 2;
+  shot = frame();
+  EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "shadows back on";
+
+  camera->cullingMask = ~(1u << 8);  // the box's layer is not drawn
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "masked out";
+  camera->cullingMask = ~0u;
+  boxObject->setPosition({0, 1, 30});  // moved far behind the ground's end
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "moved away";
+  boxObject->setPosition({0, 1, 0});
+  shot = frame();
+  EXPECT_GT(at(shot, bx, by).r, at(shot, bx, by).g * 3) << "back";
+  world.destroy(boxObject);
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "destroyed";
+  world.destroy(&ground->object());
+  shot = frame();
+  EXPECT_GT(at(shot, lx, ly).b, at(shot, lx, ly).r) << "the static ground is gone: clear colour";
   world.removeModule(&backend);
 }
 
