@@ -1,0 +1,71 @@
+// OgreBackend: the desktop renderer, drawing a World with OGRE 1.12 (GL3Plus or GLES2) through
+// the RT Shader System: per-pixel lighting, depth texture shadows, an ImGui overlay.
+//
+// Life cycle: the host opens its window (SDL2), makes the back end with the window's native
+// handle, adds it to the world as a module and calls runFrame; the module's render() mirrors the
+// world into OGRE and draws one frame. OGRE allows one Root per process, so one OgreBackend at a
+// time. No OGRE type appears here: the game sees only our render notions (render.h).
+//
+// Each frame (render()):
+//   - materials and textures the library changed since the last frame are updated in place, so
+//     every renderer sharing a material shows the change;
+//   - scene nodes are made and removed as MeshRenderers, Lights and Cameras appear and go (active
+//     and enabled); a renderer's node moves only when its object's placementStamp changed;
+//     static renderers (MeshRenderer::isStatic) are batched per layer and rebatched if one moves;
+//   - the quality level (FrameClock::qualityLevel) is applied when it changed: shadows on/off and
+//     their map size, lights per object, draw distance, MSAA on render targets that support it;
+//   - the frame is drawn, then the next ImGui frame is opened: what components draw in
+//     onImmediateGui (after render in the frame order) shows in the next frame.
+//
+// Sections: setup, back end.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/render.h"
+
+namespace ravo {
+
+// ============================================================================ setup
+
+struct OgreSetup {
+  std::string renderSystem = "GL3Plus";  // "GL3Plus" or "GLES2"
+  std::string windowHandle;              // the host window's native id (X11: the window number)
+  int width = 1280;                      // pixels
+  int height = 720;                      // pixels
+  bool vsync = true;
+  int windowMsaa = 0;                    // samples the window is made with (fixed for its life)
+  bool gui = true;                       // an ImGui overlay on the top screen camera
+  std::filesystem::path pluginDir;       // "" = where this build found OGRE's plugins
+  std::filesystem::path mediaDir;        // "" = where this build found OGRE's RTShaderLib
+  std::filesystem::path logFile;         // OGRE's own log; "" = none
+};
+
+// ============================================================================ back end
+
+class OgreBackend : public RenderBackend {
+ public:
+  // Starts OGRE in the host's window and warms up the shaders of every material file in the
+  // library's content (logged with the time taken). Throws std::runtime_error when OGRE cannot
+  // start (no render system, no window, no shader library).
+  OgreBackend(World& world, MaterialLibrary& library, OgreSetup setup);
+  ~OgreBackend() override;
+  OgreBackend(const OgreBackend&) = delete;
+  OgreBackend& operator=(const OgreBackend&) = delete;
+
+  void render() override;
+  const RenderStats& stats() const override;
+  // Saves the window's last frame (RGB, alpha made opaque). False (logged) before the first frame.
+  bool capture(const std::filesystem::path& png) override;
+
+  void resized(int width, int height);  // the host window's new size, pixels
+  double warmUpSeconds() const;         // what the start-up shader warm-up took
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ravo

@@ -1,0 +1,73 @@
+// The quality table look-up and the frame counts every back end reports.
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
+
+namespace ravo {
+
+const QualityLevel& qualityLevel(int level) {
+  return kQualityTable[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(kQualityTable.size()) - 1))];
+}
+
+std::vector<Camera*> camerasInDrawOrder(const World& world) {
+  std::vector<Camera*> cameras = world.findAll<Camera>();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
+namespace {
+// Radius of a sphere round the mesh's object-space origin that holds the whole shape, m.
+float boundingRadius(const MeshDesc& d) {
+  switch (d.shape) {
+    case MeshShape::Box: return d.size.length() * 0.5f;
+    case MeshShape::Plane: return Vec3(d.size.x, 0, d.size.z).length() * 0.5f;
+    case MeshShape::Sphere: return d.radius;
+    case MeshShape::Wheel: return Vec3(d.radius, d.width * 0.5f, 0).length();
+    case MeshShape::Cylinder:
+    case MeshShape::Capsule: return Vec3(d.radius, d.height * 0.5f, 0).length();
+    case MeshShape::RoadStrip: {
+      float r = 0;
+      for (const Vec3& p : d.path) r = std::max(r, p.length());
+      return r + d.size.x * 0.5f;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality) {
+  const Object& o = renderer.object();
+  if (!(camera.cullingMask & (1u << static_cast<unsigned>(o.layer())))) return false;
+  const Vec3 s = o.lossyScale();
+  const float reach = boundingRadius(renderer.mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const float limit = std::min(camera.farClip, quality.drawDistance) + reach;
+  return distance(camera.object().position(), o.position()) <= limit;
+}
+
+RenderStats countFrame(const World& world) {
+  RenderStats stats;
+  stats.qualityLevel = std::clamp(world.clock().qualityLevel, 0, static_cast<int>(kQualityTable.size()) - 1);
+  const QualityLevel& quality = qualityLevel(stats.qualityLevel);
+  const std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+  for (const Camera* camera : camerasInDrawOrder(world)) {
+    ++stats.cameras;
+    for (const MeshRenderer* r : renderers) stats.visibleRenderers += cameraDraws(*camera, *r, quality);
+  }
+  stats.lights = static_cast<int>(world.findAll<Light>().size());
+  return stats;
+}
+
+void NullBackend::render() {
+  const uint64_t frames = stats_.frames;
+  stats_ = countFrame(world_);
+  stats_.frames = frames + 1;
+}
+
+bool NullBackend::capture(const std::filesystem::path& png) {
+  logWarning("capture to " + png.string() + " refused: the null back end draws no pixels");
+  return false;
+}
+
+}  // namespace ravo

@@ -1,0 +1,289 @@
+// Rendering: what the game draws, from where and lit how, with no graphics library in sight.
+//
+// The game's objects carry three components: Camera (a view onto the world), MeshRenderer (a
+// shape generated in code, drawn with named materials) and Light. Materials are JSON files
+// (content/materials/NAME.json) shared by name through one MaterialLibrary for the whole run of
+// the program: change a material and every renderer using it shows the change in the next frame,
+// in every scene that follows. A RenderBackend (an engine module the host picks: OGRE on the
+// desktop, the null back end for headless runs and tests) mirrors the world once per frame in
+// its render() step, at the quality level of the world's clock (FrameClock::qualityLevel).
+//
+// Life cycle: the host makes one MaterialLibrary, provides it to each world
+// (`world.provide<MaterialLibrary>(&library)`), makes a back end and adds it as a module. Call
+// registerRenderTypes() once before loading scenes.
+//
+// Conventions: the engine's left-handed frame (x right, y up, z forward); cameras and lights look
+// along their object's +z. Generated triangles wind clockwise seen from their front (outside),
+// so cross(b - a, c - a) points the way the face looks. Units are metres and degrees.
+//
+// Sections: camera, mesh renderer, light, materials, meshes, quality, back end, registration.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+
+namespace ravo {
+
+// ============================================================================ camera
+
+// A part of the target, in fractions of its size from the bottom-left corner.
+struct ViewRect {
+  float x = 0, y = 0;           // 0..1
+  float width = 1, height = 1;  // 0..1
+  static void describe(TypeBuilder<ViewRect>& t);
+  bool operator==(const ViewRect&) const = default;
+};
+
+// A view onto the world from its object, looking along the object's +z.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;                // vertical, degrees
+  float nearClip = 0.3f;                 // m
+  float farClip = 1000;                  // m
+  ViewRect viewport;                     // where on the target it draws
+  int depth = 0;                         // draw order: lower depth draws first, higher on top
+  uint32_t cullingMask = 0xffffffffu;    // bit n set: objects on layer n are drawn
+  Color clearColor{0.35f, 0.55f, 0.85f, 1};  // background where nothing is drawn
+  bool clearDepthOnly = false;           // keep what earlier cameras drew, clear depth only
+  bool invertCulling = false;            // draw back faces instead of front faces (mirrors)
+  std::string targetTexture;             // "" = the screen; else renders into this texture name
+  int targetWidth = 512;                 // pixels, when rendering into a texture
+  int targetHeight = 512;                // pixels
+  // Replaces the perspective made from fieldOfView and the clips (code only, not in files). Maps
+  // camera space (looking down +z) to clip space with depth -1..1, like Mat4::perspective.
+  std::optional<Mat4> customProjection;
+
+  static void describe(TypeBuilder<Camera>& t);
+};
+
+// ============================================================================ mesh renderer
+
+enum class MeshShape {
+  Box,        // size = extents x, y, z; one material slot
+  Cylinder,   // radius, height along y; slots: side, caps
+  Capsule,    // radius, height along y (end to end, >= 2 radius); one slot
+  Sphere,     // radius; one slot
+  Plane,      // size.x by size.z, facing +y; one slot
+  RoadStrip,  // a ribbon of width size.x along `path` (object space), facing +y; one slot
+  Wheel,      // radius, width along x; slots: tread, sides
+};
+
+// What to generate. Plain data: the back end rebuilds the mesh when this changes.
+struct MeshDesc {
+  MeshShape shape = MeshShape::Box;
+  Vec3 size = Vec3::one();       // m
+  float radius = 0.5f;           // m
+  float height = 2;              // m
+  float width = 0.25f;           // m (wheel)
+  int segments = 24;             // around round shapes, >= 3
+  std::vector<Vec3> path;        // road strip centre line, object space, m
+  static void describe(TypeBuilder<MeshDesc>& t);
+  bool operator==(const MeshDesc&) const = default;
+};
+
+// Draws a generated shape at its object with one material per slot (the last material repeats
+// for slots beyond the list; none at all draws the library's fallback).
+class MeshRenderer : public Component {
+ public:
+  MeshDesc mesh;
+  std::vector<MaterialRef> materials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  bool isStatic = false;  // never moves: the back end may batch it with other static renderers
+
+  static void describe(TypeBuilder<MeshRenderer>& t);
+};
+
+// ============================================================================ light
+
+enum class LightKind { Directional, Point, Spot };
+
+// Lights along its object's +z (directional, spot) or all round (point).
+class Light : public Component {
+ public:
+  LightKind kind = LightKind::Directional;
+  Color color = Color::white();
+  float intensity = 1;       // multiplier on color
+  float range = 10;          // m, point and spot
+  float spotAngle = 30;      // full cone, degrees
+  bool castsShadows = false;
+
+  static void describe(TypeBuilder<Light>& t);
+};
+
+// ============================================================================ materials
+
+enum class MaterialBlend {
+  Opaque,
+  Transparent,  // alpha blended, no depth write
+  Cutout,       // pixels with alpha below `cutoff` are dropped
+};
+
+// A material file: {"color": [r,g,b,a], "mainTexture": "name", "emission": [r,g,b],
+// "blend": "Opaque" | "Transparent" | "Cutout", "cutoff": 0.5}; every key optional.
+struct MaterialDesc {
+  Color color = Color::white();  // multiplies the texture
+  std::string mainTexture;       // texture name, "" = none
+  Color emission = Color::black();  // added light, unaffected by lighting
+  MaterialBlend blend = MaterialBlend::Opaque;
+  float cutoff = 0.5f;           // alpha threshold for Cutout, 0..1
+  bool operator==(const MaterialDesc&) const = default;
+};
+
+// RGBA pixels, 8 bits a channel, rows from the top.
+struct TextureImage {
+  int width = 0;   // pixels
+  int height = 0;  // pixels
+  std::vector<uint8_t> rgba;
+};
+
+// The program's materials and textures by name. One per process, shared by every world.
+class MaterialLibrary {
+ public:
+  static constexpr const char* kFallback = "ravo/fallback";  // magenta, for missing materials
+
+  explicit MaterialLibrary(std::filesystem::path contentRoot = {});
+
+  // The material NAME: content/materials/NAME.json on first use, or one defined in code. A
+  // missing or broken file logs an error once and gives the fallback.
+  const MaterialDesc& material(std::string_view name);
+  void define(std::string name, MaterialDesc desc);  // adds or replaces a material
+  // Changes the material's main texture for the rest of the program.
+  void setMainTexture(std::string_view material, std::string texture);
+  void setColor(std::string_view material, const Color& color);
+  // Bumped by each change to the material, so back ends know what to refresh. 0 = never seen.
+  uint64_t version(std::string_view name) const;
+
+  // The texture NAME: one set in code, or content/textures/NAME.json {"file": "image.png"}
+  // (the image relative to content/textures/). Null, logged once, when missing or unreadable.
+  const TextureImage* texture(std::string_view name);
+  void setTexture(std::string name, TextureImage image);  // adds or replaces
+  uint64_t textureVersion(std::string_view name) const;
+
+  // Any material or texture changed: compare with the last value seen.
+  uint64_t revision() const { return revision_; }
+
+ private:
+  struct MaterialSlot {
+    MaterialDesc desc;
+    uint64_t version = 0;
+  };
+  struct TextureSlot {
+    TextureImage image;
+    bool loaded = false;  // false: the file could not be read
+    uint64_t version = 0;
+  };
+  MaterialSlot& slot(std::string_view name);
+
+  std::filesystem::path contentRoot_;
+  std::map<std::string, MaterialSlot, std::less<>> materials_;
+  std::map<std::string, TextureSlot, std::less<>> textures_;
+  uint64_t revision_ = 1;
+};
+
+// Reads a material file's JSON; throws FieldError naming the bad key.
+MaterialDesc parseMaterial(const Json& json);
+
+// Image files (PNG, JPEG... as stb_image reads them): empty image (logged) when unreadable.
+TextureImage readImage(const std::filesystem::path& file);
+// Writes RGBA pixels as PNG; false (logged) when the image is empty or the file cannot be written.
+bool writePng(const std::filesystem::path& file, const TextureImage& image);
+
+// ============================================================================ meshes
+
+// A generated mesh: one vertex per entry of positions, normals and uvs; triangles as index
+// triples; parts split the index list into material slots.
+struct MeshPart {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+struct MeshData {
+  std::vector<Vec3> positions;  // object space, m
+  std::vector<Vec3> normals;    // unit length
+  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image
+  std::vector<uint32_t> indices;
+  std::vector<MeshPart> parts;  // at least one
+  Vec3 boundsMin, boundsMax;    // object space, m
+};
+
+// Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
+// with fewer than two points is empty, with no parts but one of zero indices).
+MeshData generateMesh(const MeshDesc& desc);
+
+// ============================================================================ quality
+
+// One row of the quality table (FrameClock::qualityLevel 0..3, low to high).
+struct QualityLevel {
+  float renderScale = 1;      // fraction of the window's pixels rendered, 0..1
+  bool shadows = true;
+  int shadowMapSize = 1024;   // pixels per side
+  int maxLights = 4;          // lights drawn per object
+  float drawDistance = 500;   // m: renderers farther than this from the camera are not drawn
+  int msaa = 0;               // samples per pixel, 0 = off
+};
+
+inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
+    {0.6f, false, 512, 1, 150, 0},
+    {0.8f, true, 1024, 2, 300, 0},
+    {1.0f, true, 2048, 4, 600, 2},
+    {1.0f, true, 4096, 8, 1200, 4},
+}};
+
+const QualityLevel& qualityLevel(int level);  // clamped into 0..3
+
+// ============================================================================ back end
+
+// What the last rendered frame drew.
+struct RenderStats {
+  uint64_t frames = 0;          // frames rendered since the back end started
+  int cameras = 0;              // active cameras drawn
+  int visibleRenderers = 0;     // renderers drawn, summed over cameras
+  int lights = 0;               // active lights
+  int qualityLevel = 0;         // the level the frame was drawn at
+};
+
+// A renderer the host picks. As an engine module it draws in World::render (frame step 6).
+class RenderBackend : public EngineModule {
+ public:
+  virtual const RenderStats& stats() const = 0;
+  // Saves the last frame drawn as PNG. False (logged) when there is none or it cannot be written.
+  virtual bool capture(const std::filesystem::path& png) = 0;
+};
+
+// Draws nothing; keeps the statistics a real back end would report. For headless runs.
+class NullBackend : public RenderBackend {
+ public:
+  explicit NullBackend(World& world) : world_(world) {}
+  void render() override;
+  const RenderStats& stats() const override { return stats_; }
+  bool capture(const std::filesystem::path& png) override;  // always false: there are no pixels
+
+ private:
+  World& world_;
+  RenderStats stats_;
+};
+
+// The cameras of the world in draw order (depth, then creation), active and enabled only.
+std::vector<Camera*> camerasInDrawOrder(const World& world);
+// Whether a camera draws a renderer: layer in its mask, and within the draw distance and far clip.
+bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality);
+// The statistics of drawing the world now at its clock's quality level.
+RenderStats countFrame(const World& world);
+
+// ============================================================================ registration
+
+void registerRenderTypes();  // once; later calls do nothing
+
+}  // namespace ravo

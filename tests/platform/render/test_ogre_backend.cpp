@@ -1,0 +1,246 @@
+// The OGRE back end drawing a small world into a real window (needs a display: run under
+// `xvfb-run -a`; skipped when DISPLAY is unset). The render system comes from
+// RAVO_RENDER_SYSTEM (GL3Plus or GLES2).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/render/ogre_backend.h"
+#include "support/temp_content.h"
+
+#include <imgui.h>
+
+// Last: the X11 headers behind SDL_syswm.h define macros that clash with ordinary names.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+namespace ravo {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 360;
+
+struct Pixel {
+  int r = 0, g = 0, b = 0;
+};
+
+Pixel at(const TextureImage& image, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+}
+
+// Where a world point shows on screen for a camera with the default projection.
+std::pair<int, int> onScreen(const Camera& camera, const Vec3& world) {
+  const Vec3 view = camera.object().localToWorld().inverse().transformPoint(world);
+  const Vec3 ndc = Mat4::perspective(camera.fieldOfView, static_cast<float>(kWidth) / kHeight, camera.nearClip,
+                                     camera.farClip).transformPoint(view);
+  return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+}
+
+TextureImage solid(uint8_t r, uint8_t g, uint8_t b) {
+  TextureImage image{4, 4, {}};
+  for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+  return image;
+}
+
+class OgreBackendDraws : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                              SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+    setup.windowHandle = std::to_string(wm.info.x11.window);
+    setup.width = kWidth;
+    setup.height = kHeight;
+    setup.vsync = false;
+    if (const char* system = std::getenv("RAVO_RENDER_SYSTEM")) setup.renderSystem = system;
+    registerRenderTypes();
+    std::filesystem::create_directories(content.root() / "materials");
+    content.write("materials/Paint.json", R"({"color": [1, 1, 1], "mainTexture": "paint"})");
+    content.write("materials/Ground.json", R"({"color": [0.7, 0.7, 0.7]})");
+    library.setTexture("paint", solid(220, 30, 20));
+  }
+  // Copies a capture into RAVO_KEEP_CAPTURES (a folder), when set, to look at.
+  void keep(const std::filesystem::path& png, const std::string& label) const {
+    if (const char* folder = std::getenv("RAVO_KEEP_CAPTURES"))
+      std::filesystem::copy_file(png, std::filesystem::path(folder) / (setup.renderSystem + "_" + label + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  test::TempContent content;
+  MaterialLibrary library{content.root()};
+  World world{content.project(), Content(content.root())};
+  OgreSetup setup;
+  SDL_Window* window = nullptr;
+};
+
+TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
+  std::vector<std::string> log;
+  const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
+  OgreBackend backend(world, library, setup);
+  removeLogSink(sink);
+  world.provide<MaterialLibrary>(&library);
+  world.addModule(&backend);
+  EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("warm-up") != l.npos; }),
+            log.end());
+
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  Object* sun = world.createObject("Sun");
+  sun->setEulerAngles({60, 30, 0});
+  sun->addComponent<Light>()->castsShadows = true;
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  Object* boxObject = world.createObject("Box");
+  boxObject->setPosition({0, 1, 0});
+  auto* box = boxObject->addComponent<MeshRenderer>();
+  box->mesh.size = {2, 2, 2};
+  box->materials = {{"Paint"}};
+  auto* twin = world.createObject("Twin")->addComponent<MeshRenderer>();  // shares the material
+  twin->object().setPosition({-3.5f, 0.5f, 1});
+  twin->materials = {{"Paint"}};
+
+  for (int i = 0; i < 3; ++i) world.runFrame(1.0f / 60);
+  EXPECT_EQ(backend.stats().cameras, 1);
+  EXPECT_EQ(backend.stats().visibleRenderers, 3);
+  const std::filesystem::path first = content.root() / "first.png";
+  ASSERT_TRUE(backend.capture(first));
+  const TextureImage shot = readImage(first);
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+
+  const auto [bx, by] = onScreen(*camera, {0, 2, 0});  // the box's top, facing the sun
+  const auto [tx, ty] = onScreen(*camera, {-3.5f, 1, 1});
+  const Pixel top = at(shot, bx, by), twinTop = at(shot, tx, ty), sky = at(shot, kWidth / 2, 2);
+  EXPECT_GT(top.r, 120);
+  EXPECT_GT(top.r, top.g * 3) << "the box top is the texture's red";
+  EXPECT_GT(twinTop.r, twinTop.g * 3);
+  EXPECT_GT(sky.b, sky.r) << "the clear colour above the horizon";
+  bool oneColour = true;
+  for (int y = 0; y < kHeight && oneColour; y += 5)
+    for (int x = 0; x < kWidth && oneColour; x += 5) oneColour = at(shot, x, y).g == at(shot, 0, 0).g;
+  EXPECT_FALSE(oneColour);
+
+  // A new main texture for the shared material shows on both boxes in the next frame.
+  library.setTexture("blue", solid(20, 40, 230));
+  library.setMainTexture("Paint", "blue");
+  world.runFrame(1.0f / 60);
+  const std::filesystem::path second = content.root() / "second.png";
+  ASSERT_TRUE(backend.capture(second));
+  const TextureImage after = readImage(second);
+  EXPECT_GT(at(after, bx, by).b, at(after, bx, by).r * 3);
+  EXPECT_GT(at(after, tx, ty).b, at(after, tx, ty).r * 3);
+
+  keep(first, "textured");
+  keep(second, "retextured");
+  world.removeModule(&backend);
+}
+
+// Paints a solid magenta window in the top-right corner through the immediate-mode pass.
+class GuiPainter : public Component {
+ public:
+  static void describe(TypeBuilder<GuiPainter>&) {}
+
+ protected:
+  void onImmediateGui() override {
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg] = ImVec4(1, 0, 1, 1);
+    ImGui::SetNextWindowPos(ImVec2(kWidth - 110, 10));
+    ImGui::SetNextWindowSize(ImVec2(100, 60));
+    ImGui::Begin("paint", nullptr, ImGuiWindowFlags_NoDecoration);
+    ImGui::End();
+  }
+};
+
+TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
+  if (!typeRegistry().find("GuiPainter")) typeRegistry().component<GuiPainter>("GuiPainter");
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>()->castsShadows = true;
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  ground->isStatic = true;  // batched
+  Object* boxObject = world.createObject("Box");
+  boxObject->setLayer(8);
+  boxObject->setPosition({0, 1, 0});
+  boxObject->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  boxObject->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  Object* corner = world.createObject("Corner");  // a bottom-left inset that draws nothing
+  auto* inset = corner->addComponent<Camera>();
+  inset->viewport = {0, 0, 0.25f, 0.25f};
+  inset->depth = 1;
+  inset->cullingMask = 0;
+  inset->clearColor = {0, 1, 0, 1};
+  world.createObject("Gui")->addComponent<GuiPainter>();
+
+  auto frame = [&] {
+    world.runFrame(1.0f / 60);
+    const std::filesystem::path png = content.root() / "frame.png";
+    EXPECT_TRUE(backend.capture(png));
+    return readImage(png);
+  };
+  const auto brightness = [](Pixel p) { return p.r + p.g + p.b; };
+  const auto [bx, by] = onScreen(*camera, {0, 2, 0});
+  const auto [sx, sy] = onScreen(*camera, {1.33f, 0, 0.25f});  // ground in the box's shadow
+  const auto [lx, ly] = onScreen(*camera, {-2, 0, -2});        // ground in the sun
+
+  frame();
+  TextureImage shot = frame();  // the GUI drawn in a frame shows in the next
+  keep(content.root() / "frame.png", "inset_and_gui");
+  EXPECT_GT(at(shot, bx, by).r, at(shot, bx, by).g * 3) << "the box";
+  EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "the box's shadow";
+  const Pixel inside = at(shot, 5, kHeight - 5), outside = at(shot, kWidth - 5, kHeight - 5);
+  EXPECT_TRUE(inside.g > 200 && inside.r < 40) << "the inset is at the bottom left";
+  EXPECT_FALSE(outside.g > 200 && outside.r < 40);
+  const Pixel gui = at(shot, kWidth - 60, 40);
+  EXPECT_TRUE(gui.r > 200 && gui.b > 200 && gui.g < 40) << "the GUI window";
+
+  world.clock().qualityLevel = 0;  // no shadows
+  shot = frame();
+  EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
+  world.clock().qualityLevel = 2;
+  shot = frame();
+  EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "shadows back on";
+
+  camera->cullingMask = ~(1u << 8);  // the box's layer is not drawn
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "masked out";
+  camera->cullingMask = ~0u;
+  boxObject->setPosition({0, 1, 30});  // moved far behind the ground's end
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "moved away";
+  boxObject->setPosition({0, 1, 0});
+  shot = frame();
+  EXPECT_GT(at(shot, bx, by).r, at(shot, bx, by).g * 3) << "back";
+  world.destroy(boxObject);
+  shot = frame();
+  EXPECT_LT(at(shot, bx, by).r, at(shot, bx, by).g * 2) << "destroyed";
+  world.destroy(&ground->object());
+  shot = frame();
+  EXPECT_GT(at(shot, lx, ly).b, at(shot, lx, ly).r) << "the static ground is gone: clear colour";
+  world.removeModule(&backend);
+}
+
+}  // namespace
+}  // namespace ravo

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "support/temp_content.h"
+
+namespace ravo {
+namespace {
+
+MeshDesc shape(MeshShape s) {
+  MeshDesc d;
+  d.shape = s;
+  d.size = {2, 1, 3};
+  d.radius = 0.4f;
+  d.height = 2;
+  d.width = 0.3f;
+  d.segments = 16;
+  d.path = {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}, {5, 0, 30}};
+  return d;
+}
+
+const MeshShape kAllShapes[] = {MeshShape::Box,   MeshShape::Cylinder,  MeshShape::Capsule, MeshShape::Sphere,
+                                MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel};
+
+TEST(MeshGeneration, EveryShapeHasUnitNormalsUvsInRangeAndWholeTriangles) {
+  for (MeshShape s : kAllShapes) {
+    SCOPED_TRACE(static_cast<int>(s));
+    const MeshData m = generateMesh(shape(s));
+    ASSERT_FALSE(m.positions.empty());
+    ASSERT_EQ(m.normals.size(), m.positions.size());
+    ASSERT_EQ(m.uvs.size(), m.positions.size());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+    for (const Vec3& n : m.normals) ASSERT_NEAR(n.length(), 1, 1e-4);
+    for (Vec2 uv : m.uvs) {
+      ASSERT_GE(uv.x, 0);
+      ASSERT_LE(uv.x, 1);
+      ASSERT_GE(uv.y, 0);
+      ASSERT_LE(uv.y, 1);
+    }
+    uint32_t covered = 0;  // parts tile the index list in order
+    for (const MeshPart& p : m.parts) {
+      ASSERT_EQ(p.firstIndex, covered);
+      covered += p.indexCount;
+    }
+    ASSERT_EQ(covered, m.indices.size());
+  }
+}
+
+TEST(MeshGeneration, ClosedShapesFaceOutwardAndWindClockwiseFromOutside) {
+  for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Sphere, MeshShape::Wheel}) {
+    SCOPED_TRACE(static_cast<int>(s));
+    const MeshData m = generateMesh(shape(s));
+    for (size_t i = 0; i < m.positions.size(); ++i)  // the centre is the origin for all of these
+      ASSERT_GT(dot(m.normals[i], m.positions[i]), 0) << "vertex " << i;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+      const Vec3 facing = cross(b - a, c - a);
+      if (facing.length() < 1e-8f) continue;  // a pole's zero-area triangle
+      ASSERT_GT(dot(facing, (a + b + c) / 3), 0) << "triangle " << t / 3;
+    }
+  }
+}
+
+TEST(MeshGeneration, SizesAndCountsFollowTheDescription) {
+  const MeshData box = generateMesh(shape(MeshShape::Box));
+  EXPECT_EQ(box.indices.size(), 36u);
+  EXPECT_TRUE(approximately(box.boundsMin, {-1, -0.5f, -1.5f}));
+  EXPECT_TRUE(approximately(box.boundsMax, {1, 0.5f, 1.5f}));
+
+  const MeshData cylinder = generateMesh(shape(MeshShape::Cylinder));
+  ASSERT_EQ(cylinder.parts.size(), 2u);           // side, caps
+  EXPECT_EQ(cylinder.parts[0].indexCount, 16u * 6);  // a quad per segment
+  EXPECT_EQ(cylinder.parts[1].indexCount, 2u * 16 * 3);
+
+  const MeshData wheel = generateMesh(shape(MeshShape::Wheel));
+  EXPECT_NEAR(wheel.boundsMax.x - wheel.boundsMin.x, 0.3f, 1e-4);  // axle along x
+  EXPECT_NEAR(wheel.boundsMax.y, 0.4f, 1e-4);
+
+  const MeshData capsule = generateMesh(shape(MeshShape::Capsule));
+  EXPECT_NEAR(capsule.boundsMax.y - capsule.boundsMin.y, 2, 1e-4);
+
+  const MeshData road = generateMesh(shape(MeshShape::RoadStrip));
+  EXPECT_EQ(road.positions.size(), 8u);
+  EXPECT_EQ(road.indices.size(), 3u * 6);
+  EXPECT_NEAR(road.positions[0].x, -1, 1e-4);  // width 2 across the first, straight segment
+  EXPECT_NEAR(road.positions[1].x, 1, 1e-4);
+  for (const Vec3& n : road.normals) EXPECT_EQ(n, Vec3::up());
+  MeshDesc tooShort = shape(MeshShape::RoadStrip);
+  tooShort.path.resize(1);
+  EXPECT_TRUE(generateMesh(tooShort).indices.empty());
+}
+
+class Materials : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(content.root() / "materials");
+    sink = addLogSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+  }
+  void TearDown() override { removeLogSink(sink); }
+  test::TempContent content;
+  std::vector<std::string> errors;
+  int sink = 0;
+};
+
+TEST_F(Materials, FileIsReadOnceAndSharedByName) {
+  content.write("materials/Paint.json", R"({"color": [1, 0, 0], "mainTexture": "car", "blend": "Cutout"})");
+  MaterialLibrary library(content.root());
+  const MaterialDesc& first = library.material("Paint");
+  EXPECT_EQ(first.color, Color(1, 0, 0, 1));
+  EXPECT_EQ(first.mainTexture, "car");
+  EXPECT_EQ(first.blend, MaterialBlend::Cutout);
+  std::filesystem::remove(content.root() / "materials/Paint.json");
+  EXPECT_EQ(&library.material("Paint"), &first);  // the same material, not read again
+}
+
+TEST_F(Materials, ChangingTheMainTextureShowsForEveryUserAndBumpsVersions) {
+  content.write("materials/Paint.json", R"({"mainTexture": "old"})");
+  MaterialLibrary library(content.root());
+  const MaterialDesc& seenByA = library.material("Paint");
+  const uint64_t version = library.version("Paint"), revision = library.revision();
+  library.setMainTexture("Paint", "photo");
+  EXPECT_EQ(seenByA.mainTexture, "photo");
+  EXPECT_EQ(library.material("Paint").mainTexture, "photo");
+  EXPECT_GT(library.version("Paint"), version);
+  EXPECT_GT(library.revision(), revision);
+}
+
+TEST_F(Materials, MissingOrBrokenMaterialsAreMagentaAndLoggedOnce) {
+  content.write("materials/Broken.json", R"({"colour": [1, 1, 1]})");
+  MaterialLibrary library(content.root());
+  EXPECT_EQ(library.material("Nope").color, Color(1, 0, 1, 1));
+  EXPECT_EQ(library.material("Broken").color, Color(1, 0, 1, 1));
+  library.material("Nope");
+  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[1].find("colour"), std::string::npos);  // names the bad key
+}
+
+TEST_F(Materials, TexturesCanBeSetInCodeButNotWithTheWrongPixelCount) {
+  MaterialLibrary library(content.root());
+  library.setTexture("photo", TextureImage{2, 1, {255, 0, 0, 255, 0, 255, 0, 255}});
+  ASSERT_NE(library.texture("photo"), nullptr);
+  EXPECT_EQ(library.texture("photo")->width, 2);
+  library.setTexture("photo", TextureImage{2, 2, {1, 2, 3}});
+  EXPECT_EQ(library.texture("photo"), nullptr);
+  EXPECT_EQ(library.texture("missing"), nullptr);
+}
+
+TEST(Quality, LevelsRiseMonotonicallyAndClamp) {
+  for (size_t i = 1; i < kQualityTable.size(); ++i) {
+    const QualityLevel &lo = kQualityTable[i - 1], &hi = kQualityTable[i];
+    EXPECT_LE(lo.renderScale, hi.renderScale);
+    EXPECT_LE(lo.maxLights, hi.maxLights);
+    EXPECT_LT(lo.drawDistance, hi.drawDistance);
+    EXPECT_LE(lo.msaa, hi.msaa);
+    EXPECT_LE(lo.shadows, hi.shadows);
+  }
+  EXPECT_FALSE(kQualityTable[0].shadows);
+  EXPECT_EQ(&qualityLevel(-5), &kQualityTable[0]);
+  EXPECT_EQ(&qualityLevel(99), &kQualityTable[3]);
+}
+
+TEST(NullBackend, CountsCamerasAndTheRenderersEachCameraDraws) {
+  registerRenderTypes();
+  test::TempContent content;
+  World world(content.project(), Content(content.root()));
+  NullBackend backend(world);
+  world.addModule(&backend);
+  world.clock().qualityLevel = 0;  // draw distance 150 m
+
+  auto* main = world.createObject("Main")->addComponent<Camera>();
+  auto* mirror = world.createObject("Mirror")->addComponent<Camera>();
+  mirror->cullingMask = 1u << 8;  // vehicles only
+  world.createObject("Near")->addComponent<MeshRenderer>();
+  Object* car = world.createObject("Car");
+  car->setLayer(8);
+  car->addComponent<MeshRenderer>();
+  world.createObject("Far")->setPosition({0, 0, 400});
+  world.findByPath("/Far")->addComponent<MeshRenderer>();
+  world.createObject("Sun")->addComponent<Light>();
+  world.runFrame(1.0f / 60);
+
+  EXPECT_EQ(backend.stats().cameras, 2);
+  EXPECT_EQ(backend.stats().visibleRenderers, 2 + 1);  // main: near and car; mirror: car
+  EXPECT_EQ(backend.stats().lights, 1);
+  world.clock().qualityLevel = 3;  // 1200 m
+  main->farClip = 1000;
+  world.runFrame(1.0f / 60);
+  EXPECT_EQ(backend.stats().visibleRenderers, 3 + 1);
+  EXPECT_EQ(backend.stats().frames, 2u);
+  EXPECT_FALSE(backend.capture(content.root() / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(content.root() / "shot.png"));
+  world.removeModule(&backend);
+}
+
+TEST(RenderComponents, LoadFromSceneFilesWithTheirRecordsAndEnums) {
+  registerRenderTypes();
+  test::TempContent content;
+  std::filesystem::create_directories(content.root() / "materials");
+  content.write("materials/Road.json", "{}");
+  content.scene("S", R"({"objects": [
+    {"name": "Cam", "components": [{"type": "Camera", "fieldOfView": 50, "viewport": {"x": 0.5, "width": 0.5},
+                                    "cullingMask": 256, "invertCulling": true}]},
+    {"name": "Road", "components": [{"type": "MeshRenderer", "materials": ["Road"], "isStatic": true,
+                                     "mesh": {"shape": "RoadStrip", "size": [7, 0, 0], "path": [[0, 0, 0], [0, 0, 5]]}}]},
+    {"name": "Lamp", "components": [{"type": "Light", "kind": "Spot", "spotAngle": 45, "castsShadows": true}]}]})");
+  World world(content.project(), Content(content.root()));
+  ASSERT_TRUE(world.loadScene("S"));
+  const auto* camera = world.findFirst<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->viewport, (ViewRect{0.5f, 0, 0.5f, 1}));
+  EXPECT_EQ(camera->cullingMask, 256u);
+  EXPECT_TRUE(camera->invertCulling);
+  const auto* road = world.findFirst<MeshRenderer>();
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->mesh.shape, MeshShape::RoadStrip);
+  EXPECT_EQ(road->mesh.path.size(), 2u);
+  EXPECT_EQ(road->materials.at(0).name, "Road");
+  EXPECT_EQ(world.findFirst<Light>()->kind, LightKind::Spot);
+}
+
+}  // namespace
+}  // namespace ravo
