@@ -26,6 +26,7 @@ class LogKeeper {
 
   bool open();
   bool checkpointRound(int logFrames);  // true when the whole log is now in the database file
+  void standAside() { releasePin(); }   // holds neither a snapshot nor the checkpoint lock
   void finish();
 
  private:
@@ -138,7 +139,8 @@ CheckpointWorker::~CheckpointWorker() {
 void CheckpointWorker::noteWrite(int logFrames) noexcept {
   logFrames_.store(logFrames, std::memory_order_relaxed);
   writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
-  if (logFrames >= logRestartFrames && !wakeRequested_.exchange(true, std::memory_order_relaxed)) {
+  const bool wakeEarly = logFrames >= logRestartFrames && logFrames < logLimitFrames;
+  if (wakeEarly && !wakeRequested_.exchange(true, std::memory_order_relaxed)) {
     // No lock taken: a wake-up the worker misses only delays the round to its usual time.
     wake_.notify_one();
   }
@@ -157,9 +159,15 @@ void CheckpointWorker::run() {
   const bool ready = keeper.open();
   while (waitForNextRound()) {
     if (!ready || !writesSinceCheckpoint_.exchange(false, std::memory_order_relaxed)) continue;
-    // Not all copied yet (frames after the snapshot, or a failure): come back next round.
     const int logFrames = logFrames_.load(std::memory_order_relaxed);
-    if (!keeper.checkpointRound(logFrames)) writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
+    bool done = false;
+    if (logFrames >= logLimitFrames) {
+      keeper.standAside();  // the writer is starting the log over; it needs the checkpoint lock
+    } else {
+      done = keeper.checkpointRound(logFrames);
+    }
+    // Not all copied yet (frames after the snapshot, a failure, standing aside): next round.
+    if (!done) writesSinceCheckpoint_.store(true, std::memory_order_relaxed);
   }
   if (ready) keeper.finish();
 }

@@ -15,7 +15,8 @@
 // many frames instead of one per checkpoint. The log is deleted when the store closes.
 //
 // Starting over needs a pause between writes longer than a checkpoint. An unbroken stream of
-// writes never leaves one; PreferenceFile then starts the log over itself at logLimitFrames.
+// writes never leaves one; past logLimitFrames the worker pauses and the writer starts the log
+// over itself (PreferenceFile), a bounded stall that only such a stream can cause.
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,9 @@ class CheckpointWorker {
  public:
   // Log length (frames of one page each, 4 KiB by default) at which the log is started over.
   static constexpr int logRestartFrames = 1024;
+  // Log length at which the writer starts the log over itself (see PreferenceFile); the worker
+  // then stays out of its way.
+  static constexpr int logLimitFrames = 8192;
 
   // Starts the thread for the existing database `file`; it checkpoints every `interval` after
   // writes. Throws std::system_error if no thread can be started.
@@ -41,7 +45,7 @@ class CheckpointWorker {
   CheckpointWorker& operator=(const CheckpointWorker&) = delete;
 
   // Tells the worker a write was committed and the log is now `logFrames` long. Never blocks;
-  // once the log is past logRestartFrames it wakes the worker early (once per round).
+  // between logRestartFrames and logLimitFrames it wakes the worker early (once per round).
   void noteWrite(int logFrames) noexcept;
 
  private:

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -245,14 +246,23 @@ int PreferenceFile::writeRowsTogether(std::span<const PreferenceRow> rows) {
   return code;
 }
 
+// Only an unbroken stream of writes makes the log this long: it leaves the worker no pause in
+// which the log could start over, and the log would grow without bound. So the writer copies
+// the rest of the log and starts it over itself; the write is already committed, this only
+// delays its return. The checkpoint lock cannot be waited for through SQLite: while the worker
+// holds it, give up and let the next write try, unless the log is twice the limit, then wait.
 void PreferenceFile::restartLongLog() {
-  // The write itself is already committed; this only delays its return. If the worker or
-  // another program is in the way (a lock), the next write tries again.
-  int logFrames = 0;
-  int copiedFrames = 0;
-  sqlite3_busy_timeout(db_.get(), 0);  // never wait here: the worker is probably checkpointing
-  const int code =
-      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames, &copiedFrames);
+  const bool mustWait = logFrames_ >= 2 * CheckpointWorker::logLimitFrames;
+  const auto giveUp = std::chrono::steady_clock::now() + patientLockWait;
+  sqlite3_busy_timeout(db_.get(), 0);
+  int code = SQLITE_BUSY;
+  for (;;) {
+    int logFrames = 0;
+    int copiedFrames = 0;
+    code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logFrames, &copiedFrames);
+    if (code != SQLITE_BUSY || !mustWait || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   sqlite3_busy_timeout(db_.get(), milliseconds(lockWait));
   if (code == SQLITE_OK) logFrames_ = 0;
 }
@@ -265,7 +275,7 @@ int PreferenceFile::noteFailure(int code) {
 SaveResult PreferenceFile::judge(int code) {
   if (code == SQLITE_OK) {
     if (worker_) worker_->noteWrite(logFrames_);
-    if (logFrames_ >= logLimitFrames) restartLongLog();
+    if (logFrames_ >= CheckpointWorker::logLimitFrames) restartLongLog();
     if (lockReported_) {
       lockReported_ = false;
       logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");

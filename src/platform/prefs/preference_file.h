@@ -11,6 +11,7 @@
 // lock. So the write lock can only be held by another program using the same file (a second
 // copy of the game, a database tool); a write waits at most lockWait for it, then the change is
 // deferred and retried with the next write, rather than stalling a frame or being dropped.
+// (The one checkpoint the writer runs itself, for an over-long log, is after its own commit.)
 #pragma once
 
 #include <chrono>
@@ -48,12 +49,8 @@ class PreferenceFile {
  public:
   // The longest a write waits for another program's lock.
   static constexpr std::chrono::milliseconds lockWait{1};
-  // The longest opening, and the last save on closing, wait for a lock.
+  // The longest opening, the last save on closing, and starting an over-long log over wait.
   static constexpr std::chrono::milliseconds patientLockWait{200};
-  // Log length (frames) at which a write starts the log over itself, waiting for the copy. Only
-  // an unbroken stream of writes gets here: it leaves the worker no pause to start the log over
-  // in, and the log would otherwise grow without bound.
-  static constexpr int logLimitFrames = 8192;
 
   // What open() found: the file to write to (null when in memory only) and its values.
   struct Opened {
@@ -84,7 +81,7 @@ class PreferenceFile {
   int writeRowsTogether(std::span<const PreferenceRow> rows);     // SQLite code
   int noteFailure(int code);                                      // keeps SQLite's message
   SaveResult judge(int code);                                     // result, logging, worker
-  void restartLongLog();                                          // past logLimitFrames
+  void restartLongLog();  // past CheckpointWorker::logLimitFrames, see below
   static int rememberLogLength(void* file, sqlite3*, const char*, int frames);  // WAL hook
 
   std::filesystem::path path_;

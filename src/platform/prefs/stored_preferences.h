@@ -7,7 +7,10 @@
 // Reads are answered from an in-memory copy of the whole store, so they are cheap enough for
 // every physics step (readString hands out a reference, it never allocates). Every write
 // updates memory and then saves that one value to the file before it returns: a process killed
-// right after a write has returned keeps it.
+// right after a write has returned keeps it. A write takes tens of microseconds: it appends to
+// SQLite's write-ahead log without waiting for the disk or for a checkpoint (the exceptions,
+// one short disk sync per few MiB of log and an unbroken stream of writes, are described in
+// checkpoint_worker.h).
 //
 // Life cycle:
 //   ravo::StoredPreferences prefs{configFolder / "prefs.sqlite3"};  // opens or creates the file

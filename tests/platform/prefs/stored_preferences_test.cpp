@@ -319,7 +319,7 @@ TEST(StoredPreferencesTest, UnbrokenStreamOfWritesStillStartsTheLogOver) {
   const std::string picture(3000, 'p');
   bool startedOver = false;
   std::uintmax_t largestLog = 0;
-  for (int i = 0; i < 40000 && !startedOver; ++i) {
+  for (int i = 0; i < 60000 && !startedOver; ++i) {
     // A changed value each time: SQLite writes nothing for a row rewritten with the same bytes.
     prefs.writeString("Gambar" + std::to_string(i % 1000), picture + std::to_string(i));
     if (i % 100 == 0) {
