@@ -15,6 +15,7 @@ void registerAllTypes() {
   registerInputTypes();
   registerUiTypes();
   registerPackageTypes();
+  registerRenderTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
@@ -51,6 +52,14 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     return std::nullopt;
   }
   World& world = *session.world;
+  session.materials = std::make_unique<MaterialLibrary>(content);
+  world.provide<MaterialLibrary>(session.materials.get());
+  if (!desktop) {
+    session.nullRenderer = std::make_unique<NullBackend>(world);
+    world.addModule(session.nullRenderer.get());
+    session.renderer = session.nullRenderer.get();
+  }
+  session.drawsPictures = desktop;
   session.physics = std::make_unique<PhysicsModule>(world);
   world.addModule(session.physics.get());
   world.provide<PhysicsModule>(session.physics.get());

@@ -14,6 +14,7 @@
 #include "platform/packages/picture_loader.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui_system.h"
 
 namespace ravo {
@@ -37,7 +38,11 @@ struct GameSession {
   std::unique_ptr<PictureLoader> pictures;
   NetworkStatus network;
   PicturesFolder picturesFolder;
+  std::unique_ptr<MaterialLibrary> materials;
   std::unique_ptr<PhysicsModule> physics;  // made after the world, outlives its objects
+  std::unique_ptr<NullBackend> nullRenderer;  // headless: counts what would be drawn
+  RenderBackend* renderer = nullptr;          // what draws this session (the host's choice)
+  bool drawsPictures = false;                 // a real renderer, with pixels to capture
   std::unique_ptr<World> world;
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::string startScene;

@@ -5,8 +5,8 @@
 
 #include "app/console.h"
 #include "app/game_setup.h"
+#include "app/host_commands.h"
 #include "platform/core/log.h"
-#include "platform/ui/ui_commands.h"
 
 namespace ravo {
 
@@ -38,10 +38,7 @@ int runHeadless(const Options& options) {
   }
   World& world = *session->world;
   Console console(world, in, std::cout);
-  console.setPreferences(session->prefs.get());
-  addInputCommands(console.commandAdder(), world);
-  addUiCommands(console.commandAdder(), world);
-  session->addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
+  addSessionCommands(console, *session);
   drainThreadLog();
   if (!world.loadScene(session->startScene)) return 1;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/desktop_host.h"
 #include "app/headless_host.h"
 #include "app/options.h"
 
@@ -37,9 +38,7 @@ int ravoMain(int argc, char** argv) {
                  "Run it headless instead: ravo-drive --headless --script FILE\n";
     return 2;
   }
-  std::cerr << "ravo-drive: this build has no desktop window yet.\n"
-               "Run it headless instead: ravo-drive --headless --script FILE\n";
-  return 2;
+  return runDesktop(*options);
 }
 
 }  // namespace ravo

@@ -1,0 +1,22 @@
+#include "app/host_commands.h"
+
+#include "platform/input/input_commands.h"
+#include "platform/ui/ui_commands.h"
+
+namespace ravo {
+
+void addSessionCommands(Console& console, GameSession& session) {
+  World& world = *session.world;
+  console.setPreferences(session.prefs.get());
+  addInputCommands(console.commandAdder(), world);
+  addUiCommands(console.commandAdder(), world);
+  session.addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
+  console.addCommand("screenshot", "screenshot FILE", [&session](const ConsoleArgs& a) -> Json {
+    if (a.count() != 2) throw ConsoleError("wrong number of arguments");
+    if (!session.renderer || !session.renderer->capture(a[1]))
+      throw ConsoleError(session.drawsPictures ? "the frame could not be saved to " + a[1] : "no renderer");
+    return a[1];
+  });
+}
+
+}  // namespace ravo
