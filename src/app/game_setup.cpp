@@ -16,6 +16,7 @@ void registerAllTypes() {
   registerUiTypes();
   registerPackageTypes();
   registerRenderTypes();
+  registerAudioTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
@@ -60,6 +61,10 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     session.renderer = session.nullRenderer.get();
   }
   session.drawsPictures = desktop;
+  session.clips = std::make_unique<ClipLibrary>();
+  session.clips->declareTo(world.content());
+  session.audio = std::make_unique<AudioMixer>(world, *session.clips, desktop ? openSoundDevice() : nullptr);
+  world.addModule(session.audio.get());
   session.physics = std::make_unique<PhysicsModule>(world);
   world.addModule(session.physics.get());
   world.provide<PhysicsModule>(session.physics.get());

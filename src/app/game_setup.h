@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/audio/audio.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/packages/address_opener.h"
@@ -39,6 +40,8 @@ struct GameSession {
   NetworkStatus network;
   PicturesFolder picturesFolder;
   std::unique_ptr<MaterialLibrary> materials;
+  std::unique_ptr<ClipLibrary> clips;
+  std::unique_ptr<AudioMixer> audio;          // silent headless
   std::unique_ptr<PhysicsModule> physics;  // made after the world, outlives its objects
   std::unique_ptr<NullBackend> nullRenderer;  // headless: counts what would be drawn
   RenderBackend* renderer = nullptr;          // what draws this session (the host's choice)
