@@ -1,6 +1,10 @@
 #include "app/game_setup.h"
 
 #include "app/data_folders.h"
+#include "ads/register_ads_types.h"
+#include "cameras/register_cameras_types.h"
+#include "flow/register_flow_types.h"
+#include "vehicles/register_vehicles_types.h"
 #include "platform/core/content.h"
 #include "platform/core/register_core_types.h"
 #include "platform/input/register_input_types.h"
@@ -17,6 +21,10 @@ void registerAllTypes() {
   registerPackageTypes();
   registerRenderTypes();
   registerAudioTypes();
+  registerAdsTypes();
+  registerVehiclesTypes();
+  registerCamerasTypes();
+  registerFlowTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {
@@ -37,8 +45,16 @@ ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) 
       settings.layers[i] = layers[i].get<std::string>();
     }
   }
+  if (doc.contains("settings")) {
+    const Json& values = doc["settings"];
+    if (!values.is_object()) throw bad("settings: an object of \"name\": \"value\"");
+    for (const auto& [key, value] : values.items()) {
+      if (!value.is_string()) throw bad("settings." + key + ": expected a string");
+      settings.settings[key] = value.get<std::string>();
+    }
+  }
   for (const auto& [key, value] : doc.items())
-    if (key != "tags" && key != "layers") throw bad("unknown key \"" + key + "\"");
+    if (key != "tags" && key != "layers" && key != "settings") throw bad("unknown key \"" + key + "\"");
   return settings;
 }
 
@@ -77,6 +93,8 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
   world.provide<StoredPreferences>(session.prefs.get());
+  session.application.version = RAVO_VERSION;
+  world.provide<ApplicationInfo>(&session.application);
   session.addresses = std::make_unique<AddressOpener>(desktop);
   world.provide<AddressOpener>(session.addresses.get());
   session.pictures = std::make_unique<PictureLoader>(desktop);

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "platform/audio/audio.h"
+#include "platform/core/application.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/packages/address_opener.h"
@@ -33,6 +34,7 @@ struct PicturesFolder {
 // Everything one run of the game owns. Services are provided to the world by type; the world
 // goes first when the session ends, so components can still reach them while they shut down.
 struct GameSession {
+  ApplicationInfo application;
   std::unique_ptr<Input> input;
   std::unique_ptr<StoredPreferences> prefs;
   std::unique_ptr<AddressOpener> addresses;

@@ -47,6 +47,11 @@ int ProjectSettings::layerIndex(std::string_view name) const {
   return -1;
 }
 
+std::string ProjectSettings::setting(std::string_view name) const {
+  auto it = settings.find(name);
+  return it == settings.end() ? std::string() : it->second;
+}
+
 bool ProjectSettings::hasTag(std::string_view tag) const {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }

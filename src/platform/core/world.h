@@ -40,12 +40,15 @@ class SceneLoad;
 
 // ============================================================================ settings and clocks
 
-// Tags and layer names of the project (content/project.json).
+// Tags, layer names and named settings of the project (content/project.json).
 struct ProjectSettings {
   std::vector<std::string> tags = {"Untagged"};  // "Untagged" is always first
   std::vector<std::string> layers = std::vector<std::string>(32);  // index -> name, "" = unnamed
+  // Values the game leaves to configuration: outside addresses, advertising identifiers.
+  std::map<std::string, std::string, std::less<>> settings;
   int layerIndex(std::string_view name) const;  // -1 when unknown
   bool hasTag(std::string_view tag) const;
+  std::string setting(std::string_view name) const;  // "" when not set
 };
 
 struct FrameClock {

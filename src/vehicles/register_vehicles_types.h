@@ -1,0 +1,6 @@
+// The vehicles layer's component types, registered once with the type registry.
+#pragma once
+
+namespace ravo {
+void registerVehiclesTypes();
+}
