@@ -37,7 +37,6 @@ namespace ravo {
 // ============================================================================ touches
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
-const char* touchPhaseName(TouchPhase phase);  // "began", "moved", ...
 
 // One finger (or the mouse, as touch 0, when no touch screen is in use) during this frame.
 struct Touch {
@@ -94,7 +93,6 @@ class Input {
 
   // ========================================================================== keys
   static const std::vector<std::string>& keyNames();  // every name keyDown accepts
-  static bool isKeyName(std::string_view name);
   bool keyDown(std::string_view name);     // false (ignored) for an unknown name
   bool keyUp(std::string_view name);
   bool key(std::string_view name) const;          // held now
@@ -138,7 +136,6 @@ class Input {
   bool hasAxis(std::string_view name) const;
   std::vector<std::string> axisNames() const;
   float axis(std::string_view name) const; // 0 for an unknown axis
-  float feedValue(std::string_view name, AxisFeedKind kind) const;  // one feed's own value
   // An on-screen control sets the axis exactly. Each source holds its own value; the last one
   // set wins; clearing a source hands back to the previous one still set, or 0.
   bool setOnScreen(std::string_view name, float value, const void* source);  // false: no such axis

@@ -100,7 +100,11 @@ Component* UiSystem::controlAt(Vec2 position) const { return controlOf(elementAt
 void UiSystem::deliver(const Gesture& g, PointerEventKind kind, int id, Vec2 position, Vec2 delta) {
   Component* owner = g.owner.get();
   auto* handler = dynamic_cast<PointerHandler*>(owner);
-  if (!handler || !owner->isActiveAndEnabled() || !handler->interactable()) return;
+  if (!handler || !owner->isActiveAndEnabled()) return;
+  // A gesture's end always arrives, so nothing stays pressed or held when a group turned
+  // non-interactable in between.
+  const bool ending = kind == PointerEventKind::Up || kind == PointerEventKind::EndDrag;
+  if (!ending && !handler->interactable()) return;
   PointerEvent event{kind, id, position, g.press, delta, false};
   PointerEvent* outer = std::exchange(current_, &event);
   handler->handle(event);

@@ -26,7 +26,7 @@ TEST_F(Controls, SliderFollowsThePointerWithinItsLimits) {
 }
 
 TEST_F(Controls, JoystickFeedsItsAxesFromADragWithinItsRadius) {
-  load({test::canvas("C", {test::node("Stick", {test::at(100, 500, 200, 200), test::image(),
+  load({test::canvas("C", {test::node("Stick", {test::at(100, 500, 200, 200), test::image(), {{"type", "UiGroup"}},
                                                 {{"type", "OnScreenJoystick"}, {"radius", 50}, {"knob", "Knob:UiRect"}}},
                                       {test::node("Knob", {{{"type", "UiRect"}}})})})});
   const Vec2 centre{200, 600};
@@ -42,6 +42,7 @@ TEST_F(Controls, JoystickFeedsItsAxesFromADragWithinItsRadius) {
   EXPECT_FLOAT_EQ(input.axis("HorizontalJoystick"), 0.0f);
   EXPECT_FLOAT_EQ(input.axis("VerticalJoystick"), 1.0f);
   EXPECT_EQ(get<UiRect>("/C/Stick/Knob")->offsetMin, Vec2(-50, 0));  // moved up by the radius
+  get<UiGroup>("/C/Stick")->interactable = false;  // turned off mid-drag: letting go still lands
   input.touchUp(4, centre + Vec2{0, -400});
   frames(1);
   EXPECT_FLOAT_EQ(input.axis("VerticalJoystick"), 0.0f);
