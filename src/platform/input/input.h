@@ -20,6 +20,10 @@
 // Key feeds move towards their target (+1, -1 or 0) at `sensitivity` units/s, fall back to 0 at
 // `gravity` units/s, and jump through 0 when the opposite key is pressed.
 //
+// Other headers of this layer: input_controls.h (HoldButton, TiltInput components),
+// input_commands.h (console commands key, axis, tilt, pointer; the command table type),
+// register_input_types.h (registerInputTypes).
+//
 // Sections: keys, mouse, touches, gamepad and tilt, axes, frame.
 #pragma once
 
