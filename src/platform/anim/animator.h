@@ -15,7 +15,8 @@
 // Normalized time: 0 when a state starts, 1 at the end of one play of its clip, growing past 1
 // (1.5 is half-way through the second play) when the clip loops; held at 1 when it doesn't.
 // During a transition the current state is still the source; nextState() names the destination,
-// which becomes current when the blend ends. A transition at exit time starts at the exact moment
+// which becomes current when the blend ends; a transition runs to its end before another can
+// start. A transition at exit time starts at the exact moment
 // the source crosses it: the rest of that frame's step is already played by the destination, so
 // right after a cut from Idle at exitTime 0.9, the destination's normalized time is
 // (step left after the crossing, s) * speed / (its clip's length).
@@ -60,7 +61,7 @@ class Animator : public Component {
  public:
   ControllerRef controller;     // content/controllers/NAME.json
   bool applyRootMotion = false;
-  float speed = 1;              // times every state's speed; 0 freezes
+  float speed = 1;              // times every state's speed; 0 (or less) freezes
 
   // States, per layer (0 = the first).
   void play(const std::string& state, int layer = 0, float normalizedTime = 0);  // cuts at once

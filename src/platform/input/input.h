@@ -100,8 +100,8 @@ class Input {
   bool keyDown(std::string_view name);     // false (ignored) for an unknown name
   bool keyUp(std::string_view name);
   bool key(std::string_view name) const;          // held now
-  bool keyPressed(std::string_view name) const;   // went down before this frame's beginFrame
-  bool keyReleased(std::string_view name) const;  // went up before this frame's beginFrame
+  bool keyPressed(std::string_view name) const;   // went down since the last beginFrame (this frame)
+  bool keyReleased(std::string_view name) const;  // went up since the last beginFrame (this frame)
 
   // ========================================================================== mouse
   void mouseMoved(Vec2 position);          // screen pixels, origin top-left
