@@ -37,7 +37,8 @@ std::shared_ptr<const Controller> AnimationSystem::controller(const std::string&
 }
 
 void AnimationSystem::advance(float seconds) {
-  for (Animator* a : world_.findAll<Animator>()) a->advance(seconds);
+  for (Animator* a : world_.findAll<Animator>())
+    if (a->isActiveAndEnabled()) a->advance(seconds);  // an earlier one may have hidden it
 }
 
 }  // namespace ravo
