@@ -375,13 +375,7 @@ void Animator::deliverRootMotion(float seconds) {
   object().setPositionAndRotation(object().position() + motion.deltaPosition, object().rotation() * motion.deltaRotation);
 }
 
-void Animator::advance(float seconds) {
-  if (!open()) return;
-  rootDelta_ = {};
-  rootTurn_ = Quat::identity();
-  const float step = seconds * std::max(speed, 0.0f);
-  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) advanceLayer(i, step);
-
+Pose Animator::layeredPose() {
   Pose pose;
   samplePose(data_->layers[0], layers_[0], pose);
   for (size_t i = 1; i < layers_.size(); ++i) {
@@ -398,7 +392,16 @@ void Animator::advance(float seconds) {
       pose[key] = blend(below, value, layers_[i].weight);
     }
   }
-  applyPose(pose);
+  return pose;
+}
+
+void Animator::advance(float seconds) {
+  if (!open()) return;
+  rootDelta_ = {};
+  rootTurn_ = Quat::identity();
+  const float step = seconds * std::max(speed, 0.0f);
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) advanceLayer(i, step);
+  applyPose(layeredPose());
   deliverRootMotion(seconds);
 }
 

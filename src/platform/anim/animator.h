@@ -116,6 +116,7 @@ class Animator : public Component {
   void playFor(const Layer& layer, Playing& p, double seconds, float rootWeight);  // moves p on
   void advanceLayer(int index, float seconds);
   void samplePose(const Layer& layer, const LayerState& ls, Pose& out) const;
+  Pose layeredPose();           // every layer's pose, blended by the layer weights
   void applyPose(const Pose& pose);
   void addRootMotion(const Clip& clip, double from, double to, float weight);
   void deliverRootMotion(float seconds);
