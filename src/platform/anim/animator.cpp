@@ -279,6 +279,34 @@ void Animator::addRootMotion(const Clip& clip, double from, double to, float wei
     rootTurn_ = rootTurn_ * slerp(Quat::identity(), rootTurnBetween(clip, *c, from, to), weight);
 }
 
+bool Animator::blendFor(const Layer& layer, LayerState& ls, double& remaining, bool root) {
+  const double step = std::min(remaining, static_cast<double>(ls.blendDuration - ls.blendElapsed));
+  const float w = clamp01(ls.blendElapsed / ls.blendDuration);
+  // Root motion of a blend: the two states' motions weighted by the blend.
+  playFor(layer, ls.current, step, root ? 1 - w : 0);
+  playFor(layer, ls.next, step, root ? w : 0);
+  ls.blendElapsed += static_cast<float>(step);
+  remaining -= step;
+  if (ls.blendElapsed < ls.blendDuration) return false;
+  ls.current = ls.next;
+  ls.next = {};
+  ls.blendElapsed = ls.blendDuration = 0;
+  return remaining > 0;
+}
+
+const Transition* Animator::soonestExit(const Layer& layer, const Playing& p, double& within) const {
+  const Transition* chosen = nullptr;
+  for (const Transition& t : layer.states[static_cast<size_t>(p.state)].transitions) {
+    if (!t.hasExitTime || !holds(t)) continue;
+    const double until = untilExit(layer, p, t);
+    if (until >= 0 && (chosen ? until < within : until <= within)) {
+      chosen = &t;
+      within = until;
+    }
+  }
+  return chosen;
+}
+
 void Animator::advanceLayer(int index, float seconds) {
   const Layer& layer = data_->layers[static_cast<size_t>(index)];
   LayerState& ls = layers_[static_cast<size_t>(index)];
@@ -286,41 +314,19 @@ void Animator::advanceLayer(int index, float seconds) {
   double remaining = seconds;
   for (int guard = 0; guard < kMaxTransitionsPerAdvance; ++guard) {
     if (ls.next.state >= 0) {
-      const double step = std::min(remaining, static_cast<double>(ls.blendDuration - ls.blendElapsed));
-      const float w = clamp01(ls.blendElapsed / ls.blendDuration);
-      // Root motion of a blend: the two states' motions weighted by the blend.
-      playFor(layer, ls.current, step, root ? 1 - w : 0);
-      playFor(layer, ls.next, step, root ? w : 0);
-      ls.blendElapsed += static_cast<float>(step);
-      remaining -= step;
-      if (ls.blendElapsed < ls.blendDuration) return;
-      ls.current = ls.next;
-      ls.next = {};
-      ls.blendElapsed = ls.blendDuration = 0;
-      if (remaining <= 0) return;
+      if (!blendFor(layer, ls, remaining, root)) return;
       continue;
     }
     if (const Transition* t = firstReady(ls, layer)) {
       start(ls, *t);
       continue;
     }
-    const Transition* chosen = nullptr;
-    double soonest = remaining;
-    for (const Transition& t : layer.states[static_cast<size_t>(ls.current.state)].transitions) {
-      if (!t.hasExitTime || !holds(t)) continue;
-      const double until = untilExit(layer, ls.current, t);
-      if (until >= 0 && until <= soonest && (!chosen || until < soonest)) {
-        chosen = &t;
-        soonest = until;
-      }
-    }
-    if (!chosen) {
-      playFor(layer, ls.current, remaining, root ? 1 : 0);
-      return;
-    }
-    playFor(layer, ls.current, soonest, root ? 1 : 0);
-    remaining -= soonest;
-    start(ls, *chosen);
+    double until = remaining;
+    const Transition* exit = soonestExit(layer, ls.current, until);
+    playFor(layer, ls.current, exit ? until : remaining, root ? 1 : 0);
+    if (!exit) return;
+    remaining -= until;
+    start(ls, *exit);
   }
 }
 

@@ -114,6 +114,10 @@ class Animator : public Component {
   float normalized(const Layer& layer, const Playing& p) const;
   double untilExit(const Layer& layer, const Playing& p, const Transition& t) const;  // seconds, <0 never
   void playFor(const Layer& layer, Playing& p, double seconds, float rootWeight);  // moves p on
+  // Plays a blend on for up to `remaining` seconds; true when it ended with time left over.
+  bool blendFor(const Layer& layer, LayerState& ls, double& remaining, bool root);
+  // The exit-time transition of p's state due soonest within `within` seconds (set to when).
+  const Transition* soonestExit(const Layer& layer, const Playing& p, double& within) const;
   void advanceLayer(int index, float seconds);
   void samplePose(const Layer& layer, const LayerState& ls, Pose& out) const;
   Pose layeredPose();           // every layer's pose, blended by the layer weights
