@@ -10,7 +10,7 @@
 // (offsets are lower-left and upper-right corners); on screen (ScreenRect, pointers, the draw
 // list) the origin is the top-left corner and y grows downwards.
 //
-// Sections: fraction, canvas, rectangle, image, text, group.
+// Sections: screen places, fraction, canvas, rectangle, image, text, group.
 #pragma once
 
 #include <string>
@@ -19,6 +19,8 @@
 #include "platform/core/reflection.h"
 
 namespace ravo {
+
+// ============================================================================ screen places
 
 // A rectangle on screen: pixels, origin top-left, y down.
 struct ScreenRect {
