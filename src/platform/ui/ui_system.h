@@ -53,7 +53,6 @@ class UiSystem final : public EngineModule {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  World& world() const { return world_; }
   ImmediateGui& gui() { return gui_; }
   float dragThresholdInches = 0.05f;     // 8 pixels at 160 dpi
 

@@ -58,13 +58,13 @@ TEST_F(Animators, ExitTimeCrossingHandsTheRestOfTheStepToTheDestination) {
     int frames;
     std::string state;
     float normalized;
-    bool inTransition;
+    float progress;  // of the blend
   };
   // Steps of 0.25 s on a 1 s Idle: it crosses 0.9 in the fourth frame, 0.1 s before its end.
   const std::vector<Case> cases = {
-      {0, 4, "Walk", 0.1f / 2, false},          // a cut: Walk has played 0.1 s of its 2 s
-      {0.5f, 4, "Idle", 1.0f, true},            // blending: the source is still current
-      {0.5f, 6, "Walk", (0.1f + 0.5f) / 2, false},  // blend over after 0.5 s; Walk played 0.6 s
+      {0, 4, "Walk", 0.1f / 2, 0},                 // a cut: Walk has played 0.1 s of its 2 s
+      {0.5f, 4, "Idle", 1.0f, 0.1f / 0.5f},        // blending: the source is still current
+      {0.5f, 6, "Walk", (0.1f + 0.5f) / 2, 0},     // blend over after 0.5 s; Walk played 0.6 s
   };
   int n = 0;
   for (const Case& k : cases) {
@@ -74,7 +74,9 @@ TEST_F(Animators, ExitTimeCrossingHandsTheRestOfTheStepToTheDestination) {
     frames(k.frames, 0.25f);
     EXPECT_EQ(a->currentState(), k.state) << "blend " << k.blend << ", frames " << k.frames;
     EXPECT_NEAR(a->normalizedTime(), k.normalized, 1e-5f) << "blend " << k.blend << ", frames " << k.frames;
-    EXPECT_EQ(a->isInTransition(), k.inTransition);
+    EXPECT_NEAR(a->transitionProgress(), k.progress, 1e-5f);
+    EXPECT_EQ(a->nextState(), k.progress > 0 ? "Walk" : "");
+    EXPECT_EQ(a->isInTransition(), k.progress > 0);
     world.destroy(&a->object());
   }
 }
