@@ -6,7 +6,7 @@
 // Life cycle, each frame, in the host:
 //   1. feed what happened since the last frame: keyDown/keyUp, mouse*, touch*, gamepadAxis,
 //      deviceTilt (on-screen controls feed axes themselves, at any time);
-//   2. beginFrame(seconds): latches the fed changes as "this frame" (pressed/released edges,
+//   2. beginFrame(seconds of real time since the last call): latches the fed changes as "this frame" (pressed/released edges,
 //      touch phases, mouse deltas), tells pointer listeners (the UI) about each pointer change
 //      in the order fed, then advances the key-fed axes by `seconds`;
 //   3. World::runFrame(seconds): components read keys, touches and axes; values stay the same for

@@ -4,7 +4,8 @@
 // Life cycle: the host makes one per world after the world and the Input, and destroys it before
 // the world. It adds itself to the world as an EngineModule and as the services UiSystem and
 // ImmediateGui, and listens to the Input's pointer changes, which reach it in Input::beginFrame,
-// before the frame runs (so a click's bound operations run before that frame's handlers).
+// before the frame runs: a click's bound operations run before that frame's handlers, outside
+// World::runFrame, so one that loads a scene loads it at once (controls then stop cleanly).
 //
 // Routing: the elements of every root canvas (higher sortOrder on top, then hierarchy order:
 // later is on top) are tested from the top down. An element is hit when its object is active,
