@@ -7,6 +7,7 @@
 #include "vehicles/register_vehicles_types.h"
 #include "platform/core/content.h"
 #include "platform/core/register_core_types.h"
+#include "platform/anim/register_anim_types.h"
 #include "platform/input/register_input_types.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/packages/reachability.h"
@@ -18,6 +19,7 @@ void registerAllTypes() {
   registerCoreTypes();
   registerInputTypes();
   registerUiTypes();
+  registerAnimTypes();
   registerPackageTypes();
   registerRenderTypes();
   registerAudioTypes();
@@ -87,6 +89,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   session.input = std::make_unique<Input>();
   world.provide<Input>(session.input.get());
   session.ui = std::make_unique<UiSystem>(world, session.input.get());
+  session.animation = std::make_unique<AnimationSystem>(world);
   world.random().seed(options.seed);
   world.screen() = {options.width, options.height, options.dpi};
 

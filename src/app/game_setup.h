@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/world.h"
@@ -50,6 +51,7 @@ struct GameSession {
   bool drawsPictures = false;                 // a real renderer, with pixels to capture
   std::unique_ptr<World> world;
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
+  std::unique_ptr<AnimationSystem> animation;  // likewise
   std::string startScene;
 };
 

@@ -64,17 +64,6 @@ void press(auto& state, bool down) {
 
 }  // namespace
 
-const char* touchPhaseName(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Stationary: return "stationary";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
-  }
-  return "?";
-}
-
 Input::Input() {
   for (const std::string& name : keyNames()) keys_[name];
   for (AxisSetup& a : standardAxes()) defineAxis(std::move(a));
@@ -85,11 +74,6 @@ Input::Input() {
 const std::vector<std::string>& Input::keyNames() {
   static const std::vector<std::string> names = makeKeyNames();
   return names;
-}
-
-bool Input::isKeyName(std::string_view name) {
-  const auto& names = keyNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool Input::keyDown(std::string_view name) {
@@ -294,11 +278,6 @@ float Input::axis(std::string_view name) const {
   for (const FeedState& f : a->feeds)
     if (f.movedAt > latest->movedAt) latest = &f;
   return latest->value;
-}
-
-float Input::feedValue(std::string_view name, AxisFeedKind kind) const {
-  const Axis* a = findAxis(name);
-  return a ? a->feeds[static_cast<int>(kind)].value : 0;
 }
 
 void Input::setFeed(Axis& axis, AxisFeedKind kind, float value) {

@@ -6,7 +6,7 @@
 // Life cycle, each frame, in the host:
 //   1. feed what happened since the last frame: keyDown/keyUp, mouse*, touch*, gamepadAxis,
 //      deviceTilt (on-screen controls feed axes themselves, at any time);
-//   2. beginFrame(seconds): latches the fed changes as "this frame" (pressed/released edges,
+//   2. beginFrame(seconds of real time since the last call): latches the fed changes as "this frame" (pressed/released edges,
 //      touch phases, mouse deltas), tells pointer listeners (the UI) about each pointer change
 //      in the order fed, then advances the key-fed axes by `seconds`;
 //   3. World::runFrame(seconds): components read keys, touches and axes; values stay the same for
@@ -19,6 +19,10 @@
 // override (holdAxis, the console's `axis NAME VALUE`) beats every feed until released.
 // Key feeds move towards their target (+1, -1 or 0) at `sensitivity` units/s, fall back to 0 at
 // `gravity` units/s, and jump through 0 when the opposite key is pressed.
+//
+// Other headers of this layer: input_controls.h (HoldButton, TiltInput components),
+// input_commands.h (console commands key, axis, tilt, pointer; the command table type),
+// register_input_types.h (registerInputTypes).
 //
 // Sections: keys, mouse, touches, gamepad and tilt, axes, frame.
 #pragma once
@@ -37,7 +41,6 @@ namespace ravo {
 // ============================================================================ touches
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
-const char* touchPhaseName(TouchPhase phase);  // "began", "moved", ...
 
 // One finger (or the mouse, as touch 0, when no touch screen is in use) during this frame.
 struct Touch {
@@ -94,21 +97,20 @@ class Input {
 
   // ========================================================================== keys
   static const std::vector<std::string>& keyNames();  // every name keyDown accepts
-  static bool isKeyName(std::string_view name);
   bool keyDown(std::string_view name);     // false (ignored) for an unknown name
-  bool keyUp(std::string_view name);
+  bool keyUp(std::string_view name);       // false (ignored) for an unknown name
   bool key(std::string_view name) const;          // held now
-  bool keyPressed(std::string_view name) const;   // went down before this frame's beginFrame
-  bool keyReleased(std::string_view name) const;  // went up before this frame's beginFrame
+  bool keyPressed(std::string_view name) const;   // went down since the last beginFrame (this frame)
+  bool keyReleased(std::string_view name) const;  // went up since the last beginFrame (this frame)
 
   // ========================================================================== mouse
   void mouseMoved(Vec2 position);          // screen pixels, origin top-left
   void mouseButton(int button, bool down); // 0 left, 1 right, 2 middle
   void mouseScrolled(float notches);       // positive away from the user
-  Vec2 mousePosition() const { return mousePosition_; }
+  Vec2 mousePosition() const { return mousePosition_; }  // screen pixels, as last fed
   Vec2 mouseDelta() const { return mouseDelta_; }   // pixels moved this frame
   float scroll() const { return scroll_; }          // notches this frame
-  bool mouseHeld(int button) const;
+  bool mouseHeld(int button) const;        // down now
   bool mousePressed(int button) const;     // this frame
   bool mouseReleased(int button) const;    // this frame
 
@@ -118,34 +120,33 @@ class Input {
   bool touchScreenPresent() const { return touchScreen_; }
   void touchDown(int id, Vec2 position);   // a finger already down just moves
   void touchMoved(int id, Vec2 position);  // ignored for a finger not down
-  void touchUp(int id, Vec2 position);
-  void touchCancelled(int id);
+  void touchUp(int id, Vec2 position);     // the finger lifted: ended
+  void touchCancelled(int id);             // the system took the finger away: cancelled, no click
   bool isTouchDown(int id) const;          // as fed so far, before beginFrame latches it
   const std::vector<Touch>& touches() const { return touches_; }  // this frame, by first contact
   const Touch* touch(int id) const;        // null when not part of this frame
   int addPointerListener(PointerListener listener);  // returns an id for removePointerListener
-  void removePointerListener(int id);
+  void removePointerListener(int id);      // unknown ids are ignored
 
   // ========================================================================== gamepad and tilt
   void gamepadAxis(std::string_view name, float value);  // -1..1 (triggers 0..1), dead zone applied
   void deviceTilt(Vec3 gravity);           // device axes: x right, y up the screen, z out of it; in g
-  Vec3 deviceTilt() const { return tilt_; }
+  Vec3 deviceTilt() const { return tilt_; }  // as last fed; (0, -1, 0) held upright, (0, 0, -1) flat
   void addTiltFeed(const void* owner, TiltFeed feed);  // replaces owner's feed
   void removeTiltFeed(const void* owner);  // also lets go of the axis it fed
 
   // ========================================================================== axes
   void defineAxis(AxisSetup setup);        // adds or replaces
   bool hasAxis(std::string_view name) const;
-  std::vector<std::string> axisNames() const;
+  std::vector<std::string> axisNames() const;  // in the order defined
   float axis(std::string_view name) const; // 0 for an unknown axis
-  float feedValue(std::string_view name, AxisFeedKind kind) const;  // one feed's own value
   // An on-screen control sets the axis exactly. Each source holds its own value; the last one
   // set wins; clearing a source hands back to the previous one still set, or 0.
   bool setOnScreen(std::string_view name, float value, const void* source);  // false: no such axis
   void clearOnScreen(std::string_view name, const void* source);
   bool holdAxis(std::string_view name, float value);  // beats every feed; false: no such axis
-  bool releaseAxis(std::string_view name);
-  bool isHeld(std::string_view name) const;
+  bool releaseAxis(std::string_view name);    // the feeds count again; false: no such axis
+  bool isHeld(std::string_view name) const;   // by holdAxis
 
   // ========================================================================== frame
   void beginFrame(float seconds);          // see the life cycle above

@@ -12,6 +12,31 @@ namespace {
 
 using Json = nlohmann::json;
 
+float parseNumber(const std::string& word, const std::string& what) {
+  size_t used = 0;
+  float value = 0;
+  try {
+    value = std::stof(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size() || !std::isfinite(value))
+    throw std::runtime_error(what + " must be a number, not \"" + word + "\"");
+  return value;
+}
+
+int parseWhole(const std::string& word, const std::string& what) {
+  size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != word.size()) throw std::runtime_error(what + " must be a whole number, not \"" + word + "\"");
+  return value;
+}
+
 Input& inputOf(World& world) {
   Input* in = world.service<Input>();
   if (!in) throw std::runtime_error("this world has no input");
@@ -38,19 +63,37 @@ Json keyCommand(World& world, const CommandWords& w) {
   return {{"key", name}, {"down", w[0] == "down"}};
 }
 
-Json axisCommand(World& world, const CommandWords& w) {
-  constexpr const char* usage = "axis NAME VALUE | axis NAME release";
-  if (w.size() < 2) throw std::runtime_error(std::string("usage: ") + usage);
-  const std::string name = joined(w, 0, w.size() - 1);  // "Mouse X" comes as two words
-  Input& in = inputOf(world);
-  if (!in.hasAxis(name)) throw std::runtime_error("no axis named \"" + name + "\"");
-  if (w.back() == "release") {
-    in.releaseAxis(name);
-    return {{"axis", name}, {"held", false}};
+bool isNumber(const std::string& word) {
+  try {
+    parseNumber(word, "");
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
   }
-  const float value = parseNumber(w.back(), "the axis value");
-  in.holdAxis(name, value);
-  return {{"axis", name}, {"held", true}, {"value", value}};
+}
+
+Input& axisInput(World& world, const std::string& name) {
+  Input& in = inputOf(world);
+  if (in.hasAxis(name)) return in;
+  std::string known;
+  for (const std::string& n : in.axisNames()) known += (known.empty() ? "" : ", ") + n;
+  throw std::runtime_error("no axis named \"" + name + "\" (axes: " + known + ")");
+}
+
+Json axisState(const Input& in, const std::string& name) {
+  return {{"axis", name}, {"value", in.axis(name)}, {"held", in.isHeld(name)}};
+}
+
+// The axis name may have spaces ("Mouse X"): a last word that is a number or "release" is the
+// action, anything else is part of the name.
+Json axisCommand(World& world, const CommandWords& w) {
+  if (w.empty()) throw std::runtime_error("usage: axis NAME [VALUE | release]");
+  const bool acts = w.size() >= 2 && (w.back() == "release" || isNumber(w.back()));
+  const std::string name = joined(w, 0, acts ? w.size() - 1 : w.size());
+  Input& in = axisInput(world, name);
+  if (acts && w.back() == "release") in.releaseAxis(name);
+  else if (acts) in.holdAxis(name, parseNumber(w.back(), "the axis value"));
+  return axisState(in, name);
 }
 
 Json tiltCommand(World& world, const CommandWords& w) {
@@ -81,35 +124,10 @@ Json pointerCommand(World& world, const CommandWords& w) {
 
 }  // namespace
 
-float parseNumber(const std::string& word, const std::string& what) {
-  size_t used = 0;
-  float value = 0;
-  try {
-    value = std::stof(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != word.size() || !std::isfinite(value))
-    throw std::runtime_error(what + " must be a number, not \"" + word + "\"");
-  return value;
-}
-
-int parseWhole(const std::string& word, const std::string& what) {
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != word.size()) throw std::runtime_error(what + " must be a whole number, not \"" + word + "\"");
-  return value;
-}
-
 void addInputCommands(const CommandAdder& add, World& world) {
   World* w = &world;
   add("key", "key down|up NAME", [w](const CommandWords& words) { return keyCommand(*w, words); });
-  add("axis", "axis NAME VALUE | axis NAME release", [w](const CommandWords& words) { return axisCommand(*w, words); });
+  add("axis", "axis NAME [VALUE | release]", [w](const CommandWords& words) { return axisCommand(*w, words); });
   add("tilt", "tilt X Y Z", [w](const CommandWords& words) { return tiltCommand(*w, words); });
   add("pointer", "pointer down|drag|up X Y [ID]",
       [w](const CommandWords& words) { return pointerCommand(*w, words); });

@@ -8,6 +8,7 @@
 //   key down|up NAME              a key by name ("A", "Space", "Left Shift"...)
 //   axis NAME VALUE               holds an axis at VALUE until `axis NAME release`
 //   axis NAME release
+//   axis NAME                     reads the axis: its value and whether it is held
 //   tilt X Y Z                    device gravity vector, in g
 //   pointer down|drag|up X Y [ID] a finger at screen pixels, origin top-left (ID 0 by default)
 #pragma once
@@ -27,9 +28,5 @@ using CommandAdder = std::function<void(std::string name, std::string usage, Com
 
 // Adds key, axis, tilt and pointer. The world must have an Input service when a command runs.
 void addInputCommands(const CommandAdder& add, World& world);
-
-// Helpers for command handlers of every module.
-float parseNumber(const std::string& word, const std::string& what);  // throws runtime_error
-int parseWhole(const std::string& word, const std::string& what);     // throws runtime_error
 
 }  // namespace ravo

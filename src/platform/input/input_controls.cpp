@@ -29,6 +29,10 @@ void HoldButton::Release() {
   if (Input* in = input()) in->clearOnScreen(axis, this);
 }
 
+void HoldButton::onEnabled() {
+  if (held) Press();
+}
+
 void HoldButton::onDisabled() {
   if (held) Release();
 }

@@ -22,7 +22,7 @@ class HoldButton : public Component {
  public:
   std::string axis = "Horizontal";  // the axis fed while held
   float value = 1;                  // the axis value while held
-  bool held = false;                // true between Press and Release
+  bool held = false;                // true between Press and Release; true in a file: held from the start
 
   void Press();
   void Release();
@@ -30,6 +30,7 @@ class HoldButton : public Component {
   static void describe(TypeBuilder<HoldButton>& t);
 
  protected:
+  void onEnabled() override;
   void onDisabled() override;
 
  private:

@@ -41,7 +41,6 @@ void ImmediateGui::beginPass() {
   drawing_.clear();
   pending_ = std::exchange(queued_, {});
   tapsNow_ = std::exchange(taps_, {});
-  inPass_ = true;
 }
 
 void ImmediateGui::endPass() {
@@ -51,7 +50,6 @@ void ImmediateGui::endPass() {
   tapsNow_.clear();
   last_ = std::move(drawing_);
   drawing_.clear();
-  inPass_ = false;
 }
 
 }  // namespace ravo

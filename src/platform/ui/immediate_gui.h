@@ -60,7 +60,6 @@ class ImmediateGui {
   void beginPass();
   void endPass();
   const std::vector<GuiItem>& lastFrame() const { return last_; }
-  bool inPass() const { return inPass_; }
 
  private:
   struct Tap {
@@ -70,7 +69,6 @@ class ImmediateGui {
   std::vector<GuiItem> last_;     // the last finished pass
   std::vector<std::string> queued_, pending_;  // queued for the next pass / taken by this one
   std::vector<Tap> taps_, tapsNow_;
-  bool inPass_ = false;
 };
 
 }  // namespace ravo

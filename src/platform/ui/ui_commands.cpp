@@ -51,9 +51,10 @@ Json clickButton(World& world, UiSystem& ui, const std::string& path) {
     throw std::runtime_error("the button " + path + " is not hit at its centre" +
                              (over ? ": " + world.pathOf(over) + " covers it" : ""));
   }
+  const std::string clicked = world.pathOf(o);  // the click may remove the button (a scene change)
   ui.pointerDown(kClickCommandPointer, at);
   ui.pointerUp(kClickCommandPointer, at);
-  return {{"clicked", world.pathOf(o)}, {"at", {at.x, at.y}}};
+  return {{"clicked", clicked}, {"at", {at.x, at.y}}};
 }
 
 Json guiItems(UiSystem& ui) {
@@ -61,7 +62,8 @@ Json guiItems(UiSystem& ui) {
   for (const GuiItem& i : ui.gui().lastFrame())
     items.push_back({{"kind", i.kind == GuiItemKind::Button ? "button" : "label"},
                      {"text", i.text},
-                     {"rect", {i.rect.x, i.rect.y, i.rect.width, i.rect.height}}});
+                     {"rect", {i.rect.x, i.rect.y, i.rect.width, i.rect.height}},
+                     {"clicked", i.clicked}});
   return items;
 }
 

@@ -30,10 +30,12 @@ std::string resolve(const Binding& b, Component*& target, const OperationInfo*& 
 
 }  // namespace
 
-void runBindings(const std::vector<Binding>& bindings, const Component& caller, const std::function<bool()>& stop) {
+bool runBindings(const std::vector<Binding>& bindings, const Component& caller, const std::function<bool()>& stop) {
+  const Ref<const Component> alive(&caller);
   const std::vector<Binding> copy = bindings;  // a bound operation may edit the list
   for (const Binding& b : copy) {
-    if (stop && stop()) return;
+    if (!alive) return false;
+    if (stop && stop()) return true;
     Component* target = nullptr;
     const OperationInfo* op = nullptr;
     if (const std::string problem = resolve(b, target, op); !problem.empty()) {
@@ -43,6 +45,7 @@ void runBindings(const std::vector<Binding>& bindings, const Component& caller, 
     }
     op->call(target);
   }
+  return static_cast<bool>(alive);
 }
 
 const char* pointerEventKindName(PointerEventKind kind) {
@@ -78,8 +81,10 @@ Color Button::tint() const {
 }
 
 void Button::Click() {
-  runBindings(onClick, *this);
-  for (const auto& listener : std::vector<std::function<void()>>(listeners_)) listener();
+  if (!runBindings(onClick, *this)) return;
+  const Ref<Button> alive(this);
+  for (const auto& listener : std::vector<std::function<void()>>(listeners_))
+    if (alive) listener();
 }
 
 void Button::handle(PointerEvent& event) {
@@ -118,8 +123,11 @@ void Slider::setValue(float v) {
   const float before = value();
   stored_ = tidy(v);
   if (stored_ == before) return;
-  runBindings(onValueChanged, *this);
-  for (const auto& listener : std::vector<std::function<void(float)>>(listeners_)) listener(stored_);
+  const float now = stored_;
+  if (!runBindings(onValueChanged, *this)) return;
+  const Ref<Slider> alive(this);
+  for (const auto& listener : std::vector<std::function<void(float)>>(listeners_))
+    if (alive) listener(now);
 }
 
 void Slider::addChangeListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
@@ -163,9 +171,10 @@ const std::vector<Binding>* EventTrigger::bindingsFor(PointerEventKind kind) con
 
 void EventTrigger::handle(PointerEvent& event) {
   if (const auto* bindings = bindingsFor(event.kind))
-    runBindings(*bindings, *this, [&event] { return event.used; });
+    if (!runBindings(*bindings, *this, [&event] { return event.used; })) return;
+  const Ref<EventTrigger> alive(this);
   for (const auto& [kind, callback] : decltype(callbacks_)(callbacks_)) {
-    if (event.used) return;
+    if (event.used || !alive) return;
     if (kind == event.kind) callback(event);
   }
 }

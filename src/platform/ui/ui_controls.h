@@ -26,7 +26,7 @@ namespace ravo {
 
 // One argument-less operation to call: on `object`, its first component of type `component`.
 struct Binding {
-  Ref<Object> object;            // path in files ("/Game:..." without the type, "." for self)
+  Ref<Object> object;            // written as a path: "/Game/Manager", "." the control's own object
   std::string component;         // registered type name
   std::string operation;         // registered operation of that type
 
@@ -34,8 +34,10 @@ struct Binding {
 };
 
 // Calls each binding in order; a binding that doesn't resolve is logged (naming `caller`) and
-// skipped. Stops early when `stop` returns true (an event marked as used).
-void runBindings(const std::vector<Binding>& bindings, const Component& caller,
+// skipped. Stops early when `stop` returns true (an event marked as used), and when a bound
+// operation removed the caller (a scene loaded between frames unloads at once). Returns false
+// when the caller is gone: it must then touch none of its members.
+bool runBindings(const std::vector<Binding>& bindings, const Component& caller,
                  const std::function<bool()>& stop = {});
 
 // ============================================================================ pointer events
@@ -54,7 +56,8 @@ struct PointerEvent {
 };
 
 // A component that answers pointers. Routing calls handle() only while the component is
-// active and enabled, and while the groups above it are interactable.
+// active and enabled and interactable(); the end of a gesture (up, end drag) still arrives when
+// it stopped being interactable in between, so nothing stays pressed.
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_elements.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -50,46 +51,38 @@ Canvas* UiRect::canvas() const {
   return top;
 }
 
-void UiRect::canvasCorners(const Canvas& on, Vec2& lowerLeft, Vec2& upperRight) const {
-  if (&on.object() == &object()) {  // the canvas's own rectangle is the whole canvas
-    lowerLeft = {};
-    upperRight = on.size();
-    return;
-  }
-  Vec2 parentMin, parentMax;
-  const UiRect* parentRect = object().parent() ? object().parent()->getComponent<UiRect>() : nullptr;
-  if (parentRect) parentRect->canvasCorners(on, parentMin, parentMax);
-  else parentMax = on.size();
-  const Vec2 parentSize = parentMax - parentMin;
-  lowerLeft = {parentMin.x + parentSize.x * anchorMin.x + offsetMin.x,
-               parentMin.y + parentSize.y * anchorMin.y + offsetMin.y};
-  upperRight = {parentMin.x + parentSize.x * anchorMax.x + offsetMax.x,
-                parentMin.y + parentSize.y * anchorMax.y + offsetMax.y};
+void UiRect::cornersIn(Vec2 parentMin, Vec2 parentMax, Vec2& min, Vec2& max) const {
+  const Vec2 size = parentMax - parentMin;
+  min = {parentMin.x + size.x * anchorMin.x + offsetMin.x, parentMin.y + size.y * anchorMin.y + offsetMin.y};
+  max = {parentMin.x + size.x * anchorMax.x + offsetMax.x, parentMin.y + size.y * anchorMax.y + offsetMax.y};
 }
 
-ScreenRect UiRect::screenRect() const {
+Placement UiRect::place(Vec2 min, Vec2 max, float scale, float canvasHeight) const {
+  Placement p;
+  p.rect = {min.x * scale, (canvasHeight - max.y) * scale, (max.x - min.x) * scale, (max.y - min.y) * scale};
+  p.pivot = {p.rect.x + p.rect.width * pivot.x, p.rect.y + p.rect.height * (1 - pivot.y)};
+  p.rotation = rotation;
+  return p;
+}
+
+Placement UiRect::placement() const {
   const Canvas* c = canvas();
   if (!c) return {};
-  Vec2 lo, hi;
-  canvasCorners(*c, lo, hi);
-  const float s = c->scale();
-  return {lo.x * s, (c->size().y - hi.y) * s, (hi.x - lo.x) * s, (hi.y - lo.y) * s};
+  std::vector<const Object*> chain;  // from below the canvas down to this object
+  for (const Object* o = &object(); o != &c->object(); o = o->parent()) chain.insert(chain.begin(), o);
+  Vec2 min, max = c->size();
+  for (const Object* o : chain)
+    if (const UiRect* r = o->getComponent<UiRect>()) r->cornersIn(min, max, min, max);
+  return place(min, max, c->scale(), c->size().y);
 }
 
-Vec2 UiRect::screenPivot() const {
-  const ScreenRect r = screenRect();
-  return {r.x + r.width * pivot.x, r.y + r.height * (1 - pivot.y)};
-}
-
-bool UiRect::containsScreenPoint(Vec2 p) const {
-  if (rotation == 0) return screenRect().contains(p);
+bool Placement::contains(Vec2 p) const {
+  if (rotation == 0) return rect.contains(p);
   // Turn the point back by the rotation about the pivot (screen y is down, so the sign flips).
-  const Vec2 pv = screenPivot();
-  const Vec2 d = p - pv;
+  const Vec2 d = p - pivot;
   const float a = rotation * kDegToRad;
   const float c = std::cos(a), s = std::sin(a);
-  const Vec2 back{d.x * c - d.y * s, d.x * s + d.y * c};
-  return screenRect().contains(pv + back);
+  return rect.contains(pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c});
 }
 
 // ============================================================================ image, text, group
@@ -117,15 +110,18 @@ void UiGroup::describe(TypeBuilder<UiGroup>& t) {
   t.field("blocksPointer", &UiGroup::blocksPointer);
 }
 
+void GroupEffect::add(const Object& o) {
+  for (const UiGroup* g : o.getComponents<UiGroup>()) {
+    if (!g->enabled()) continue;
+    opacity *= g->opacity.get();
+    interactable = interactable && g->interactable;
+    blocksPointer = blocksPointer && g->blocksPointer;
+  }
+}
+
 GroupEffect groupEffectOn(const Object& object) {
   GroupEffect e;
-  for (const Object* o = &object; o; o = o->parent())
-    for (UiGroup* g : o->getComponents<UiGroup>()) {
-      if (!g->enabled()) continue;
-      e.opacity *= g->opacity.get();
-      e.interactable = e.interactable && g->interactable;
-      e.blocksPointer = e.blocksPointer && g->blocksPointer;
-    }
+  for (const Object* o = &object; o; o = o->parent()) e.add(*o);
   return e;
 }
 

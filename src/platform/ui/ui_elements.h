@@ -10,7 +10,7 @@
 // (offsets are lower-left and upper-right corners); on screen (ScreenRect, pointers, the draw
 // list) the origin is the top-left corner and y grows downwards.
 //
-// Sections: fraction, canvas, rectangle, image, text, group.
+// Sections: screen places, fraction, canvas, rectangle, image, text, group.
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@
 
 namespace ravo {
 
+// ============================================================================ screen places
+
 // A rectangle on screen: pixels, origin top-left, y down.
 struct ScreenRect {
   float x = 0, y = 0;           // top-left corner
@@ -27,6 +29,14 @@ struct ScreenRect {
   bool contains(Vec2 p) const;  // edges included
   Vec2 center() const { return {x + width / 2, y + height / 2}; }
   bool operator==(const ScreenRect&) const = default;
+};
+
+// Where an element is on screen.
+struct Placement {
+  ScreenRect rect;               // unrotated
+  Vec2 pivot;                    // screen pixels, the turning point
+  float rotation = 0;            // degrees, counter-clockwise on screen
+  bool contains(Vec2 p) const;   // rotation taken into account
 };
 
 // ============================================================================ fraction
@@ -80,15 +90,16 @@ class UiRect : public Component {
   float rotation = 0;            // degrees, counter-clockwise on screen
 
   Canvas* canvas() const;        // the canvas above (or on) this object; null when none
-  ScreenRect screenRect() const; // unrotated; empty when there is no canvas
-  Vec2 screenPivot() const;      // screen pixels
-  bool containsScreenPoint(Vec2 p) const;  // rotation taken into account
+  Placement placement() const;   // worked out down from the canvas; empty when there is none
+  ScreenRect screenRect() const { return placement().rect; }  // unrotated
+
+  // The steps of placement, for placing a whole tree at once (UiSystem): the corners, in
+  // reference pixels with y up, inside a parent with corners parentMin and parentMax...
+  void cornersIn(Vec2 parentMin, Vec2 parentMax, Vec2& min, Vec2& max) const;
+  // ...and where such corners land on the screen of a canvas of that scale and height.
+  Placement place(Vec2 min, Vec2 max, float scale, float canvasHeight) const;
 
   static void describe(TypeBuilder<UiRect>& t);
-
- private:
-  // Lower-left and upper-right corners in reference pixels, y up, inside `on`'s canvas.
-  void canvasCorners(const Canvas& on, Vec2& lowerLeft, Vec2& upperRight) const;
 };
 
 // ============================================================================ image
@@ -147,6 +158,7 @@ struct GroupEffect {
   float opacity = 1;
   bool interactable = true;
   bool blocksPointer = true;
+  void add(const Object& o);     // adds the enabled groups on o itself
 };
 GroupEffect groupEffectOn(const Object& object);
 

@@ -44,12 +44,6 @@ void collectCanvases(Object* o, std::vector<Canvas*>& out) {
   for (Object* child : o->children()) collectCanvases(child, out);
 }
 
-void collectElements(Object* o, std::vector<Object*>& out) {
-  if (!o->activeInHierarchy()) return;
-  if (o->getComponent<UiRect>() || o->getComponent<Canvas>()) out.push_back(o);
-  for (Object* child : o->children()) collectElements(child, out);
-}
-
 template <class T>
 T* enabledOn(const Object& o) {
   for (T* c : o.getComponents<T>())
@@ -61,28 +55,46 @@ Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b 
 
 }  // namespace
 
-std::vector<Object*> UiSystem::elementsInDrawOrder() const {
+// Places o and everything below it inside a parent with corners min and max (reference pixels).
+void UiSystem::placeTree(Object* o, const CanvasFrame& canvas, Vec2 min, Vec2 max, GroupEffect group,
+                         std::vector<Element>& out) {
+  if (!o->activeInHierarchy()) return;
+  group.add(*o);
+  if (o == canvas.object) {
+    min = {};
+    max = canvas.size;
+  } else if (const UiRect* rect = o->getComponent<UiRect>()) {
+    rect->cornersIn(min, max, min, max);
+  }
+  if (const UiRect* rect = o->getComponent<UiRect>())
+    out.push_back({o, rect->place(min, max, canvas.scale, canvas.size.y), group, canvas.scale});
+  for (Object* child : o->children()) placeTree(child, canvas, min, max, group, out);
+}
+
+std::vector<UiSystem::Element> UiSystem::elementsInDrawOrder() const {
   std::vector<Canvas*> canvases;
   for (Object* root : world_.roots()) collectCanvases(root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<Object*> out;
-  for (Canvas* c : canvases) collectElements(&c->object(), out);
+  std::vector<Element> out;
+  for (Canvas* c : canvases) {
+    const Object* above = c->object().parent();
+    const CanvasFrame frame{&c->object(), c->scale(), c->size()};
+    placeTree(&c->object(), frame, {}, frame.size, above ? groupEffectOn(*above) : GroupEffect{}, out);
+  }
   return out;
 }
 
-bool UiSystem::catchesPointer(const Object& o) {
-  const Image* image = enabledOn<Image>(o);
-  const Text* text = enabledOn<Text>(o);
-  const UiRect* rect = o.getComponent<UiRect>();
-  return rect && ((image && image->catchesPointer) || (text && text->catchesPointer)) &&
-         groupEffectOn(o).blocksPointer;
+bool UiSystem::catchesPointer(const Element& e) {
+  const Image* image = enabledOn<Image>(*e.object);
+  const Text* text = enabledOn<Text>(*e.object);
+  return ((image && image->catchesPointer) || (text && text->catchesPointer)) && e.group.blocksPointer;
 }
 
 Object* UiSystem::elementAt(Vec2 position) const {
-  const std::vector<Object*> elements = elementsInDrawOrder();
+  const std::vector<Element> elements = elementsInDrawOrder();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-    if (catchesPointer(**it) && (*it)->getComponent<UiRect>()->containsScreenPoint(position)) return *it;
+    if (catchesPointer(*it) && it->placement.contains(position)) return it->object;
   return nullptr;
 }
 
@@ -100,7 +112,11 @@ Component* UiSystem::controlAt(Vec2 position) const { return controlOf(elementAt
 void UiSystem::deliver(const Gesture& g, PointerEventKind kind, int id, Vec2 position, Vec2 delta) {
   Component* owner = g.owner.get();
   auto* handler = dynamic_cast<PointerHandler*>(owner);
-  if (!handler || !owner->isActiveAndEnabled() || !handler->interactable()) return;
+  if (!handler || !owner->isActiveAndEnabled()) return;
+  // A gesture's end always arrives, so nothing stays pressed or held when a group turned
+  // non-interactable in between.
+  const bool ending = kind == PointerEventKind::Up || kind == PointerEventKind::EndDrag;
+  if (!ending && !handler->interactable()) return;
   PointerEvent event{kind, id, position, g.press, delta, false};
   PointerEvent* outer = std::exchange(current_, &event);
   handler->handle(event);
@@ -185,14 +201,13 @@ void applyFill(const Image& image, DrawItem& item) {
 
 std::vector<DrawItem> UiSystem::drawList() const {
   std::vector<DrawItem> out;
-  for (Object* o : elementsInDrawOrder()) {
-    const UiRect* rect = o->getComponent<UiRect>();
-    if (!rect) continue;
-    const float opacity = groupEffectOn(*o).opacity;
+  for (const Element& e : elementsInDrawOrder()) {
+    const Object* o = e.object;
+    const float opacity = e.group.opacity;
     DrawItem base;
-    base.rect = rect->screenRect();
-    base.rotation = rect->rotation;
-    base.pivot = rect->screenPivot();
+    base.rect = e.placement.rect;
+    base.rotation = e.placement.rotation;
+    base.pivot = e.placement.pivot;
     if (const Image* image = enabledOn<Image>(*o)) {
       DrawItem item = base;
       item.kind = image->picture.empty() ? DrawKind::Rectangle : DrawKind::Picture;
@@ -209,7 +224,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
       item.text = text->text;
       item.color = text->color;
       item.color.a *= opacity;
-      item.fontSize = text->size * (rect->canvas() ? rect->canvas()->scale() : 1);
+      item.fontSize = text->size * e.scale;
       item.alignment = text->alignment;
       if (item.color.a > 0 && !item.text.empty()) out.push_back(item);
     }

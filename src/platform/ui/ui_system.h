@@ -4,7 +4,8 @@
 // Life cycle: the host makes one per world after the world and the Input, and destroys it before
 // the world. It adds itself to the world as an EngineModule and as the services UiSystem and
 // ImmediateGui, and listens to the Input's pointer changes, which reach it in Input::beginFrame,
-// before the frame runs (so a click's bound operations run before that frame's handlers).
+// before the frame runs: a click's bound operations run before that frame's handlers, outside
+// World::runFrame, so one that loads a scene loads it at once (controls then stop cleanly).
 //
 // Routing: the elements of every root canvas (higher sortOrder on top, then hierarchy order:
 // later is on top) are tested from the top down. An element is hit when its object is active,
@@ -53,7 +54,6 @@ class UiSystem final : public EngineModule {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  World& world() const { return world_; }
   ImmediateGui& gui() { return gui_; }
   float dragThresholdInches = 0.05f;     // 8 pixels at 160 dpi
 
@@ -69,21 +69,34 @@ class UiSystem final : public EngineModule {
 
   // ========================================================================== drawing
   std::vector<DrawItem> drawList() const;  // made on demand: a headless host never asks
-  std::vector<Object*> elementsInDrawOrder() const;  // active objects with a UiRect
 
   // ========================================================================== frame
   void render() override;      // begins the immediate-mode pass
   void frameEnded() override;  // ends it
 
  private:
+  struct Element {             // an active object with a UiRect, placed
+    Object* object;
+    Placement placement;
+    GroupEffect group;         // of the groups on it and above it
+    float scale;               // its canvas's
+  };
   struct Gesture {
     Ref<Component> owner;
     Vec2 press, last;
     bool dragging = false;
   };
   void deliver(const Gesture& g, PointerEventKind kind, int id, Vec2 position, Vec2 delta);
+  std::vector<Element> elementsInDrawOrder() const;  // every canvas placed, top down, at once
+  struct CanvasFrame {          // one canvas, worked out once per pass
+    const Object* object;
+    float scale;
+    Vec2 size;                 // reference pixels
+  };
+  static void placeTree(Object* o, const CanvasFrame& canvas, Vec2 min, Vec2 max, GroupEffect group,
+                        std::vector<Element>& out);
   static Component* controlOf(Object* hit);
-  static bool catchesPointer(const Object& o);
+  static bool catchesPointer(const Element& e);
 
   World& world_;
   Input* input_;

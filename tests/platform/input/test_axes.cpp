@@ -63,7 +63,7 @@ TEST_F(Axes, TapInsideOneFrameStillMovesTheAxis) {
 TEST_F(Axes, LastMovedFeedWins) {
   const int screen = 0;  // any address serves as an on-screen source
   input.addTiltFeed(&screen, {});
-  input.deviceTilt({0, -1, 0});  // resting flat: inside the dead zone
+  input.deviceTilt({0, -1, 0});  // held upright and still: inside the dead zone
   struct Step {
     const char* what;
     std::function<void()> feed;

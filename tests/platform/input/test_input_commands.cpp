@@ -32,6 +32,7 @@ TEST_F(InputCommands, FeedTheInputLikeTheHost) {
   run("axis", {"Mouse", "X", "0.5"});
   frames(1);
   EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.5f);
+  EXPECT_EQ(run("axis", {"Mouse", "X"}), (nlohmann::json{{"axis", "Mouse X"}, {"value", 0.5f}, {"held", true}}));
   run("axis", {"Mouse", "X", "release"});
   EXPECT_FALSE(input.isHeld("Mouse X"));
   run("tilt", {"0.5", "-0.8", "0.1"});

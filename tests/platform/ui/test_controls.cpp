@@ -26,7 +26,7 @@ TEST_F(Controls, SliderFollowsThePointerWithinItsLimits) {
 }
 
 TEST_F(Controls, JoystickFeedsItsAxesFromADragWithinItsRadius) {
-  load({test::canvas("C", {test::node("Stick", {test::at(100, 500, 200, 200), test::image(),
+  load({test::canvas("C", {test::node("Stick", {test::at(100, 500, 200, 200), test::image(), {{"type", "UiGroup"}},
                                                 {{"type", "OnScreenJoystick"}, {"radius", 50}, {"knob", "Knob:UiRect"}}},
                                       {test::node("Knob", {{{"type", "UiRect"}}})})})});
   const Vec2 centre{200, 600};
@@ -42,26 +42,36 @@ TEST_F(Controls, JoystickFeedsItsAxesFromADragWithinItsRadius) {
   EXPECT_FLOAT_EQ(input.axis("HorizontalJoystick"), 0.0f);
   EXPECT_FLOAT_EQ(input.axis("VerticalJoystick"), 1.0f);
   EXPECT_EQ(get<UiRect>("/C/Stick/Knob")->offsetMin, Vec2(-50, 0));  // moved up by the radius
+  get<UiGroup>("/C/Stick")->interactable = false;  // turned off mid-drag: letting go still lands
   input.touchUp(4, centre + Vec2{0, -400});
   frames(1);
   EXPECT_FLOAT_EQ(input.axis("VerticalJoystick"), 0.0f);
   EXPECT_EQ(get<UiRect>("/C/Stick/Knob")->offsetMin, Vec2(-50, -50));
 }
 
-TEST_F(Controls, HoldButtonBoundToPointerDownAndUpSteers) {
-  const Json hold = {{"object", "."}, {"component", "HoldButton"}, {"operation", "Press"}};
-  Json release = hold;
-  release["operation"] = "Release";
-  load({test::canvas("C", {test::node("Left", {test::at(0, 600, 100, 100), test::image(),
-                                               {{"type", "HoldButton"}, {"value", -1}},
-                                               {{"type", "EventTrigger"}, {"pointerDown", test::list({hold})}, {"pointerUp", test::list({release})}}})})});
+TEST_F(Controls, TwoFingersHoldTwoButtonsAtOnce) {
+  auto holdButton = [](const std::string& name, float x, const std::string& axis, float value) {
+    const Json press = {{"object", "."}, {"component", "HoldButton"}, {"operation", "Press"}};
+    Json release = press;
+    release["operation"] = "Release";
+    return test::node(name, {test::at(x, 600, 100, 100), test::image(),
+                             {{"type", "HoldButton"}, {"axis", axis}, {"value", value}},
+                             {{"type", "EventTrigger"}, {"pointerDown", test::list({press})}, {"pointerUp", test::list({release})}}});
+  };
+  load({test::canvas("C", {holdButton("Left", 0, "Horizontal", -1), holdButton("Gas", 1100, "Vertical", 1)})});
   input.setTouchScreenPresent(true);
   input.touchDown(1, {50, 650});
+  input.touchDown(2, {1150, 650});
   frames(1);
   EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1.0f);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1.0f);
   input.touchUp(1, {50, 650});
   frames(1);
   EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1.0f);  // the other finger still holds the pedal
+  input.touchUp(2, {1150, 650});
+  frames(1);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.0f);
 }
 
 }  // namespace

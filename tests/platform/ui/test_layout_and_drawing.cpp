@@ -112,5 +112,25 @@ TEST_F(LayoutAndDrawing, DrawListFollowsCanvasOrderHierarchyAndLooks) {
   EXPECT_EQ(items[2].color, Color(1, 0, 0, 1));  // the higher sort order comes last, on top
 }
 
+TEST_F(LayoutAndDrawing, ConsoleReadsUiFieldsBackThroughTheRegistry) {
+  load({test::canvas("C", {test::node("Play", {test::at(0, 0, 100, 50), test::image(),
+                                               {{"type", "Button"}, {"onClick", test::list({test::ping("/Rec b")})}},
+                                               {{"type", "Slider"}, {"maxValue", 5}, {"value", 2}}})}),
+        test::recorder("b")});
+  struct WorldPaths : SaveContext {
+    explicit WorldPaths(World& w) : world(w) {}
+    std::string pathOf(const Object* target) override { return world.pathOf(target); }
+    World& world;
+  } paths(world);
+  const Object* play = world.findByPath("/C/Play");
+  const Component* button = play->getComponent("Button");
+  const Json saved = button->type().saveFields(button, paths);
+  EXPECT_EQ(saved["onClick"], Json::parse(R"([{"object": "/Rec b", "component": "Recorder", "operation": "Ping"}])"));
+  EXPECT_EQ(saved["interactable"], true);
+  EXPECT_NE(button->type().operation("Click"), nullptr);
+  const Component* slider = play->getComponent("Slider");
+  EXPECT_EQ(slider->type().saveFields(slider, paths)["value"], 2.0);
+}
+
 }  // namespace
 }  // namespace ravo

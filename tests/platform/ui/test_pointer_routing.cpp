@@ -12,10 +12,20 @@ class EventUser : public Component {
   static void describe(TypeBuilder<EventUser>& t) { t.operation("Use", &EventUser::Use); }
 };
 
+// Loads the scene "Next" at once (as a menu's Play button would, between frames).
+class SceneSwitcher : public Component {
+ public:
+  void Load() { world().loadScene("Next"); }
+  static void describe(TypeBuilder<SceneSwitcher>& t) { t.operation("Load", &SceneSwitcher::Load); }
+};
+
 class PointerRouting : public test::UiWorld {
  protected:
   PointerRouting() {
-    if (!typeRegistry().find("EventUser")) typeRegistry().component<EventUser>("EventUser");
+    if (!typeRegistry().find("EventUser")) {
+      typeRegistry().component<EventUser>("EventUser");
+      typeRegistry().component<SceneSwitcher>("SceneSwitcher");
+    }
   }
   // Records every event kind an EventTrigger's C++ listeners hear.
   void listen(const std::string& path, std::vector<std::string>& heard) {
@@ -118,6 +128,20 @@ TEST_F(PointerRouting, ABoundButtonPressRunsItsOperationExactlyOnce) {
   get<Button>("/C/Button")->isInteractable = false;
   tap({150, 125});
   EXPECT_EQ(count("ping b"), 1);
+}
+
+TEST_F(PointerRouting, ButtonThatUnloadsItsOwnSceneStopsCleanly) {
+  content.scene("Next", R"({"objects": [{"name": "Next scene"}]})");
+  const Json switchScene = {{"object", "/Switcher"}, {"component", "SceneSwitcher"}, {"operation", "Load"}};
+  load({test::canvas("C", {test::node("Play", {test::at(0, 0, 100, 50), test::image(),
+                                               {{"type", "Button"}, {"onClick", {switchScene, test::ping("/Rec b")}}}})}),
+        test::recorder("b"), test::node("Switcher", {{{"type", "SceneSwitcher"}}})});
+  bool listenerRan = false;
+  get<Button>("/C/Play")->addClickListener([&] { listenerRan = true; });
+  tap({50, 25});  // routed in Input::beginFrame, outside the frame: the load happens at once
+  EXPECT_NE(world.findByPath("/Next scene"), nullptr);
+  EXPECT_EQ(count("ping b"), 0);  // the button and its listeners are gone with the old scene
+  EXPECT_FALSE(listenerRan);
 }
 
 TEST_F(PointerRouting, BrokenBindingIsLoggedAndTheRestStillRun) {

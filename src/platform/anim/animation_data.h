@@ -1,0 +1,143 @@
+// Animation files: key-framed clips and animator controllers (state machines), as read from
+// content/clips/NAME.json and content/controllers/NAME.json.
+//
+// A clip:
+//   {"length": 1.0, "loop": true,
+//    "curves": [{"path": "Body/Wheel", "property": "rotation", "interpolation": "smooth",
+//                "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [360, 0, 0]}]}]}
+//   path      child of the animated object ("A/B"), "" for the object itself (its root)
+//   property  "position" | "rotation" (Euler degrees) | "scale": [x, y, z], local;
+//             "active": true/false (steps, no blending)
+//   interpolation  "linear" (default) or "smooth" (eased in and out at every key)
+//   times are seconds from 0 to length, in rising order.
+//
+// A controller:
+//   {"parameters": [{"name": "Speed", "type": "float", "default": 0},
+//                   {"name": "Jump", "type": "trigger"}],          types: float, int, bool, trigger
+//    "layers": [{"name": "Base", "weight": 1, "defaultState": "Idle",
+//                "states": [{"name": "Idle", "clip": "Idle", "speed": 1}],
+//                "transitions": [{"from": "Idle", "to": "Walk", "exitTime": 0.9, "duration": 0.25,
+//                                 "conditions": [{"parameter": "Speed", "mode": "greater", "threshold": 0.1}]}],
+//                "anyState": [{"to": "Fall", "conditions": [{"parameter": "Jump", "mode": "if"}]}]}]}
+//   modes: "if" / "ifNot" (bool, trigger), "greater" / "less" / "equals" / "notEqual" (float, int)
+//   exitTime  normalized time of the source at which the transition may go (omitted: any time);
+//             below 1 on a looping clip it comes back each loop (0.9, 1.9, ...)
+//   duration  seconds of blending from the source to the destination (0: a cut)
+// The first layer's weight is always 1. A transition needs conditions, an exit time or both.
+//
+// Reading throws ContentError naming the file and what is wrong.
+// Sections: clips, controllers, reading.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/content.h"
+#include "platform/core/math.h"
+
+namespace ravo {
+
+// ============================================================================ clips
+
+enum class AnimatedProperty { Position, Rotation, Scale, Active };
+enum class Interpolation { Linear, Smooth };
+
+struct Key {
+  float time = 0;   // seconds
+  Vec3 value;       // position m, rotation Euler degrees, scale; active: x is 1 or 0
+};
+
+struct Curve {
+  std::string path;                  // "" = the animated object itself
+  AnimatedProperty property = AnimatedProperty::Position;
+  Interpolation interpolation = Interpolation::Linear;
+  std::vector<Key> keys;             // at least one, rising times
+  Vec3 sample(float time) const;     // held before the first key and after the last
+};
+
+// One animated value of a pose, keyed by path and property.
+struct PoseKey {
+  std::string path;
+  AnimatedProperty property;
+  bool operator<(const PoseKey& o) const {
+    return path != o.path ? path < o.path : property < o.property;
+  }
+};
+struct PoseValue {
+  Vec3 vector;       // position, scale
+  Quat rotation;     // rotation
+  bool active = true;
+};
+using AnimatedPose = std::map<PoseKey, PoseValue>;
+
+struct Clip {
+  std::string name;
+  float length = 1;  // seconds, > 0
+  bool loop = false;
+  std::vector<Curve> curves;
+
+  float wrap(double time) const;     // clip time: repeated when looping, else held in 0..length
+  void sample(double time, AnimatedPose& out) const;  // adds every curve's value at `time`
+  const Curve* rootPosition() const; // the curve of the object's own position, if any
+  const Curve* rootRotation() const;
+};
+
+// ============================================================================ controllers
+
+enum class ParameterType { Float, Int, Bool, Trigger };
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct ParameterInfo {
+  std::string name;
+  ParameterType type = ParameterType::Float;
+  float defaultValue = 0;            // bools and triggers: 0 or 1
+};
+
+struct Condition {
+  int parameter = 0;                 // index into Controller::parameters
+  ConditionMode mode = ConditionMode::If;
+  float threshold = 0;
+};
+
+struct Transition {
+  int to = 0;                        // state index in the layer
+  std::vector<Condition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;                // normalized time of the source
+  float duration = 0;                // seconds of blending
+};
+
+struct State {
+  std::string name;
+  std::shared_ptr<const Clip> clip;
+  float speed = 1;                   // >= 0, times the animator's speed
+  std::vector<Transition> transitions;  // checked in order
+};
+
+struct Layer {
+  std::string name;
+  float weight = 1;
+  int defaultState = 0;
+  std::vector<State> states;
+  std::vector<Transition> anyState;  // checked before the current state's own
+  int stateIndex(const std::string& stateName) const;  // -1 when none
+};
+
+struct Controller {
+  std::string name;
+  std::vector<ParameterInfo> parameters;
+  std::vector<Layer> layers;         // at least one
+  int parameterIndex(const std::string& parameterName) const;  // -1 when none
+};
+
+// ============================================================================ reading
+
+// Parse clip / controller documents; `clipSource` gives the clips a controller names.
+Clip readClip(const std::string& name, const Json& document);
+using ClipSource = std::function<std::shared_ptr<const Clip>(const std::string& name)>;
+Controller readController(const std::string& name, const Json& document, const ClipSource& clips);
+
+}  // namespace ravo

@@ -1,0 +1,414 @@
+#include "platform/anim/animator.h"
+
+#include <cmath>
+
+#include "platform/anim/animation_system.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace ravo {
+
+namespace {
+
+constexpr int kMaxTransitionsPerAdvance = 16;  // guards against conditions that flip back and forth
+
+// The root position at `time` clip seconds played, counting whole loops of a looping clip.
+Vec3 rootPositionAt(const Clip& clip, const Curve& curve, double time) {
+  if (!clip.loop) return curve.sample(clip.wrap(time));
+  const double loops = std::floor(time / static_cast<double>(clip.length));
+  const Vec3 perLoop = curve.sample(clip.length) - curve.sample(0);
+  return curve.sample(clip.wrap(time)) + perLoop * static_cast<float>(loops);
+}
+
+Quat rootRotationAt(const Curve& curve, float time) { return Quat::fromEuler(curve.sample(time)); }
+
+// The turn of the root from clip second `from` to `to` (to >= from), through loop ends.
+Quat rootTurnBetween(const Clip& clip, const Curve& curve, double from, double to) {
+  Quat turn;
+  const double length = static_cast<double>(clip.length);
+  while (clip.loop && std::floor(to / length) > std::floor(from / length)) {
+    turn = turn * rootRotationAt(curve, clip.wrap(from)).inverse() * rootRotationAt(curve, clip.length);
+    from = (std::floor(from / length) + 1) * length;
+    if (from >= to) return turn;  // ended exactly on a loop's end
+  }
+  return turn * rootRotationAt(curve, clip.wrap(from)).inverse() * rootRotationAt(curve, clip.wrap(to));
+}
+
+// Seconds of one play of a state; a state without a clip counts as one second long.
+double lengthOf(const State& s) { return s.clip ? static_cast<double>(s.clip->length) : 1.0; }
+
+PoseValue blend(const PoseValue& a, const PoseValue& b, float w) {
+  PoseValue out;
+  out.vector = lerp(a.vector, b.vector, w);
+  out.rotation = slerp(a.rotation, b.rotation, w);
+  out.active = w >= 0.5f ? b.active : a.active;
+  return out;
+}
+
+}  // namespace
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+  t.field("controller", &Animator::controller);
+  t.field("applyRootMotion", &Animator::applyRootMotion);
+  t.field("speed", &Animator::speed);
+}
+
+// ============================================================================ opening
+
+bool Animator::open() {
+  if (data_) return true;
+  if (failed_ || controller.empty()) return false;
+  AnimationSystem* system = world().service<AnimationSystem>();
+  if (!system) return false;
+  data_ = system->controller(controller.name);
+  if (!data_) {
+    failed_ = true;
+    logError("Animator at " + world().pathOf(&object()) + " stays still: controller \"" + controller.name +
+             "\" can't be used");
+    return false;
+  }
+  for (const Layer& layer : data_->layers) {
+    LayerState ls;
+    ls.current.state = layer.defaultState;
+    ls.weight = layer.weight;
+    layers_.push_back(ls);
+  }
+  for (const ParameterInfo& p : data_->parameters) values_.push_back(p.defaultValue);
+  return true;
+}
+
+const Layer* Animator::layerData(int layer) const {
+  if (!data_ || layer < 0 || layer >= static_cast<int>(data_->layers.size())) return nullptr;
+  return &data_->layers[static_cast<size_t>(layer)];
+}
+
+const Animator::LayerState* Animator::layerState(int layer) const {
+  return layerData(layer) ? &layers_[static_cast<size_t>(layer)] : nullptr;
+}
+
+// ============================================================================ states
+
+void Animator::play(const std::string& state, int layer, float normalizedTime) {
+  if (!open()) return;
+  const Layer* l = layerData(layer);
+  const int index = l ? l->stateIndex(state) : -1;
+  if (index < 0) {
+    logError("Animator at " + world().pathOf(&object()) + ": no state \"" + state + "\" in layer " + std::to_string(layer));
+    return;
+  }
+  LayerState& ls = layers_[static_cast<size_t>(layer)];
+  ls.current = {index, static_cast<double>(normalizedTime) * lengthOf(l->states[static_cast<size_t>(index)])};
+  ls.next = {};
+  ls.blendElapsed = ls.blendDuration = 0;
+}
+
+std::string Animator::currentState(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls ? layerData(layer)->states[static_cast<size_t>(ls->current.state)].name : "";
+}
+
+std::string Animator::nextState(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls && ls->next.state >= 0 ? layerData(layer)->states[static_cast<size_t>(ls->next.state)].name : "";
+}
+
+bool Animator::isInTransition(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls && ls->next.state >= 0;
+}
+
+float Animator::normalizedTime(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls ? normalized(*layerData(layer), ls->current) : 0;
+}
+
+float Animator::transitionProgress(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls && ls->next.state >= 0 ? clamp01(ls->blendElapsed / ls->blendDuration) : 0;
+}
+
+void Animator::setLayerWeight(int layer, float weight) {
+  if (open() && layer > 0 && layerData(layer)) layers_[static_cast<size_t>(layer)].weight = clamp01(weight);
+}
+
+float Animator::layerWeight(int layer) const {
+  const LayerState* ls = layerState(layer);
+  return ls ? ls->weight : 0;
+}
+
+// ============================================================================ parameters
+
+int Animator::parameter(const std::string& name, ParameterType type, bool triggerToo) const {
+  if (!data_) return -1;
+  const int i = data_->parameterIndex(name);
+  const ParameterType actual = i >= 0 ? data_->parameters[static_cast<size_t>(i)].type : type;
+  if (i < 0 || (actual != type && !(triggerToo && actual == ParameterType::Trigger))) {
+    logError("Animator at " + world().pathOf(&object()) + ": no parameter \"" + name + "\" of that type");
+    return -1;
+  }
+  return i;
+}
+
+void Animator::setFloat(const std::string& name, float value) {
+  if (!open()) return;
+  if (int i = parameter(name, ParameterType::Float, false); i >= 0) values_[static_cast<size_t>(i)] = value;
+}
+
+void Animator::setInt(const std::string& name, int value) {
+  if (!open()) return;
+  if (int i = parameter(name, ParameterType::Int, false); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+  if (!open()) return;
+  if (int i = parameter(name, ParameterType::Bool, false); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
+void Animator::setTrigger(const std::string& name) {
+  if (!open()) return;
+  if (int i = parameter(name, ParameterType::Trigger, false); i >= 0) values_[static_cast<size_t>(i)] = 1;
+}
+
+void Animator::resetTrigger(const std::string& name) {
+  if (!open()) return;
+  if (int i = parameter(name, ParameterType::Trigger, false); i >= 0) values_[static_cast<size_t>(i)] = 0;
+}
+
+float Animator::getFloat(const std::string& name) const {
+  const int i = parameter(name, ParameterType::Float, false);
+  return i >= 0 ? values_[static_cast<size_t>(i)] : 0;
+}
+
+int Animator::getInt(const std::string& name) const {
+  const int i = parameter(name, ParameterType::Int, false);
+  return i >= 0 ? static_cast<int>(values_[static_cast<size_t>(i)]) : 0;
+}
+
+bool Animator::getBool(const std::string& name) const {
+  const int i = parameter(name, ParameterType::Bool, true);
+  return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+
+// ============================================================================ transitions
+
+bool Animator::holds(const Transition& t) const {
+  for (const Condition& c : t.conditions) {
+    const float v = values_[static_cast<size_t>(c.parameter)];
+    bool ok = false;
+    switch (c.mode) {
+      case ConditionMode::If: ok = v != 0; break;
+      case ConditionMode::IfNot: ok = v == 0; break;
+      case ConditionMode::Greater: ok = v > c.threshold; break;
+      case ConditionMode::Less: ok = v < c.threshold; break;
+      case ConditionMode::Equals: ok = v == c.threshold; break;
+      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Animator::consumeTriggers(const Transition& t) {
+  for (const Condition& c : t.conditions)
+    if (data_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger)
+      values_[static_cast<size_t>(c.parameter)] = 0;
+}
+
+void Animator::start(LayerState& ls, const Transition& t) {
+  consumeTriggers(t);
+  ls.blendElapsed = 0;
+  if (t.duration <= 0) {
+    ls.current = {t.to, 0};
+    ls.next = {};
+    ls.blendDuration = 0;
+    return;
+  }
+  ls.next = {t.to, 0};
+  ls.blendDuration = t.duration;
+}
+
+const Transition* Animator::firstReady(const LayerState& ls, const Layer& layer) const {
+  for (const Transition& t : layer.anyState)
+    if (t.to != ls.current.state && holds(t)) return &t;
+  for (const Transition& t : layer.states[static_cast<size_t>(ls.current.state)].transitions)
+    if (!t.hasExitTime && holds(t)) return &t;
+  return nullptr;
+}
+
+double Animator::stateRate(const Layer& layer, int state) const {
+  return static_cast<double>(layer.states[static_cast<size_t>(state)].speed);
+}
+
+float Animator::normalized(const Layer& layer, const Playing& p) const {
+  return static_cast<float>(p.time / lengthOf(layer.states[static_cast<size_t>(p.state)]));
+}
+
+double Animator::untilExit(const Layer& layer, const Playing& p, const Transition& t) const {
+  const State& state = layer.states[static_cast<size_t>(p.state)];
+  const Clip* clip = state.clip.get();
+  const double length = lengthOf(state);
+  const double rate = stateRate(layer, p.state);
+  const double now = p.time / length;
+  const double exit = static_cast<double>(t.exitTime);
+  double at = exit;  // the normalized time at which it goes
+  if (clip && clip->loop && exit < 1) {
+    at = exit + std::ceil(now - exit);  // this loop's crossing, or the next loop's
+    if (at <= now) at += 1;
+  } else if (now >= exit) {
+    return 0;  // past it (a finished clip, or an exit time of a later loop): go now
+  }
+  if (rate <= 0) return -1;
+  return (at - now) * length / rate;
+}
+
+// ============================================================================ advancing
+
+void Animator::playFor(const Layer& layer, Playing& p, double seconds, float rootWeight) {
+  const State& state = layer.states[static_cast<size_t>(p.state)];
+  double to = p.time + seconds * static_cast<double>(state.speed);
+  if (state.clip && !state.clip->loop) to = std::min(to, static_cast<double>(state.clip->length));
+  if (state.clip) addRootMotion(*state.clip, p.time, to, rootWeight);
+  p.time = to;
+}
+
+void Animator::addRootMotion(const Clip& clip, double from, double to, float weight) {
+  if (weight <= 0 || to <= from) return;
+  if (const Curve* c = clip.rootPosition())
+    rootDelta_ += (rootPositionAt(clip, *c, to) - rootPositionAt(clip, *c, from)) * weight;
+  if (const Curve* c = clip.rootRotation())
+    rootTurn_ = rootTurn_ * slerp(Quat::identity(), rootTurnBetween(clip, *c, from, to), weight);
+}
+
+bool Animator::blendFor(const Layer& layer, LayerState& ls, double& remaining, bool root) {
+  const double step = std::min(remaining, static_cast<double>(ls.blendDuration - ls.blendElapsed));
+  const float w = clamp01(ls.blendElapsed / ls.blendDuration);
+  // Root motion of a blend: the two states' motions weighted by the blend.
+  playFor(layer, ls.current, step, root ? 1 - w : 0);
+  playFor(layer, ls.next, step, root ? w : 0);
+  ls.blendElapsed += static_cast<float>(step);
+  remaining -= step;
+  if (ls.blendElapsed < ls.blendDuration) return false;
+  ls.current = ls.next;
+  ls.next = {};
+  ls.blendElapsed = ls.blendDuration = 0;
+  return remaining > 0;
+}
+
+const Transition* Animator::soonestExit(const Layer& layer, const Playing& p, double& within) const {
+  const Transition* chosen = nullptr;
+  for (const Transition& t : layer.states[static_cast<size_t>(p.state)].transitions) {
+    if (!t.hasExitTime || !holds(t)) continue;
+    const double until = untilExit(layer, p, t);
+    if (until >= 0 && (chosen ? until < within : until <= within)) {
+      chosen = &t;
+      within = until;
+    }
+  }
+  return chosen;
+}
+
+void Animator::advanceLayer(int index, float seconds) {
+  const Layer& layer = data_->layers[static_cast<size_t>(index)];
+  LayerState& ls = layers_[static_cast<size_t>(index)];
+  const bool root = index == 0 && applyRootMotion;
+  double remaining = seconds;
+  for (int guard = 0; guard < kMaxTransitionsPerAdvance; ++guard) {
+    if (ls.next.state >= 0) {
+      if (!blendFor(layer, ls, remaining, root)) return;
+      continue;
+    }
+    if (const Transition* t = firstReady(ls, layer)) {
+      start(ls, *t);
+      continue;
+    }
+    double until = remaining;
+    const Transition* exit = soonestExit(layer, ls.current, until);
+    playFor(layer, ls.current, exit ? until : remaining, root ? 1 : 0);
+    if (!exit) return;
+    remaining -= until;
+    start(ls, *exit);
+  }
+}
+
+void Animator::samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) const {
+  if (const Clip* clip = layer.states[static_cast<size_t>(ls.current.state)].clip.get())
+    clip->sample(ls.current.time, out);
+  if (ls.next.state < 0) return;
+  AnimatedPose next;
+  if (const Clip* clip = layer.states[static_cast<size_t>(ls.next.state)].clip.get()) clip->sample(ls.next.time, next);
+  const float w = clamp01(ls.blendElapsed / ls.blendDuration);
+  for (const auto& [key, value] : next) {
+    auto it = out.find(key);
+    out[key] = it == out.end() ? value : blend(it->second, value, w);
+  }
+}
+
+Object* Animator::target(const std::string& path) {
+  if (path.empty()) return &object();
+  auto it = targets_.find(path);
+  if (it != targets_.end() && it->second) return it->second.get();
+  Object* o = object().findChild(path);
+  targets_[path] = o;
+  return o;
+}
+
+void Animator::applyPose(const AnimatedPose& pose) {
+  for (const auto& [key, value] : pose) {
+    if (applyRootMotion && key.path.empty() && key.property != AnimatedProperty::Scale &&
+        key.property != AnimatedProperty::Active)
+      continue;  // the root's placement moves by root motion instead
+    Object* o = target(key.path);
+    if (!o) continue;
+    switch (key.property) {
+      case AnimatedProperty::Position: o->setLocalPosition(value.vector); break;
+      case AnimatedProperty::Rotation: o->setLocalRotation(value.rotation); break;
+      case AnimatedProperty::Scale: o->setLocalScale(value.vector); break;
+      case AnimatedProperty::Active:
+        if (o->activeSelf() != value.active) o->setActive(value.active);
+        break;
+    }
+  }
+}
+
+void Animator::deliverRootMotion(float seconds) {
+  if (!applyRootMotion) return;
+  const RootMotion motion{object().rotation() * rootDelta_, rootTurn_, seconds};
+  for (const auto& c : object().components())
+    if (auto* receiver = dynamic_cast<RootMotionReceiver*>(c.get()); receiver && c->isActiveAndEnabled()) {
+      receiver->onRootMotion(motion);
+      return;
+    }
+  object().setPositionAndRotation(object().position() + motion.deltaPosition, object().rotation() * motion.deltaRotation);
+}
+
+AnimatedPose Animator::layeredPose() {
+  AnimatedPose pose;
+  samplePose(data_->layers[0], layers_[0], pose);
+  for (size_t i = 1; i < layers_.size(); ++i) {
+    AnimatedPose upper;
+    samplePose(data_->layers[i], layers_[i], upper);
+    for (const auto& [key, value] : upper) {
+      auto it = pose.find(key);
+      // Where the layers below don't animate a value, blend from where the object is now.
+      PoseValue below;
+      if (it != pose.end()) below = it->second;
+      else if (const Object* o = target(key.path))
+        below = {key.property == AnimatedProperty::Scale ? o->localScale() : o->localPosition(), o->localRotation(),
+                 o->activeSelf()};
+      pose[key] = blend(below, value, layers_[i].weight);
+    }
+  }
+  return pose;
+}
+
+void Animator::advance(float seconds) {
+  if (!open()) return;
+  rootDelta_ = {};
+  rootTurn_ = Quat::identity();
+  const float step = seconds * std::max(speed, 0.0f);
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) advanceLayer(i, step);
+  applyPose(layeredPose());
+  deliverRootMotion(seconds);
+}
+
+}  // namespace ravo

@@ -1,0 +1,59 @@
+#include "platform/anim/anim_fixture.h"
+
+namespace ravo {
+namespace {
+
+using test::Json;
+
+class AnimationFiles : public test::AnimWorld {};
+
+TEST_F(AnimationFiles, BrokenFilesAreRefusedNamingWhatIsWrong) {
+  clip("Ok", test::moveClip("", {}, {0, 0, 1}, 1, false));
+  Json backwards = test::moveClip("", {}, {0, 0, 1}, 1, false);
+  std::swap(backwards["curves"][0]["keys"][0], backwards["curves"][0]["keys"][1]);
+  clip("Backwards", backwards);
+  const Json okState = Json::array({{{"name", "A"}, {"clip", "Ok"}}});
+  auto layer = [](const Json& states, const Json& transitions) {
+    return Json{{"layers", Json::array({{{"states", states}, {"transitions", transitions}}})}};
+  };
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {layer(Json::array({{{"name", "A"}, {"clip", "Nope"}}}), Json::array()), "no clip named \"Nope\""},
+      {layer(Json::array({{{"name", "A"}, {"clip", "Backwards"}}}), Json::array()), "key times must rise"},
+      {layer(okState, Json::array({{{"from", "A"}, {"to", "B"}, {"exitTime", 1}}})), "no state named \"B\""},
+      {layer(okState, Json::array({{{"from", "A"}, {"to", "A"}}})), "needs conditions, an exit time or both"},
+      {layer(okState, Json::array({{{"from", "A"}, {"to", "A"}, {"exitTime", 2}}})), "never comes"},
+      {layer(okState, Json::array({{{"from", "A"}, {"to", "A"},
+                                    {"conditions", Json::array({{{"parameter", "Speed"}, {"mode", "greater"}}})}}})),
+       "no parameter named \"Speed\""},
+      {Json{{"layers", Json::array()}}, "at least one layer"},
+  };
+  int n = 0;
+  for (const auto& [doc, message] : cases) {
+    const std::string name = "Broken" + std::to_string(++n);
+    controller(name, doc);
+    errors.clear();
+    Animator* a = animated(name);
+    world.runFrame(0.1f);
+    EXPECT_FALSE(a->ready()) << message;
+    ASSERT_FALSE(errors.empty()) << message;
+    EXPECT_NE(errors[0].find(message), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];
+    world.runFrame(0.1f);
+    EXPECT_EQ(errors.size(), 2u) << "logged once per animator";  // the file's error and the animator's
+  }
+}
+
+TEST_F(AnimationFiles, ScenesNameControllersThatMustExist) {
+  content.scene("S", R"({"objects": [{"name": "Car", "components": [{"type": "Animator", "controller": "Missing"}]}]})");
+  EXPECT_FALSE(world.loadScene("S"));
+  controller("Doors", {{"layers", Json::array({{{"states", Json::array({{{"name", "Shut"}}})}}})}});
+  content.scene("T", R"({"objects": [{"name": "Car", "components": [{"type": "Animator", "controller": "Doors", "speed": 2}]}]})");
+  ASSERT_TRUE(world.loadScene("T"));
+  world.runFrame(0.25f);
+  const Animator* a = world.findByPath("/Car")->getComponent<Animator>();
+  EXPECT_EQ(a->currentState(), "Shut");
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);  // a state without a clip lasts one second
+}
+
+}  // namespace
+}  // namespace ravo
