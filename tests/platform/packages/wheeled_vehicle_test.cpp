@@ -16,7 +16,7 @@ constexpr float kKmh = 1.0f / 3.6f;   // m/s per km/h
 
 // Prints a measured figure next to the test result, for tuning reviews.
 void note(const char* what, float value) {
-  std::printf("    %s: %.3f\n", what, static_cast<double>(value));
+  std::printf("    %s: %.4f\n", what, static_cast<double>(value));
   ::testing::Test::RecordProperty(what, std::to_string(value));
 }
 
@@ -207,8 +207,10 @@ TEST(WheeledVehicle, WithoutBrakesItRollsDownTheSlope) {
   EXPECT_FALSE(road.vehicle->isHeld());
 }
 
-TEST(WheeledVehicle, AtRestOnFlatGroundNothingMoves) {
-  Road road(VehicleTuning::car());
+class AtRest : public ::testing::TestWithParam<VehicleTuning (*)()> {};
+
+TEST_P(AtRest, OnFlatGroundNothingMoves) {
+  Road road(GetParam()());
   road.run(3.0f);
   Pose start = road.world.pose(road.body);
   float furthest = 0.0f, turned = 0.0f;
@@ -228,6 +230,9 @@ TEST(WheeledVehicle, AtRestOnFlatGroundNothingMoves) {
     EXPECT_NEAR(wheel.contactPoint.y, 0.0f, 0.01f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CarBusTruck, AtRest,
+                         ::testing::Values(&VehicleTuning::car, &VehicleTuning::bus, &VehicleTuning::truck));
 
 TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
   Road road(VehicleTuning::car());
