@@ -312,6 +312,7 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
     hold.reset();  // the world let go of it with the body
     return;
   }
+  if (body->getInvMass() == 0.0f) return;  // made kinematic: moved by its owner, not by wheels
   VehicleControls in = enabled ? clamped(*controls) : VehicleControls{0.0f, 0.0f, 1.0f, 1.0f};
   bool changed = !(in == lastControls);
   lastControls = in;

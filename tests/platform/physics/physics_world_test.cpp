@@ -190,6 +190,50 @@ TEST(Bodies, KinematicBodyReachesItsTargetAndCarriesABoxAlong) {
   EXPECT_NEAR(scene.world.pose(box).position.x, 1.0f, 0.1f);  // friction took it along
 }
 
+struct MaterialCase {
+  float friction, bounce;
+  float minSlide, maxSlide;  // m slid from 5 m/s
+  bool rebounds;             // dropped from 2 m, rises again
+};
+
+class Materials : public ::testing::TestWithParam<MaterialCase> {};
+
+// The box's own material meets the ground's (0.5 friction, no bounce): geometric mean friction,
+// larger bounce.
+TEST_P(Materials, FrictionAndBounceOfTheCollider) {
+  const MaterialCase& c = GetParam();
+  Scene scene;
+  scene.ground();
+  auto boxWith = [&](const Vec3& at) {
+    BodyId body = scene.body(at);
+    ColliderId box = scene.box(body);
+    scene.world.setColliderMaterial(box, c.friction, c.bounce);
+    return body;
+  };
+  BodyId slider = boxWith({0, 0.5f, 0});
+  BodyId dropped = boxWith({10, 2.5f, 0});
+  scene.run(2);
+  scene.world.setVelocity(slider, {5, 0, 0});
+  float lowest = 10.0f, riseAfterLowest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    scene.world.step(kStep);
+    float y = scene.world.position(dropped).y;
+    if (y < lowest) lowest = y;
+    riseAfterLowest = std::max(riseAfterLowest, y - lowest);
+  }
+  float slid = scene.world.position(slider).x;
+  EXPECT_GT(slid, c.minSlide);
+  EXPECT_LT(slid, c.maxSlide);
+  EXPECT_EQ(riseAfterLowest > 0.3f, c.rebounds);
+}
+
+// Sliding 5 m/s to rest takes v² / (2 μ g): 2.5 m at μ = 0.5, 1.8 m at 0.71, never at 0.
+INSTANTIATE_TEST_SUITE_P(SlideAndDrop, Materials,
+                         ::testing::Values(MaterialCase{0.0f, 0.0f, 9.0f, 11.0f, false},
+                                           MaterialCase{0.5f, 0.0f, 2.2f, 2.8f, false},
+                                           MaterialCase{1.0f, 0.0f, 1.5f, 2.1f, false},
+                                           MaterialCase{0.5f, 0.8f, 2.2f, 2.8f, true}));
+
 // ============================================================================ queries
 
 struct QueryScene : Scene {
