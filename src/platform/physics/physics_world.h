@@ -9,6 +9,9 @@
 // movedBodies() and write poses back. The renderer asks interpolatedPose() between steps.
 // Main thread only. Ids stay valid until destroyed; a destroyed id is recognised and ignored.
 //
+// Bullet's process-wide contact-added and compound-child callbacks are set by the first world;
+// they only act on objects of a PhysicsWorld, so other Bullet users in the process are unaffected.
+//
 // Frame and units: the game's frame (x right, y up, z forward, left-handed), metres, seconds,
 // kilograms, newtons. Velocities in m/s, angular velocities in rad/s (world axes), joint angles
 // and limits in degrees.
