@@ -1,4 +1,4 @@
-// The wheeled vehicle on Bullet's raycast vehicle, run as an action inside the world's step.
+// The wheeled vehicle on Bullet's raycast vehicle, run as a step action inside the world's step.
 #include "platform/packages/wheeled_vehicle.h"
 
 #include <algorithm>
@@ -157,7 +157,7 @@ void WheeledVehicle::Parts::build() {
   spin.assign(tuning.wheels.size(), 0.0f);
   lastRotation.assign(tuning.wheels.size(), 0.0f);
   rpm = tuning.idleRpm;
-  bulletWorldOf(world).addAction(this);
+  addStepAction(world, this);
 }
 
 float WheeledVehicle::Parts::steerLimit(float forwardSpeed) const {
@@ -330,13 +330,7 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
   applyWheels(demand, force, dt);
   rays.next = 0;
   vehicle->updateVehicle(dt);
-  if (hold) {
-    // The hold cancels this at the next step anyway; a standing vehicle reports no motion.
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-  } else {
-    applyResistance(dt);
-  }
+  if (!hold) applyResistance(dt);
   readWheels();
 }
 
@@ -354,9 +348,8 @@ WheeledVehicle::WheeledVehicle(PhysicsWorld& world, BodyId chassis, const Vehicl
 WheeledVehicle::~WheeledVehicle() {
   Parts& p = *m_parts;
   if (!p.vehicle) return;
-  btDiscreteDynamicsWorld& bullet = bulletWorldOf(p.world);
-  bullet.removeAction(m_parts.get());
-  if (p.hold && p.world.isAlive(p.chassis)) bullet.removeConstraint(p.hold.get());
+  removeStepAction(p.world, m_parts.get());
+  if (p.hold && p.world.isAlive(p.chassis)) bulletWorldOf(p.world).removeConstraint(p.hold.get());
 }
 
 void WheeledVehicle::setEnabled(bool enabled) { m_parts->enabled = enabled; }

@@ -164,6 +164,9 @@ TEST(WheeledVehicle, StaysUprightInASlalomAt60) {
   note("slalom lowest up.y", lowestUp);
   note("slalom slowest km/h", slowest / kKmh);
   EXPECT_GT(lowestUp, std::cos(15.0f * kDegToRad));  // never leaned over more than 15 degrees
+  // Less lock at speed: about half of the standing lock at 60 km/h.
+  EXPECT_LT(road.vehicle->maxSteeringAngle(), 0.7f * road.vehicle->tuning().maxSteerDegrees);
+  EXPECT_LE(std::fabs(road.vehicle->steeringAngle()), road.vehicle->maxSteeringAngle() + 1e-3f);
   EXPECT_GT(slowest, 40 * kKmh);
   for (const WheelState& wheel : road.vehicle->wheels()) EXPECT_TRUE(wheel.onGround);
 }
@@ -211,7 +214,10 @@ class AtRest : public ::testing::TestWithParam<VehicleTuning (*)()> {};
 
 TEST_P(AtRest, OnFlatGroundNothingMoves) {
   Road road(GetParam()());
-  road.run(3.0f);
+  road.run(1.5f);
+  ASSERT_FALSE(road.world.isSleeping(road.body));
+  EXPECT_LT(road.world.velocity(road.body).length(), 0.01f);  // standing on its springs reports no motion
+  road.run(1.5f);
   Pose start = road.world.pose(road.body);
   float furthest = 0.0f, turned = 0.0f;
   road.run(10.0f, [&] {
@@ -223,6 +229,7 @@ TEST_P(AtRest, OnFlatGroundNothingMoves) {
   note("at rest turned deg", turned);
   EXPECT_LT(furthest, 0.001f);
   EXPECT_LT(turned, 0.01f);
+  EXPECT_TRUE(road.world.isSleeping(road.body));  // costs nothing while it stands
   for (const WheelState& wheel : road.vehicle->wheels()) {
     EXPECT_TRUE(wheel.onGround);
     EXPECT_GT(wheel.compression, 0.02f);  // carrying the weight, not sunk through the travel
