@@ -1,6 +1,7 @@
 // The wheeled vehicle drives like a car: speeds, distances, radii and standing still.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -328,6 +329,20 @@ TEST(WheeledVehicle, OwnQueriesSkipTheVehicle) {
   auto swept = road.vehicle->sphereCast(inside + Vec3{0, 2, 0}, 0.3f, {0, -1, 0}, 10);
   ASSERT_TRUE(swept);
   EXPECT_FALSE(swept->body.isValid());
+}
+
+TEST(WheeledVehicle, TwoRunsDriveBitIdentically) {
+  auto drive = [] {
+    Road road(VehicleTuning::car());
+    float time = 0.0f;
+    road.run(12.0f, [&] {
+      time += kStep;
+      road.vehicle->controls = {std::sin(time), time < 8.0f ? 0.8f : 0.0f, time < 8.0f ? 0.0f : 1.0f, 0.0f};
+    });
+    return road.world.pose(road.body);
+  };
+  Pose first = drive(), second = drive();
+  EXPECT_EQ(std::memcmp(&first, &second, sizeof(Pose)), 0);
 }
 
 TEST(WheeledVehicle, DestroyedChassisLeavesAnInertVehicle) {
