@@ -20,6 +20,7 @@ constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * kPi);
 constexpr float kLockedGrip = 0.7f;          // sliding (locked) tyre grip / rolling tyre grip
 constexpr float kHoldRetry = 1.0f;           // s before a hold that gave way may hold again
 constexpr float kReverseSwitchSpeed = 1.0f;  // m/s under which the throttle's sign picks the gear
+constexpr float kHoldSlack = 0.1f;           // m a held vehicle may be from its hold (else moved away)
 
 float torqueAt(const std::vector<TorquePoint>& curve, float rpm) {
   if (curve.empty()) return 0.0f;
@@ -230,6 +231,10 @@ void WheeledVehicle::Parts::updateHold(const Demand& demand, float forwardSpeed,
   if (hold && !hold->isEnabled()) {  // pushed harder than the tyres hold
     setHold(false, dt);
     holdRetry = kHoldRetry;
+  }
+  // Teleported (setPose) while held: hold it where it is now, not where it was.
+  if (hold && hold->getFrameOffsetB().getOrigin().distance2(body->getCenterOfMassPosition()) > kHoldSlack * kHoldSlack) {
+    setHold(false, dt);
   }
   bool braking = demand.brake > 0.05f || demand.handbrake > 0.05f;
   bool standing = 2 * wheelsOnGround() >= static_cast<int>(wheels.size()) && !wheels.empty();

@@ -253,6 +253,18 @@ TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
   EXPECT_LT(furthest, 0.001f);
 }
 
+TEST(WheeledVehicle, TeleportingAParkedVehicleParksItThere) {
+  Road road(VehicleTuning::car());
+  road.vehicle->controls.handbrake = 1.0f;
+  road.run(2.0f);
+  ASSERT_TRUE(road.vehicle->isHeld());
+  Vec3 there = road.position() + Vec3{20, 0, 5};
+  road.world.setPose(road.body, {there, road.world.pose(road.body).rotation});
+  road.run(2.0f);
+  EXPECT_LT(distance(road.position(), there), 0.05f);
+  EXPECT_TRUE(road.vehicle->isHeld());
+}
+
 TEST(WheeledVehicle, HandbrakeLocksTheRearWheels) {
   Road road(VehicleTuning::car());
   road.launchAt(40 * kKmh);
