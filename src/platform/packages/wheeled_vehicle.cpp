@@ -258,10 +258,10 @@ void WheeledVehicle::Parts::applyWheels(const Demand& demand, float force, float
     wheel.m_frictionSlip = tuning.frictionSlip * (handbrake > 0.5f ? kLockedGrip : 1.0f);
     // Bullet applies the brake as an impulse cap; a braked tyre can never pull more than its grip.
     float grip = wheel.m_frictionSlip * wheel.m_wheelsSuspensionForce * dt;
-    vehicle->setBrake(std::min(brakeTorque / tuning.wheelRadius * dt, grip), i);
+    wheel.m_brake = std::min(brakeTorque / tuning.wheelRadius * dt, grip);
     bool drives = brakeTorque == 0.0f && driven(tuning.drive, placement.front);
-    vehicle->applyEngineForce(drives ? perWheel : 0.0f, i);  // Bullet ignores the brake while driving
-    vehicle->setSteeringValue(placement.front ? steerRadians : 0.0f, i);
+    wheel.m_engineForce = drives ? perWheel : 0.0f;  // Bullet ignores the brake while driving
+    wheel.m_steering = placement.front ? steerRadians : 0.0f;
   }
 }
 
