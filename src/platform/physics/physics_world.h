@@ -9,7 +9,7 @@
 // movedBodies() and write poses back. The renderer asks interpolatedPose() between steps.
 // Main thread only. Ids stay valid until destroyed; a destroyed id is recognised and ignored.
 //
-// Bullet's process-wide contact-added and compound-child callbacks are set by the first world;
+// Bullet's process-wide contact-added and compound-child callbacks are set by every world;
 // they only act on objects of a PhysicsWorld, so other Bullet users in the process are unaffected.
 //
 // Frame and units: the game's frame (x right, y up, z forward, left-handed), metres, seconds,
@@ -132,7 +132,8 @@ struct ContactPoint {
 };
 
 // One touching (or overlapping, for triggers) pair of colliders. a < b by id, so the order of a
-// pair never changes. Entered the first step the pair touches, Stayed every following step while
+// pair never changes. Pairs are read from Bullet's contact manifolds after the step: a pair
+// touches while it has a contact point within Bullet's contact margin (about 2 cm). Entered the first step the pair touches, Stayed every following step while
 // it does, Left the first step it does not or at once when either collider goes away.
 struct ContactEvent {
   ContactPhase phase = ContactPhase::Entered;
