@@ -154,6 +154,35 @@ TEST(Bodies, RestingBodyFallsAsleepAndLeavesTheMovedList) {
   EXPECT_FALSE(scene.world.isSleeping(body));
 }
 
+TEST(Bodies, PutToSleepItStopsUntilWoken) {
+  Scene scene;
+  BodyId body = floating(scene, {}, 1.0f);
+  scene.world.setVelocity(body, {1, 0, 0});
+  scene.world.step(kStep);
+  scene.world.sleep(body);
+  scene.run(10);
+  EXPECT_TRUE(scene.world.isSleeping(body));
+  EXPECT_EQ(scene.world.velocity(body), Vec3{});
+  float x = scene.world.position(body).x;
+  scene.world.addForce(body, {2, 0, 0}, ForceMode::VelocityChange);  // a push wakes it
+  scene.run(10);
+  EXPECT_FALSE(scene.world.isSleeping(body));
+  EXPECT_NEAR(scene.world.position(body).x - x, 2 * 10 * kStep, 1e-3f);
+}
+
+TEST(Bodies, KinematicSwitchesBackToDynamic) {
+  Scene scene;
+  BodyId body = scene.body({0, 5, 0});
+  scene.box(body);
+  scene.world.setKinematic(body, true);
+  scene.run(20);
+  EXPECT_NEAR(scene.world.position(body).y, 5.0f, 1e-5f);  // gravity leaves it alone
+  scene.world.setKinematic(body, false);
+  scene.run(20);
+  EXPECT_LT(scene.world.position(body).y, 4.5f);
+  EXPECT_EQ(scene.world.mass(body), 1.0f);
+}
+
 TEST(Bodies, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
   Scene scene;
   BodyId body = floating(scene, {}, 1.0f);
@@ -433,6 +462,26 @@ TEST_P(HingeBreaking, BreaksAboveItsThresholdOnly) {
 INSTANTIATE_TEST_SUITE_P(ForceAndTorque, HingeBreaking,
                          ::testing::Values(BreakCase{150, INFINITY, false}, BreakCase{60, INFINITY, true},
                                            BreakCase{INFINITY, 70, false}, BreakCase{INFINITY, 30, true}));
+
+TEST(Joints, HingeBetweenTwoBodiesTurnsThemRelativeToEachOther) {
+  Scene scene;
+  scene.world.setGravity({});
+  BodyId frame = scene.body({0, 2, 0}, 50.0f);
+  scene.box(frame);
+  BodyId door = scene.body({1.1f, 2, 0}, 5.0f);
+  scene.box(door, {}, 0.5f);
+  JointId hinge = scene.world.createHinge({.bodyA = door, .bodyB = frame, .anchor = {0.55f, 2, 0}, .axis = {0, 1, 0},
+                                           .useMotor = true, .motorTargetSpeed = 90, .motorMaxTorque = 200});
+  ASSERT_TRUE(hinge.isValid());
+  scene.run(25);
+  EXPECT_NEAR(scene.world.hingeAngle(hinge), 45.0f, 4.0f);
+  // The anchor stays put on both bodies: the door still turns about the frame's edge.
+  Pose framePose = scene.world.pose(frame);
+  Vec3 anchor = framePose.position + framePose.rotation.rotate({0.55f, 0, 0});
+  EXPECT_NEAR(distance(scene.world.position(door), anchor), 0.55f, 0.01f);
+  scene.world.setHingeMotor(hinge, false, 0, 0);
+  EXPECT_FALSE(scene.world.isBroken(hinge));
+}
 
 TEST(Joints, FixedJointHoldsAndDiesWithItsBody) {
   Scene scene;
