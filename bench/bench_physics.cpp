@@ -42,6 +42,16 @@ struct GroundMesh {
   }
 };
 
+// Trigger zones (checkpoints) on a 4 x 4 grid: centres in m, and their half size.
+constexpr int kZonesPerSide = 4;
+const Vec3 kZoneHalf{20, 4, 20};
+
+Vec3 zoneCentre(int i) {
+  float spacing = 2 * kWrap / kZonesPerSide;
+  return {-kWrap + spacing * (static_cast<float>(i % kZonesPerSide) + 0.5f), 2,
+          -kWrap + spacing * (static_cast<float>(i / kZonesPerSide) + 0.5f)};
+}
+
 // Where car i starts and whether it drives straight or in a circle.
 struct Start {
   Pose pose;
@@ -78,6 +88,13 @@ struct OurScene {
     ground.points = mesh.points;
     ground.indices = mesh.indices;
     world.createCollider(ground);
+    for (int i = 0; i < kZonesPerSide * kZonesPerSide; ++i) {
+      ColliderSettings zone;
+      zone.halfExtents = kZoneHalf;
+      zone.pose.position = zoneCentre(i);
+      zone.trigger = true;
+      world.createCollider(zone);
+    }
     VehicleTuning tuning = VehicleTuning::car();
     for (int i = 0; i < count; ++i) {
       Start start = startOf(i, count);
@@ -110,7 +127,7 @@ void BM_OurWorld(benchmark::State& state) {
   state.counters["active"] = static_cast<double>(scene.world.stats().activeBodyCount);
   state.counters["speed"] = scene.cars[0]->forwardSpeed();
   state.counters["height"] = scene.world.pose(scene.cars[0]->body()).position.y;
-  state.counters["manifolds"] = scene.world.stats().contactPairCount;
+  state.counters["pairs"] = scene.world.stats().contactPairCount;
 }
 
 // ============================================================================ plain Bullet
@@ -163,6 +180,8 @@ struct PlainScene {
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
   std::unique_ptr<btBvhTriangleMeshShape> groundShape;
   btCollisionObject ground;
+  btBoxShape zoneShape{btVector3(kZoneHalf.x, kZoneHalf.y, kZoneHalf.z)};
+  std::vector<btCollisionObject> zones = std::vector<btCollisionObject>(kZonesPerSide * kZonesPerSide);
   std::vector<PlainCar> cars;
   VehicleTuning tuning = VehicleTuning::car();
 
@@ -176,6 +195,13 @@ struct PlainScene {
     groundShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
     ground.setCollisionShape(groundShape.get());
     world.addCollisionObject(&ground);
+    for (size_t i = 0; i < zones.size(); ++i) {
+      Vec3 c = zoneCentre(static_cast<int>(i));
+      zones[i].setCollisionShape(&zoneShape);
+      zones[i].setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+      zones[i].setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(&zones[i]);
+    }
     cars.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) addCar(cars[static_cast<size_t>(i)], startOf(i, count));
   }
@@ -265,7 +291,11 @@ void BM_PlainBullet(benchmark::State& state) {
   state.counters["speed"] = scene.cars[0].vehicle->getCurrentSpeedKmHour() / 3.6f;
   const btVector3& com = scene.cars[0].body->getWorldTransform().getOrigin();
   state.counters["height"] = com.y() - scene.tuning.centerOfMass.y;
-  state.counters["manifolds"] = scene.dispatcher.getNumManifolds();
+  int touching = 0;
+  for (int m = 0; m < scene.dispatcher.getNumManifolds(); ++m) {
+    touching += scene.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
+  }
+  state.counters["pairs"] = touching;
 }
 
 BENCHMARK(BM_OurWorld)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

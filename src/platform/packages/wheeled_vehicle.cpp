@@ -1,4 +1,4 @@
-// The wheeled vehicle on Bullet's raycast vehicle, run as an action inside the world's step.
+// The wheeled vehicle on Bullet's raycast vehicle, run as a step action inside the world's step.
 #include "platform/packages/wheeled_vehicle.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@ constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * kPi);
 constexpr float kLockedGrip = 0.7f;          // sliding (locked) tyre grip / rolling tyre grip
 constexpr float kHoldRetry = 1.0f;           // s before a hold that gave way may hold again
 constexpr float kReverseSwitchSpeed = 1.0f;  // m/s under which the throttle's sign picks the gear
+constexpr float kHoldSlack = 0.1f;           // m a held vehicle may be from its hold (else moved away)
 
 float torqueAt(const std::vector<TorquePoint>& curve, float rpm) {
   if (curve.empty()) return 0.0f;
@@ -157,7 +158,7 @@ void WheeledVehicle::Parts::build() {
   spin.assign(tuning.wheels.size(), 0.0f);
   lastRotation.assign(tuning.wheels.size(), 0.0f);
   rpm = tuning.idleRpm;
-  bulletWorldOf(world).addAction(this);
+  addStepAction(world, this);
 }
 
 float WheeledVehicle::Parts::steerLimit(float forwardSpeed) const {
@@ -231,6 +232,10 @@ void WheeledVehicle::Parts::updateHold(const Demand& demand, float forwardSpeed,
     setHold(false, dt);
     holdRetry = kHoldRetry;
   }
+  // Teleported (setPose) while held: hold it where it is now, not where it was.
+  if (hold && hold->getFrameOffsetB().getOrigin().distance2(body->getCenterOfMassPosition()) > kHoldSlack * kHoldSlack) {
+    setHold(false, dt);
+  }
   bool braking = demand.brake > 0.05f || demand.handbrake > 0.05f;
   bool standing = 2 * wheelsOnGround() >= static_cast<int>(wheels.size()) && !wheels.empty();
   if (hold && (!braking || demand.direction != 0 || !standing)) setHold(false, dt);
@@ -253,10 +258,10 @@ void WheeledVehicle::Parts::applyWheels(const Demand& demand, float force, float
     wheel.m_frictionSlip = tuning.frictionSlip * (handbrake > 0.5f ? kLockedGrip : 1.0f);
     // Bullet applies the brake as an impulse cap; a braked tyre can never pull more than its grip.
     float grip = wheel.m_frictionSlip * wheel.m_wheelsSuspensionForce * dt;
-    vehicle->setBrake(std::min(brakeTorque / tuning.wheelRadius * dt, grip), i);
+    wheel.m_brake = std::min(brakeTorque / tuning.wheelRadius * dt, grip);
     bool drives = brakeTorque == 0.0f && driven(tuning.drive, placement.front);
-    vehicle->applyEngineForce(drives ? perWheel : 0.0f, i);  // Bullet ignores the brake while driving
-    vehicle->setSteeringValue(placement.front ? steerRadians : 0.0f, i);
+    wheel.m_engineForce = drives ? perWheel : 0.0f;  // Bullet ignores the brake while driving
+    wheel.m_steering = placement.front ? steerRadians : 0.0f;
   }
 }
 
@@ -312,6 +317,7 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
     hold.reset();  // the world let go of it with the body
     return;
   }
+  if (body->getInvMass() == 0.0f) return;  // made kinematic: moved by its owner, not by wheels
   VehicleControls in = enabled ? clamped(*controls) : VehicleControls{0.0f, 0.0f, 1.0f, 1.0f};
   bool changed = !(in == lastControls);
   lastControls = in;
@@ -329,13 +335,7 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
   applyWheels(demand, force, dt);
   rays.next = 0;
   vehicle->updateVehicle(dt);
-  if (hold) {
-    // The hold cancels this at the next step anyway; a standing vehicle reports no motion.
-    body->setLinearVelocity(btVector3(0, 0, 0));
-    body->setAngularVelocity(btVector3(0, 0, 0));
-  } else {
-    applyResistance(dt);
-  }
+  if (!hold) applyResistance(dt);
   readWheels();
 }
 
@@ -353,9 +353,8 @@ WheeledVehicle::WheeledVehicle(PhysicsWorld& world, BodyId chassis, const Vehicl
 WheeledVehicle::~WheeledVehicle() {
   Parts& p = *m_parts;
   if (!p.vehicle) return;
-  btDiscreteDynamicsWorld& bullet = bulletWorldOf(p.world);
-  bullet.removeAction(m_parts.get());
-  if (p.hold && p.world.isAlive(p.chassis)) bullet.removeConstraint(p.hold.get());
+  removeStepAction(p.world, m_parts.get());
+  if (p.hold && p.world.isAlive(p.chassis)) bulletWorldOf(p.world).removeConstraint(p.hold.get());
 }
 
 void WheeledVehicle::setEnabled(bool enabled) { m_parts->enabled = enabled; }

@@ -11,6 +11,7 @@
 // first, the vehicle just stops doing anything.
 //
 // Frame: x right, y up, z forward of the chassis body; wheel positions in that frame (m).
+// Mass: change it with setMass (cargo), never move the body's centre of mass behind its back.
 // Standing still: when braking (or disabled) below holdSpeed with the wheels on the ground, the
 // vehicle is held by static friction (a hold that gives way to a push stronger than the tyres'
 // grip), so it neither creeps down slopes nor jitters; a still vehicle falls asleep.
@@ -52,7 +53,7 @@ struct VehicleTuning {
   float suspensionStiffness = 30000.0f;     // N/m per wheel at the tuning mass (self-levelling)
   float suspensionDamping = 0.9f;           // fraction of critical damping of the bounce
   float frictionSlip = 1.2f;                // tyre grip: peak force / load
-  float rollInfluence = 0.15f;              // 0..1, how much cornering force rolls the body
+  float rollInfluence = 0.3f;               // 0..1, how much cornering force rolls the body
   std::vector<TorquePoint> torqueCurve{};   // by ascending rpm, linear between points
   float idleRpm = 900.0f;
   float maxRpm = 6800.0f;                   // no torque above
@@ -117,18 +118,18 @@ class WheeledVehicle {
   VehicleControls controls;                 // read at each step; clamped to their ranges
 
   void setEnabled(bool enabled);            // disabled: controls ignored, brakes to rest and holds
-  bool isEnabled() const;
+  bool isEnabled() const;                   // true unless disabled
   void setMass(float mass);                 // kg, cargo on and off; keeps the vehicle's speed
 
-  BodyId body() const;
-  const VehicleTuning& tuning() const;
+  BodyId body() const;                      // the chassis body it drives
+  const VehicleTuning& tuning() const;      // as given, with the mass of setMass
   float forwardSpeed() const;               // m/s along the body's forward, negative backwards
   float steeringAngle() const;              // degrees of the front wheels, positive right
   float maxSteeringAngle() const;           // degrees allowed at the current speed
-  float engineRpm() const;
+  float engineRpm() const;                  // revolutions per minute, idle when stopped
   int gear() const;                         // -1 reverse, 1.. forward
   bool isHeld() const;                      // standing, held by the brakes
-  std::span<const WheelState> wheels() const;
+  std::span<const WheelState> wheels() const;  // in the tuning's order, after the last step
 
   // Queries that never hit the vehicle itself.
   std::optional<QueryHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

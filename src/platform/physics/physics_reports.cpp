@@ -134,6 +134,7 @@ void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& to
 }  // namespace
 
 void PhysicsWorld::State::collectContactEvents() {
+  // Scratch lists kept between steps so a step allocates nothing once they have grown.
   static thread_local std::vector<Touch> touches;
   touches.clear();
   int manifoldCount = dispatcher.getNumManifolds();

@@ -82,6 +82,10 @@ PhysicsWorld::State& stateOf(PhysicsWorld& world) { return *world.m_state; }
 const PhysicsWorld::State& stateOf(const PhysicsWorld& world) { return *world.m_state; }
 btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld& world) { return stateOf(world).world; }
 
+void addStepAction(PhysicsWorld& world, btActionInterface* action) { stateOf(world).stepActions.push_back(action); }
+
+void removeStepAction(PhysicsWorld& world, btActionInterface* action) { std::erase(stateOf(world).stepActions, action); }
+
 btRigidBody* bulletBodyOf(PhysicsWorld& world, BodyId body) {
   BodyRecord* record = stateOf(world).find(body);
   return record ? record->rigidBody.get() : nullptr;
@@ -426,10 +430,12 @@ void PhysicsWorld::addRelativeTorque(BodyId id, const Vec3& localTorque, ForceMo
 
 namespace {
 
-// Triggers on bodies are separate objects; they follow their body before collision detection.
-void followBodies(btDynamicsWorld* world, btScalar) {
+// Start of Bullet's step, before forces are integrated: triggers on bodies (objects of their
+// own) follow their body, then step actions push, so their impulses meet gravity in one solve.
+void startStep(btDynamicsWorld* world, btScalar dt) {
   auto& s = *static_cast<PhysicsWorld::State*>(world->getWorldUserInfo());
   for (uint32_t slot : s.bodyTriggers) s.placeObject(s.colliders[slot]);
+  for (btActionInterface* action : s.stepActions) action->updateAction(world, dt);
 }
 
 }  // namespace
@@ -437,11 +443,8 @@ void followBodies(btDynamicsWorld* world, btScalar) {
 void PhysicsWorld::step(float dt) {
   State& s = *m_state;
   auto start = std::chrono::steady_clock::now();
-  if (!s.bodyTriggers.empty()) {
-    s.world.setInternalTickCallback(followBodies, &s, true);
-  } else {
-    s.world.setInternalTickCallback(nullptr, &s, true);
-  }
+  bool starts = !s.bodyTriggers.empty() || !s.stepActions.empty();
+  s.world.setInternalTickCallback(starts ? startStep : nullptr, &s, true);
   s.events.clear();
   s.events.swap(s.pendingEvents);
   s.broken.clear();

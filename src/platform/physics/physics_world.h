@@ -9,6 +9,9 @@
 // movedBodies() and write poses back. The renderer asks interpolatedPose() between steps.
 // Main thread only. Ids stay valid until destroyed; a destroyed id is recognised and ignored.
 //
+// Bullet's process-wide contact-added and compound-child callbacks are set by every world;
+// they only act on objects of a PhysicsWorld, so other Bullet users in the process are unaffected.
+//
 // Frame and units: the game's frame (x right, y up, z forward, left-handed), metres, seconds,
 // kilograms, newtons. Velocities in m/s, angular velocities in rad/s (world axes), joint angles
 // and limits in degrees.
@@ -129,7 +132,8 @@ struct ContactPoint {
 };
 
 // One touching (or overlapping, for triggers) pair of colliders. a < b by id, so the order of a
-// pair never changes. Entered the first step the pair touches, Stayed every following step while
+// pair never changes. Pairs are read from Bullet's contact manifolds after the step: a pair
+// touches while it has a contact point within Bullet's contact margin (about 2 cm). Entered the first step the pair touches, Stayed every following step while
 // it does, Left the first step it does not or at once when either collider goes away.
 struct ContactEvent {
   ContactPhase phase = ContactPhase::Entered;
@@ -216,61 +220,62 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void setGravity(const Vec3& gravity);                  // m/s², default (0, -9.81, 0)
-  Vec3 gravity() const;
+  Vec3 gravity() const;                                  // m/s²
   void setLayersCollide(int layerA, int layerB, bool collide);  // symmetric; all pairs collide at first
-  bool layersCollide(int layerA, int layerB) const;
+  bool layersCollide(int layerA, int layerB) const;      // false for layers outside 0..31
 
   // ---------------------------------------------------------------- bodies
-  BodyId createBody(const BodySettings& settings);
+  BodyId createBody(const BodySettings& settings);       // a body without colliders until given some
   void destroyBody(BodyId body);                         // with its colliders and joints
-  bool isAlive(BodyId body) const;
+  bool isAlive(BodyId body) const;                       // false for none and destroyed ids
 
   Pose pose(BodyId body) const;                          // body origin, after the last step
   Vec3 position(BodyId body) const;                      // m, body origin (cheaper than pose)
   void setPose(BodyId body, const Pose& pose);           // teleport: no sweep, velocity kept
   void moveKinematic(BodyId body, const Pose& target);   // reached at the next step, pushing others
   Vec3 velocity(BodyId body) const;                      // m/s of the centre of mass
-  void setVelocity(BodyId body, const Vec3& velocity);
+  void setVelocity(BodyId body, const Vec3& velocity);   // m/s, wakes the body
   Vec3 angularVelocity(BodyId body) const;               // rad/s
-  void setAngularVelocity(BodyId body, const Vec3& angularVelocity);
+  void setAngularVelocity(BodyId body, const Vec3& angularVelocity);  // rad/s, wakes the body
   Vec3 pointVelocity(BodyId body, const Vec3& worldPoint) const;  // m/s of a point fixed to the body
 
   float mass(BodyId body) const;                         // kg
   void setMass(BodyId body, float mass);                 // keeps velocities, recomputes inertia
   Vec3 centerOfMass(BodyId body) const;                  // m, body frame
   void setCenterOfMass(BodyId body, const Vec3& local);  // keeps the body origin where it is
-  void setDrag(BodyId body, float linearDrag, float angularDrag);
-  void setUseGravity(BodyId body, bool useGravity);
-  void setKinematic(BodyId body, bool kinematic);
-  bool isKinematic(BodyId body) const;
-  void setFreeze(BodyId body, AxisLocks position, AxisLocks rotation);
+  void setDrag(BodyId body, float linearDrag, float angularDrag);  // fractions lost per second
+  void setUseGravity(BodyId body, bool useGravity);      // off: floats, other forces still act
+  void setKinematic(BodyId body, bool kinematic);        // kinematic: moved by moveKinematic only
+  bool isKinematic(BodyId body) const;                   // false for dead ids
+  void setFreeze(BodyId body, AxisLocks position, AxisLocks rotation);  // world axes held still
 
   void sleep(BodyId body);                               // stops it; wakes on touch or push
-  void wake(BodyId body);
-  bool isSleeping(BodyId body) const;
-  uint64_t userValue(BodyId body) const;
+  void wake(BodyId body);                                // simulated again from the next step
+  bool isSleeping(BodyId body) const;                    // asleep: not moved, not in movedBodies
+  uint64_t userValue(BodyId body) const;                 // as given in BodySettings
   std::span<const ColliderId> colliders(BodyId body) const;  // in creation order
 
   // ---------------------------------------------------------------- forces (wake the body)
-  void addForce(BodyId body, const Vec3& force, ForceMode mode = ForceMode::Force);
+  void addForce(BodyId body, const Vec3& force, ForceMode mode = ForceMode::Force);  // at the centre of mass
+  // At a world point (m): also turns the body about its centre of mass.
   void addForceAtPoint(BodyId body, const Vec3& force, const Vec3& worldPoint,
                        ForceMode mode = ForceMode::Force);
-  void addRelativeForce(BodyId body, const Vec3& localForce, ForceMode mode = ForceMode::Force);
-  void addTorque(BodyId body, const Vec3& torque, ForceMode mode = ForceMode::Force);
-  void addRelativeTorque(BodyId body, const Vec3& localTorque, ForceMode mode = ForceMode::Force);
+  void addRelativeForce(BodyId body, const Vec3& localForce, ForceMode mode = ForceMode::Force);  // body axes
+  void addTorque(BodyId body, const Vec3& torque, ForceMode mode = ForceMode::Force);  // world axes
+  void addRelativeTorque(BodyId body, const Vec3& localTorque, ForceMode mode = ForceMode::Force);  // body axes
 
   // ---------------------------------------------------------------- colliders
   // Invalid id (and a logged error) for bad settings, such as a mesh on a body or a dead body.
   ColliderId createCollider(const ColliderSettings& settings);
   void destroyCollider(ColliderId collider);             // pairs it was in report Left next
-  bool isAlive(ColliderId collider) const;
+  bool isAlive(ColliderId collider) const;               // false for none and destroyed ids
   BodyId bodyOf(ColliderId collider) const;              // none for static colliders
   void setColliderEnabled(ColliderId collider, bool enabled);  // disabling reports Left next
-  bool isColliderEnabled(ColliderId collider) const;
+  bool isColliderEnabled(ColliderId collider) const;     // false for dead ids
   void setColliderPose(ColliderId collider, const Pose& pose);  // local to its body, or world
-  void setColliderLayer(ColliderId collider, int layer);
-  void setColliderMaterial(ColliderId collider, float friction, float bounce);
-  uint64_t userValue(ColliderId collider) const;
+  void setColliderLayer(ColliderId collider, int layer); // 0..31; pairs are found afresh
+  void setColliderMaterial(ColliderId collider, float friction, float bounce);  // for new contacts
+  uint64_t userValue(ColliderId collider) const;         // as given in ColliderSettings
 
   // ---------------------------------------------------------------- step and reports
   void step(float dt);                                   // advances exactly dt seconds
@@ -281,26 +286,27 @@ class PhysicsWorld {
   // disabling colliders between steps come first in the next step's list.
   std::span<const ContactEvent> contactEvents() const;
   std::span<const JointId> brokenJoints() const;        // joints that broke in the last step
-  PhysicsStats stats() const;
+  PhysicsStats stats() const;                            // for a debug panel
 
   // ---------------------------------------------------------------- queries
+  // Directions need not be unit length; distances are in metres along them.
   std::optional<QueryHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                  const QueryFilter& filter = {}) const;
+                                  const QueryFilter& filter = {}) const;  // nearest hit
   std::vector<QueryHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                    const QueryFilter& filter = {}) const;  // nearest first
   std::optional<QueryHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
-                                     float maxDistance, const QueryFilter& filter = {}) const;
+                                     float maxDistance, const QueryFilter& filter = {}) const;  // nearest
   std::vector<QueryHit> overlapSphere(const Vec3& center, float radius,
                                       const QueryFilter& filter = {}) const;  // by collider id
 
   // ---------------------------------------------------------------- joints
-  JointId createHinge(const HingeSettings& settings);
-  JointId createFixedJoint(const FixedJointSettings& settings);
-  void destroyJoint(JointId joint);
-  bool isAlive(JointId joint) const;
+  JointId createHinge(const HingeSettings& settings);    // invalid id (logged) without a live bodyA
+  JointId createFixedJoint(const FixedJointSettings& settings);  // holds the current relative pose
+  void destroyJoint(JointId joint);                      // also for broken joints
+  bool isAlive(JointId joint) const;                     // false once destroyed (or its body)
   bool isBroken(JointId joint) const;                    // broken joints stay until destroyed
   float hingeAngle(JointId joint) const;                 // degrees, 0 at creation
-  void setHingeMotor(JointId joint, bool on, float targetSpeedDegrees, float maxTorque);
+  void setHingeMotor(JointId joint, bool on, float targetSpeedDegrees, float maxTorque);  // deg/s, N·m
 
   struct State;  // internal, see physics_world_state.h
 

@@ -28,6 +28,12 @@ struct RayContact {
 };
 bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
                  uint32_t layerMask, RayContact& contact);
+// Actions run at the start of every step, before forces are integrated (Bullet's own actions run
+// after), so their impulses and gravity meet in the same solve: a vehicle standing on its springs
+// then reports no velocity. Remove an action before it is destroyed.
+void addStepAction(PhysicsWorld& world, btActionInterface* action);
+void removeStepAction(PhysicsWorld& world, btActionInterface* action);
+
 // The rigid body of a live body (its transform is the centre-of-mass frame), else null.
 btRigidBody* bulletBodyOf(PhysicsWorld& world, BodyId body);
 

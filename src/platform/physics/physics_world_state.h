@@ -112,6 +112,7 @@ struct PhysicsWorld::State {
   std::vector<TouchingPair> pairs;               // sorted
   std::vector<JointId> broken;
   std::vector<uint32_t> bodyTriggers;            // collider slots of triggers that follow a body
+  std::vector<btActionInterface*> stepActions;   // run at the start of each step, in this order
   float lastStepMilliseconds = 0.0f;
 
   // Lookups; null for none, dead or stale ids.

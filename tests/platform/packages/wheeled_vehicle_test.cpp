@@ -1,6 +1,7 @@
 // The wheeled vehicle drives like a car: speeds, distances, radii and standing still.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -16,7 +17,7 @@ constexpr float kKmh = 1.0f / 3.6f;   // m/s per km/h
 
 // Prints a measured figure next to the test result, for tuning reviews.
 void note(const char* what, float value) {
-  std::printf("    %s: %.3f\n", what, static_cast<double>(value));
+  std::printf("    %s: %.4f\n", what, static_cast<double>(value));
   ::testing::Test::RecordProperty(what, std::to_string(value));
 }
 
@@ -164,6 +165,9 @@ TEST(WheeledVehicle, StaysUprightInASlalomAt60) {
   note("slalom lowest up.y", lowestUp);
   note("slalom slowest km/h", slowest / kKmh);
   EXPECT_GT(lowestUp, std::cos(15.0f * kDegToRad));  // never leaned over more than 15 degrees
+  // Less lock at speed: about half of the standing lock at 60 km/h.
+  EXPECT_LT(road.vehicle->maxSteeringAngle(), 0.7f * road.vehicle->tuning().maxSteerDegrees);
+  EXPECT_LE(std::fabs(road.vehicle->steeringAngle()), road.vehicle->maxSteeringAngle() + 1e-3f);
   EXPECT_GT(slowest, 40 * kKmh);
   for (const WheelState& wheel : road.vehicle->wheels()) EXPECT_TRUE(wheel.onGround);
 }
@@ -207,9 +211,14 @@ TEST(WheeledVehicle, WithoutBrakesItRollsDownTheSlope) {
   EXPECT_FALSE(road.vehicle->isHeld());
 }
 
-TEST(WheeledVehicle, AtRestOnFlatGroundNothingMoves) {
-  Road road(VehicleTuning::car());
-  road.run(3.0f);
+class AtRest : public ::testing::TestWithParam<VehicleTuning (*)()> {};
+
+TEST_P(AtRest, OnFlatGroundNothingMoves) {
+  Road road(GetParam()());
+  road.run(1.5f);
+  ASSERT_FALSE(road.world.isSleeping(road.body));
+  EXPECT_LT(road.world.velocity(road.body).length(), 0.01f);  // standing on its springs reports no motion
+  road.run(1.5f);
   Pose start = road.world.pose(road.body);
   float furthest = 0.0f, turned = 0.0f;
   road.run(10.0f, [&] {
@@ -221,6 +230,7 @@ TEST(WheeledVehicle, AtRestOnFlatGroundNothingMoves) {
   note("at rest turned deg", turned);
   EXPECT_LT(furthest, 0.001f);
   EXPECT_LT(turned, 0.01f);
+  EXPECT_TRUE(road.world.isSleeping(road.body));  // costs nothing while it stands
   for (const WheelState& wheel : road.vehicle->wheels()) {
     EXPECT_TRUE(wheel.onGround);
     EXPECT_GT(wheel.compression, 0.02f);  // carrying the weight, not sunk through the travel
@@ -228,6 +238,9 @@ TEST(WheeledVehicle, AtRestOnFlatGroundNothingMoves) {
     EXPECT_NEAR(wheel.contactPoint.y, 0.0f, 0.01f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CarBusTruck, AtRest,
+                         ::testing::Values(&VehicleTuning::car, &VehicleTuning::bus, &VehicleTuning::truck));
 
 TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
   Road road(VehicleTuning::car());
@@ -238,6 +251,18 @@ TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
   float furthest = 0.0f;
   road.run(5.0f, [&] { furthest = std::max(furthest, distance(start.position, road.position())); });
   EXPECT_LT(furthest, 0.001f);
+}
+
+TEST(WheeledVehicle, TeleportingAParkedVehicleParksItThere) {
+  Road road(VehicleTuning::car());
+  road.vehicle->controls.handbrake = 1.0f;
+  road.run(2.0f);
+  ASSERT_TRUE(road.vehicle->isHeld());
+  Vec3 there = road.position() + Vec3{20, 0, 5};
+  road.world.setPose(road.body, {there, road.world.pose(road.body).rotation});
+  road.run(2.0f);
+  EXPECT_LT(distance(road.position(), there), 0.05f);
+  EXPECT_TRUE(road.vehicle->isHeld());
 }
 
 TEST(WheeledVehicle, HandbrakeLocksTheRearWheels) {
@@ -316,6 +341,20 @@ TEST(WheeledVehicle, OwnQueriesSkipTheVehicle) {
   auto swept = road.vehicle->sphereCast(inside + Vec3{0, 2, 0}, 0.3f, {0, -1, 0}, 10);
   ASSERT_TRUE(swept);
   EXPECT_FALSE(swept->body.isValid());
+}
+
+TEST(WheeledVehicle, TwoRunsDriveBitIdentically) {
+  auto drive = [] {
+    Road road(VehicleTuning::car());
+    float time = 0.0f;
+    road.run(12.0f, [&] {
+      time += kStep;
+      road.vehicle->controls = {std::sin(time), time < 8.0f ? 0.8f : 0.0f, time < 8.0f ? 0.0f : 1.0f, 0.0f};
+    });
+    return road.world.pose(road.body);
+  };
+  Pose first = drive(), second = drive();
+  EXPECT_EQ(std::memcmp(&first, &second, sizeof(Pose)), 0);
 }
 
 TEST(WheeledVehicle, DestroyedChassisLeavesAnInertVehicle) {

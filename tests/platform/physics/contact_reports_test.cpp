@@ -224,6 +224,26 @@ TEST(ContactReports, CollidersAddedAndRemovedOnALiveBodyKeepItWorking) {
   EXPECT_EQ(boxLog.phases.back(), 'S');
 }
 
+TEST(ContactReports, ChildrenOfACompoundKeepTheirOwnLayers) {
+  Scene scene;
+  scene.world.setLayersCollide(2, 3, false);
+  ColliderId ground = scene.ground(3);
+  BodyId body = scene.body({0, 1.5f, 0});
+  ColliderId top = scene.box(body, {}, 0.5f, false, 1);
+  ColliderId foot = scene.box(body, {0, -0.6f, 0}, 0.3f, false, 2);  // passes through the ground
+  PairLog topLog = runLogging(scene, ground, top, 100);
+  PairLog footLog{ground, foot, {}};
+  footLog.read(scene.world);
+  EXPECT_NEAR(scene.world.pose(body).position.y, 0.5f, 0.05f);  // resting on the top box
+  EXPECT_EQ(topLog.phases.back(), 'S');
+  EXPECT_EQ(footLog.phases, "");
+  // A ray through the foot alone (below the top box, inside the ground slab's layer 3).
+  EXPECT_FALSE(scene.world.raycast({0, -0.2f, -3}, {0, 0, 1}, 10, {.layerMask = 1u << 1}));
+  auto hit = scene.world.raycast({0, -0.2f, -3}, {0, 0, 1}, 10, {.layerMask = (1u << 1) | (1u << 2)});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, foot);
+}
+
 TEST(ContactReports, LandingReportsImpulseAndRelativeVelocity) {
   Scene scene;
   ColliderId ground = scene.ground();

@@ -154,6 +154,35 @@ TEST(Bodies, RestingBodyFallsAsleepAndLeavesTheMovedList) {
   EXPECT_FALSE(scene.world.isSleeping(body));
 }
 
+TEST(Bodies, PutToSleepItStopsUntilWoken) {
+  Scene scene;
+  BodyId body = floating(scene, {}, 1.0f);
+  scene.world.setVelocity(body, {1, 0, 0});
+  scene.world.step(kStep);
+  scene.world.sleep(body);
+  scene.run(10);
+  EXPECT_TRUE(scene.world.isSleeping(body));
+  EXPECT_EQ(scene.world.velocity(body), Vec3{});
+  float x = scene.world.position(body).x;
+  scene.world.addForce(body, {2, 0, 0}, ForceMode::VelocityChange);  // a push wakes it
+  scene.run(10);
+  EXPECT_FALSE(scene.world.isSleeping(body));
+  EXPECT_NEAR(scene.world.position(body).x - x, 2 * 10 * kStep, 1e-3f);
+}
+
+TEST(Bodies, KinematicSwitchesBackToDynamic) {
+  Scene scene;
+  BodyId body = scene.body({0, 5, 0});
+  scene.box(body);
+  scene.world.setKinematic(body, true);
+  scene.run(20);
+  EXPECT_NEAR(scene.world.position(body).y, 5.0f, 1e-5f);  // gravity leaves it alone
+  scene.world.setKinematic(body, false);
+  scene.run(20);
+  EXPECT_LT(scene.world.position(body).y, 4.5f);
+  EXPECT_EQ(scene.world.mass(body), 1.0f);
+}
+
 TEST(Bodies, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
   Scene scene;
   BodyId body = floating(scene, {}, 1.0f);
@@ -189,6 +218,50 @@ TEST(Bodies, KinematicBodyReachesItsTargetAndCarriesABoxAlong) {
   EXPECT_NEAR(scene.world.pose(platform).position.x, 1.0f, 1e-5f);
   EXPECT_NEAR(scene.world.pose(box).position.x, 1.0f, 0.1f);  // friction took it along
 }
+
+struct MaterialCase {
+  float friction, bounce;
+  float minSlide, maxSlide;  // m slid from 5 m/s
+  bool rebounds;             // dropped from 2 m, rises again
+};
+
+class Materials : public ::testing::TestWithParam<MaterialCase> {};
+
+// The box's own material meets the ground's (0.5 friction, no bounce): geometric mean friction,
+// larger bounce.
+TEST_P(Materials, FrictionAndBounceOfTheCollider) {
+  const MaterialCase& c = GetParam();
+  Scene scene;
+  scene.ground();
+  auto boxWith = [&](const Vec3& at) {
+    BodyId body = scene.body(at);
+    ColliderId box = scene.box(body);
+    scene.world.setColliderMaterial(box, c.friction, c.bounce);
+    return body;
+  };
+  BodyId slider = boxWith({0, 0.5f, 0});
+  BodyId dropped = boxWith({10, 2.5f, 0});
+  scene.run(2);
+  scene.world.setVelocity(slider, {5, 0, 0});
+  float lowest = 10.0f, riseAfterLowest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    scene.world.step(kStep);
+    float y = scene.world.position(dropped).y;
+    if (y < lowest) lowest = y;
+    riseAfterLowest = std::max(riseAfterLowest, y - lowest);
+  }
+  float slid = scene.world.position(slider).x;
+  EXPECT_GT(slid, c.minSlide);
+  EXPECT_LT(slid, c.maxSlide);
+  EXPECT_EQ(riseAfterLowest > 0.3f, c.rebounds);
+}
+
+// Sliding 5 m/s to rest takes v² / (2 μ g): 2.5 m at μ = 0.5, 1.8 m at 0.71, never at 0.
+INSTANTIATE_TEST_SUITE_P(SlideAndDrop, Materials,
+                         ::testing::Values(MaterialCase{0.0f, 0.0f, 9.0f, 11.0f, false},
+                                           MaterialCase{0.5f, 0.0f, 2.2f, 2.8f, false},
+                                           MaterialCase{1.0f, 0.0f, 1.5f, 2.1f, false},
+                                           MaterialCase{0.5f, 0.8f, 2.2f, 2.8f, true}));
 
 // ============================================================================ queries
 
@@ -389,6 +462,26 @@ TEST_P(HingeBreaking, BreaksAboveItsThresholdOnly) {
 INSTANTIATE_TEST_SUITE_P(ForceAndTorque, HingeBreaking,
                          ::testing::Values(BreakCase{150, INFINITY, false}, BreakCase{60, INFINITY, true},
                                            BreakCase{INFINITY, 70, false}, BreakCase{INFINITY, 30, true}));
+
+TEST(Joints, HingeBetweenTwoBodiesTurnsThemRelativeToEachOther) {
+  Scene scene;
+  scene.world.setGravity({});
+  BodyId frame = scene.body({0, 2, 0}, 50.0f);
+  scene.box(frame);
+  BodyId door = scene.body({1.1f, 2, 0}, 5.0f);
+  scene.box(door, {}, 0.5f);
+  JointId hinge = scene.world.createHinge({.bodyA = door, .bodyB = frame, .anchor = {0.55f, 2, 0}, .axis = {0, 1, 0},
+                                           .useMotor = true, .motorTargetSpeed = 90, .motorMaxTorque = 200});
+  ASSERT_TRUE(hinge.isValid());
+  scene.run(25);
+  EXPECT_NEAR(scene.world.hingeAngle(hinge), 45.0f, 4.0f);
+  // The anchor stays put on both bodies: the door still turns about the frame's edge.
+  Pose framePose = scene.world.pose(frame);
+  Vec3 anchor = framePose.position + framePose.rotation.rotate({0.55f, 0, 0});
+  EXPECT_NEAR(distance(scene.world.position(door), anchor), 0.55f, 0.01f);
+  scene.world.setHingeMotor(hinge, false, 0, 0);
+  EXPECT_FALSE(scene.world.isBroken(hinge));
+}
 
 TEST(Joints, FixedJointHoldsAndDiesWithItsBody) {
   Scene scene;
