@@ -106,6 +106,8 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<NetworkStatus>(&session.network);
   session.picturesFolder.path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
   world.provide<PicturesFolder>(&session.picturesFolder);
+  session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder.path);
+  world.provide<PicturePicker>(session.picker.get());
 
   session.startScene = options.scene;
   if (session.startScene.empty())

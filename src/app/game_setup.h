@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/packages/address_opener.h"
 #include "platform/packages/picture_loader.h"
+#include "platform/packages/picture_picker.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
@@ -42,6 +43,7 @@ struct GameSession {
   std::unique_ptr<PictureLoader> pictures;
   NetworkStatus network;
   PicturesFolder picturesFolder;
+  std::unique_ptr<PicturePicker> picker;
   std::unique_ptr<MaterialLibrary> materials;
   std::unique_ptr<ClipLibrary> clips;
   std::unique_ptr<AudioMixer> audio;          // silent headless

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/input/input.h"
+#include "platform/packages/picture_picker.h"
 #include "platform/ui/ui_system.h"
 
 namespace ravo {
@@ -43,8 +45,42 @@ void text(ImDrawList& list, const ScreenRect& r, const std::string& s, float siz
 
 }  // namespace
 
+void GuiPainter::feedPointer() {
+  ImGuiIO& io = ImGui::GetIO();
+  const Touch* finger = input_.touches().empty() ? nullptr : &input_.touches().front();
+  const Vec2 at = finger ? finger->position : input_.mousePosition();
+  io.MousePos = {at.x, at.y};
+  io.MouseDown[0] = finger ? (finger->phase != TouchPhase::Ended && finger->phase != TouchPhase::Cancelled) : input_.mouseHeld(0);
+  io.MouseWheel = input_.scroll();
+}
+
+void GuiPainter::drawChooser() {
+  if (!picker_.isOpen()) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.15f, io.DisplaySize.y * 0.1f}, ImGuiCond_Appearing);
+  ImGui::SetNextWindowSize({io.DisplaySize.x * 0.7f, io.DisplaySize.y * 0.8f}, ImGuiCond_Appearing);
+  if (!ImGui::Begin("Choose a picture", nullptr, ImGuiWindowFlags_NoCollapse)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::TextUnformatted(picker_.folder().string().c_str());
+  if (ImGui::Button("Cancel")) picker_.cancel();
+  ImGui::Separator();
+  if (picker_.pictures().empty()) ImGui::TextUnformatted("No PNG or JPEG pictures in this folder.");
+  for (const auto& path : picker_.pictures()) {
+    const std::string shown = std::filesystem::relative(path, picker_.folder()).string();
+    if (ImGui::Selectable(shown.c_str())) {
+      picker_.pick(path);
+      break;
+    }
+  }
+  ImGui::End();
+}
+
 void GuiPainter::render() {
   if (!ImGui::GetCurrentContext()) return;
+  feedPointer();
+  drawChooser();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   for (const DrawItem& item : ui_.drawList()) {
     if (item.kind == DrawKind::Text)

@@ -10,15 +10,22 @@
 
 namespace ravo {
 
+class Input;
+class PicturePicker;
 class UiSystem;
 
 class GuiPainter final : public EngineModule {
  public:
-  explicit GuiPainter(UiSystem& ui) : ui_(ui) {}
+  GuiPainter(UiSystem& ui, Input& input, PicturePicker& picker) : ui_(ui), input_(input), picker_(picker) {}
   void render() override;
 
  private:
+  void feedPointer();   // ImGui's own widgets (the picture chooser) follow the mouse and fingers
+  void drawChooser();   // the picture chooser, while it is open
+
   UiSystem& ui_;
+  Input& input_;
+  PicturePicker& picker_;
 };
 
 }  // namespace ravo

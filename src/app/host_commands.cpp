@@ -11,6 +11,21 @@ void addSessionCommands(Console& console, GameSession& session) {
   addInputCommands(console.commandAdder(), world);
   addUiCommands(console.commandAdder(), world);
   session.addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
+  session.picker->setOpenListener([&console](const std::vector<std::filesystem::path>& pictures) {
+    Json list = Json::array();
+    for (const auto& p : pictures) list.push_back(p.string());
+    console.event("picker", {{"state", "open"}, {"pictures", list}});
+  });
+  console.addCommand("pick", "pick PATH | pick cancel", [&session](const ConsoleArgs& a) -> Json {
+    if (a.count() != 2) throw ConsoleError("wrong number of arguments");
+    if (!session.picker->isOpen()) throw ConsoleError("no picture chooser is open");
+    if (a[1] == "cancel") {
+      session.picker->cancel();
+      return Json(Json::value_t::discarded);
+    }
+    session.picker->pick(a[1]);
+    return a[1];
+  });
   console.addCommand("screenshot", "screenshot FILE", [&session](const ConsoleArgs& a) -> Json {
     if (a.count() != 2) throw ConsoleError("wrong number of arguments");
     if (!session.renderer || !session.renderer->capture(a[1]))

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/register_core_types.h"
 #include "platform/core/world.h"
+#include "platform/packages/picture_picker.h"
 
 namespace ravo::test {
 
@@ -72,6 +73,19 @@ void Recorder::StartCountdown() { startSequence(countdown()); }
 void Recorder::StartFrameSteps() { startSequence(frameSteps()); }
 void Recorder::StartEndOfFrame() { startSequence(endOfFrameNote()); }
 
+void PictureTaker::describe(TypeBuilder<PictureTaker>& t) { t.operation("Open", &PictureTaker::Open); }
+
+void PictureTaker::Open() {
+  auto* picker = world().service<PicturePicker>();
+  if (!picker) {
+    logError("no picture chooser here");
+    return;
+  }
+  picker->open([](Bitmap picture, const std::string& path) {
+    logInfo("picked " + path + " " + std::to_string(picture.width) + "x" + std::to_string(picture.height));
+  });
+}
+
 void Settings::describe(TypeBuilder<Settings>& t) {
   t.field("speed", &Settings::speed, "m/s");
   t.field("label", &Settings::label);
@@ -101,6 +115,7 @@ void registerTestTypes() {
   r.record<Settings>("Settings");
   r.component<Recorder>("Recorder");
   r.component<Holder>("Holder");
+  r.component<PictureTaker>("PictureTaker");
 }
 
 }  // namespace ravo::test

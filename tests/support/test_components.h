@@ -47,6 +47,13 @@ class Recorder : public Component {
   Sequence endOfFrameNote();
 };
 
+// Opens the picture chooser and logs what it hands back: "picked PATH WxH".
+class PictureTaker : public Component {
+ public:
+  void Open();
+  static void describe(TypeBuilder<PictureTaker>& t);
+};
+
 enum class Mode { Slow, Fast };
 
 struct Settings {
