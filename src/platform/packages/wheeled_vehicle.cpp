@@ -152,6 +152,19 @@ void WheeledVehicle::Parts::build() {
     wheel.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100.0f;
     // Far above any load, so a hard landing never lets the wheels sink into the ground.
     wheel.m_maxSuspensionForce = 10.0f * tuning.mass * kGravity;
+    // Bullet leaves these unset until the first step's suspension pass, yet its friction pass
+    // and ours may read them before then: start them at rest.
+    wheel.m_wheelsSuspensionForce = 0.0f;
+    wheel.m_skidInfo = 1.0f;
+    wheel.m_clippedInvContactDotSuspension = 1.0f;
+    wheel.m_suspensionRelativeVelocity = 0.0f;
+    wheel.m_raycastInfo.m_isInContact = false;
+    wheel.m_raycastInfo.m_groundObject = nullptr;
+    wheel.m_raycastInfo.m_contactPointWS.setZero();
+    wheel.m_raycastInfo.m_contactNormalWS.setValue(0, 1, 0);
+    wheel.m_raycastInfo.m_hardPointWS.setZero();
+    wheel.m_raycastInfo.m_wheelDirectionWS.setValue(0, -1, 0);
+    wheel.m_raycastInfo.m_wheelAxleWS.setValue(-1, 0, 0);
   }
   vehicle->resetSuspension();
   wheels.assign(tuning.wheels.size(), {});
@@ -290,7 +303,9 @@ void WheeledVehicle::Parts::readWheels() {
     lastRotation[static_cast<size_t>(i)] = wheel.m_rotation;
     float& angle = spin[static_cast<size_t>(i)];
     if (!state.locked) angle += turned;
-    while (std::fabs(angle) > kPi) angle -= std::copysign(2.0f * kPi, angle);  // kept in -pi..pi
+    // Kept in -pi..pi; remainder() is bounded where repeated subtraction of 2 pi would never end
+    // for a huge or non-finite angle.
+    angle = std::isfinite(angle) ? std::remainder(angle, 2.0f * kPi) : 0.0f;
   }
   posesStale = true;
 }
