@@ -435,6 +435,13 @@ void Console::addEngineCommands() {
                 {"scene", world_.sceneName()},
                 {"objects", world_.objectCount()}};
   });
+  addCommand("quality", "quality 0..3", [this, needs](const ConsoleArgs& a) {
+    needs(a, 2);
+    const double level = parseNumber(a[1], "quality level");
+    if (level != std::floor(level) || level < 0 || level > 3) throw ConsoleError("the quality level is 0, 1, 2 or 3");
+    world_.clock().qualityLevel = static_cast<int>(level);
+    return Json(Json::value_t::discarded);
+  });
   addCommand("prefs", "prefs | prefs get KEY | prefs set KEY int|string VALUE",
              [this](const ConsoleArgs& a) { return prefsCommand(a); });
   addCommand("expect", "expect PATH:Type.field JSON [~TOL] | expect PATH.property JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });

@@ -26,6 +26,17 @@ void addSessionCommands(Console& console, GameSession& session) {
     session.picker->pick(a[1]);
     return a[1];
   });
+  console.addCommand("stats", "stats", [&session](const ConsoleArgs&) -> Json {
+    const FrameClock& c = session.world->clock();
+    Json out = {{"frame", c.frame}, {"realSeconds", c.unscaledTime}, {"gameSeconds", c.time}};
+    if (session.renderer) {
+      const RenderStats& r = session.renderer->stats();
+      out["render"] = {{"frames", r.frames}, {"cameras", r.cameras}, {"visibleRenderers", r.visibleRenderers},
+                       {"lights", r.lights}, {"qualityLevel", r.qualityLevel}};
+    }
+    if (session.audio) out["voices"] = session.audio->voicesPlaying();
+    return out;
+  });
   console.addCommand("screenshot", "screenshot FILE", [&session](const ConsoleArgs& a) -> Json {
     if (a.count() != 2) throw ConsoleError("wrong number of arguments");
     if (!session.renderer || !session.renderer->capture(a[1]))
