@@ -1,6 +1,7 @@
 #include "platform/packages/register_package_types.h"
 
 #include "platform/core/reflection.h"
+#include "platform/packages/vehicle_audio.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/physics/register_physics_types.h"
 
@@ -8,6 +9,7 @@ namespace ravo {
 
 void registerPackageTypes() {
   registerPhysicsTypes();
+  registerAudioTypes();
   TypeRegistry& r = typeRegistry();
   if (r.find("VehicleController")) return;  // already done
   r.enumeration<DriveLayout>("DriveLayout", {{"FrontWheels", DriveLayout::FrontWheels},
@@ -16,6 +18,7 @@ void registerPackageTypes() {
   r.record<WheelPlacement>("WheelPlacement");
   r.record<TorquePoint>("TorquePoint");
   r.component<VehicleController>("VehicleController");
+  r.component<VehicleAudio>("VehicleAudio");
 }
 
 }  // namespace ravo

@@ -143,6 +143,14 @@ float VehicleController::maxSteeringAngle() const {
 float VehicleController::engineRpm() const { return vehicle_ ? vehicle_->engineRpm() : 0.0f; }
 int VehicleController::gear() const { return vehicle_ ? vehicle_->gear() : 0; }
 
+float VehicleController::wheelSlip() const {
+  float most = 0;
+  if (vehicle_)
+    for (const WheelState& w : vehicle_->wheels())
+      if (w.onGround) most = std::max(most, w.slip);
+  return most;
+}
+
 std::optional<RaycastHit> VehicleController::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                      RaycastFilter filter) const {
   RigidBody* rb = body();

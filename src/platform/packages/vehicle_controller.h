@@ -52,6 +52,7 @@ class VehicleController : public Component {
   float maxSteeringAngle() const;     // degrees allowed at the current speed
   float engineRpm() const;
   int gear() const;                   // -1 reverse, 1.. forward, 0 before the first step
+  float wheelSlip() const;            // 0 gripping .. 1 sliding, the most of any wheel on the ground
   bool driving() const { return static_cast<bool>(vehicle_); }
   // Queries that never hit this vehicle.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/audio/audio.h"
 #include "platform/packages/register_package_types.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/physics/physics_module.h"
@@ -24,7 +25,8 @@ class VehicleInTheWorld : public ::testing::Test {
       "components": [{"type": "RigidBody", "mass": 1200},
                      {"type": "BoxCollider", "size": [1.8, 0.7, 4.2]},
                      {"type": "VehicleController", "tuning": {"preset": "Car", "maxSteerDegrees": 35},
-                      "wheelVisuals": ["Wheels/FL"]}],
+                      "wheelVisuals": ["Wheels/FL"]},
+                     {"type": "VehicleAudio"}],
       "children": [{"name": "Wheels", "children": [{"name": "FL"}]}]})");
     content.scene("Flat", R"({"objects": [
       {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
@@ -82,6 +84,20 @@ TEST_F(VehicleInTheWorld, CargoMassChangesKeepTheSpeed) {
   world.findByPath("/Van")->getComponent<RigidBody>()->mass = 1800;
   seconds(0.05);
   EXPECT_NEAR(van->forwardSpeed(), before, 0.5f);
+}
+
+TEST_F(VehicleInTheWorld, TheEngineSoundFollowsTheRevsAndTheThrottle) {
+  seconds(1);
+  const auto sources = world.findByPath("/Van")->getComponents<AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);  // engine and skid loops
+  AudioSource* engine = sources[0];
+  EXPECT_EQ(engine->clip.name, "engine");
+  EXPECT_TRUE(engine->isPlaying());
+  const float idlePitch = engine->pitch, idleVolume = engine->volume;
+  van->throttle = 1;
+  seconds(2);
+  EXPECT_GT(engine->pitch, idlePitch + 0.2f);
+  EXPECT_GT(engine->volume, idleVolume);
 }
 
 TEST_F(VehicleInTheWorld, QueriesLookPastTheVehicleItself) {
