@@ -3,6 +3,7 @@
 #include "platform/core/reflection.h"
 #include "platform/packages/vehicle_audio.h"
 #include "platform/packages/vehicle_controller.h"
+#include "platform/packages/waypoint_mover.h"
 #include "platform/physics/register_physics_types.h"
 
 namespace ravo {
@@ -19,6 +20,7 @@ void registerPackageTypes() {
   r.record<TorquePoint>("TorquePoint");
   r.component<VehicleController>("VehicleController");
   r.component<VehicleAudio>("VehicleAudio");
+  r.component<WaypointMover>("WaypointMover");
 }
 
 }  // namespace ravo
