@@ -1,6 +1,7 @@
 #include "platform/packages/register_package_types.h"
 
 #include "platform/core/reflection.h"
+#include "platform/packages/motorbike_controller.h"
 #include "platform/packages/vehicle_audio.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
@@ -20,6 +21,7 @@ void registerPackageTypes() {
   r.record<TorquePoint>("TorquePoint");
   r.component<VehicleController>("VehicleController");
   r.component<VehicleAudio>("VehicleAudio");
+  r.component<MotorbikeController>("MotorbikeController");
   r.component<WaypointMover>("WaypointMover");
 }
 
