@@ -2,6 +2,7 @@
 
 #include "platform/core/reflection.h"
 #include "platform/packages/motorbike_controller.h"
+#include "platform/packages/rail_track.h"
 #include "platform/packages/vehicle_audio.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
@@ -22,6 +23,8 @@ void registerPackageTypes() {
   r.component<VehicleController>("VehicleController");
   r.component<VehicleAudio>("VehicleAudio");
   r.component<MotorbikeController>("MotorbikeController");
+  r.component<RailTrack>("RailTrack");
+  r.component<RailFollower>("RailFollower");
   r.component<WaypointMover>("WaypointMover");
 }
 
