@@ -79,6 +79,7 @@ void GuiPainter::drawChooser() {
 
 void GuiPainter::render() {
   if (!ImGui::GetCurrentContext()) return;
+  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's working folder
   feedPointer();
   drawChooser();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
