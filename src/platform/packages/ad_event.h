@@ -16,7 +16,7 @@ struct AdEvent {
   std::string unit;      // ad unit identifier, or the placement
   std::string what;      // "load", "filled", "failed", "shown", "closed", "reward", "clicked",
                          // "hidden", "notLoaded", "refused", "initialise"
-  nlohmann::json details = nlohmann::json::object();  // "reason", "headline", "type", "amount"...
+  nlohmann::json details = nlohmann::json::object();  // "reason", "headline", "rewardType", "amount"...
 };
 
 // Handlers subscribed to one event of an advertisement, called in the order subscribed.

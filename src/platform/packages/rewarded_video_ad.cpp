@@ -20,7 +20,7 @@ void RewardedVideoAd::load(const AdRequest& request, const std::string& adUnitId
 void RewardedVideoAd::watched() {
   const AdNetworkSettings& s = network()->settings();
   const Reward reward{s.rewardType, s.rewardAmount};
-  tell("reward", {{"type", reward.type}, {"amount", reward.amount}});
+  tell("reward", {{"rewardType", reward.type}, {"amount", reward.amount}});
   const auto keep = shared_from_this();
   onRewarded.raise(reward);
 }
