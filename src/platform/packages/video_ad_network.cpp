@@ -6,10 +6,6 @@
 
 namespace ravo {
 
-VideoAdNetwork::~VideoAdNetwork() {
-  for (const auto& [id, p] : placements_) network_.cancel(p.pending);
-}
-
 void VideoAdNetwork::tell(const std::string& placementId, const std::string& what, const std::string& detailKey,
                           const std::string& detail) const {
   AdEvent e{"video", "placement", placementId, what};

@@ -20,8 +20,7 @@ class AdNetwork;
 
 class VideoAdNetwork {
  public:
-  explicit VideoAdNetwork(AdNetwork& network) : network_(network) {}
-  ~VideoAdNetwork();
+  explicit VideoAdNetwork(AdNetwork& network) : network_(network) {}  // goes with the network
   VideoAdNetwork(const VideoAdNetwork&) = delete;
   VideoAdNetwork& operator=(const VideoAdNetwork&) = delete;
 
