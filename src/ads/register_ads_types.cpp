@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager1.h"
 #include "ads/ads_velta.h"
+#include "ads/banner_layout.h"
 #include "ads/iklan.h"
 #include "platform/core/reflection.h"
 
@@ -17,6 +18,8 @@ void registerAdsTypes() {
   r.component<ads_velta>("ads_velta");
   r.component<IklanMenu>("IklanMenu");
   r.component<IklanPlay>("IklanPlay");
+  r.component<Tinggi>("Tinggi");
+  r.component<BatasAtas>("BatasAtas");
 }
 
 }  // namespace ravo
