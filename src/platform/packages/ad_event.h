@@ -25,7 +25,6 @@ class AdSignal {
  public:
   using Handler = std::function<void(Args...)>;
   void subscribe(Handler handler) { handlers_.push_back(std::move(handler)); }
-  size_t count() const { return handlers_.size(); }
   void raise(Args... args) const {
     const std::vector<Handler> now = handlers_;  // a handler may subscribe more
     for (const Handler& h : now) h(args...);

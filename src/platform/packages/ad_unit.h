@@ -40,7 +40,6 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
 
   void load(const AdRequest& request);
   bool isLoaded() const { return state_ == State::Loaded; }
-  bool isLoading() const { return state_ == State::Loading; }
   const std::string& adUnitId() const { return adUnitId_; }
 
   AdSignal<> onLoaded;

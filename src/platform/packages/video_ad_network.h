@@ -25,7 +25,6 @@ class VideoAdNetwork {
   VideoAdNetwork& operator=(const VideoAdNetwork&) = delete;
 
   void initialise(const std::string& gameId, bool testMode);  // later calls are ignored
-  bool isInitialised() const { return initialised_; }
   bool isReady(const std::string& placementId);
   void show(const std::string& placementId);
 
