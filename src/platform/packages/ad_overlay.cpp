@@ -1,6 +1,7 @@
 #include "platform/packages/ad_overlay.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/core/world.h"
 #include "platform/packages/address_opener.h"
