@@ -44,7 +44,7 @@ void AdNetwork::cancel(uint64_t ticket) {
 }
 
 void AdNetwork::advance(float /*seconds*/) {
-  overlay_.update(world_.clock().time);
+  overlay_.update();
   const double now = world_.clock().time;
   const uint64_t frame = world_.clock().frame;
   auto due = [now, frame](const Fetch& f) { return f.due <= now && f.askedInFrame < frame; };

@@ -112,7 +112,7 @@ bool AdOverlay::showFullScreen(FullScreenKind kind, const HouseAd& card, bool te
   kind_ = kind;
   handlers_ = std::move(handlers);
   fullAddress_ = card.address;
-  shownAt_ = now_;
+  shownAt_ = world_.clock().time;
   videoDone_ = false;
   full_->getComponent<Image>()->color = card.color;
   setText(headline_, card.headline);
@@ -125,22 +125,21 @@ bool AdOverlay::showFullScreen(FullScreenKind kind, const HouseAd& card, bool te
   rect->offsetMax = {-margin, -margin};
   close_->setActive(settings_.closeDelaySeconds <= 0);
   full_->setActive(true);
-  update(now_);
+  update();
   return true;
 }
 
 bool AdOverlay::fullScreenShown() const { return full_ && full_->activeSelf(); }
 
 void AdOverlay::finishVideo() {
-  if (fullScreenShown() && kind_ == FullScreenKind::Video) shownAt_ = now_ - settings_.videoSeconds;
-  update(now_);
+  if (fullScreenShown() && kind_ == FullScreenKind::Video) shownAt_ = world_.clock().time - settings_.videoSeconds;
+  update();
 }
 
-void AdOverlay::update(double now) {
-  now_ = now;
+void AdOverlay::update() {
   if (root_) root_->getComponent<Canvas>()->referenceWidth = static_cast<float>(world_.screen().width);
   if (!fullScreenShown()) return;
-  const double shownFor = now - shownAt_;
+  const double shownFor = world_.clock().time - shownAt_;
   if (shownFor >= settings_.closeDelaySeconds) close_->setActive(true);
   if (kind_ != FullScreenKind::Video || videoDone_) return;
   const double left = settings_.videoSeconds - shownFor;

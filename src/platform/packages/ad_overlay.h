@@ -58,7 +58,7 @@ class AdOverlay {
   Button* cardButton() const;
   Button* closeButton() const;      // null until its delay has passed
 
-  void update(double now);          // close button, countdown; once per frame
+  void update();                    // close button, countdown; once per frame
 
  private:
   void build();
@@ -78,7 +78,7 @@ class AdOverlay {
   FullScreenKind kind_ = FullScreenKind::Interstitial;
   FullScreenHandlers handlers_;
   std::string fullAddress_;
-  double now_ = 0, shownAt_ = 0;
+  double shownAt_ = 0;              // game time
   bool videoDone_ = false;
 };
 
