@@ -36,8 +36,7 @@ void AdUnit::answered(const HouseAd* card, const std::string& reason) {
   card_ = *card;
   state_ = State::Loaded;
   tell("filled", {{"headline", card->headline}});
-  const auto keep = shared_from_this();  // a handler may drop the last owner
-  onLoaded.raise();
+  onLoaded.raise();  // the fetch's answer holds this advertisement while its handlers run
   filled();
 }
 
@@ -64,7 +63,7 @@ void FullScreenAd::show() {
     return tell("refused", {{"reason", "another full-screen advertisement is up"}});
   state_ = State::Spent;
   tell("shown", {{"headline", card().headline}});
-  const auto keep = shared_from_this();
+  const auto keep = shared_from_this();  // a handler may drop the last owner
   onOpening.raise();
 }
 

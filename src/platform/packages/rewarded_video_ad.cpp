@@ -21,8 +21,7 @@ void RewardedVideoAd::watched() {
   const AdNetworkSettings& s = network()->settings();
   const Reward reward{s.rewardType, s.rewardAmount};
   tell("reward", {{"rewardType", reward.type}, {"amount", reward.amount}});
-  const auto keep = shared_from_this();
-  onRewarded.raise(reward);
+  onRewarded.raise(reward);  // the overlay's handler holds this video while it runs
 }
 
 }  // namespace ravo
