@@ -13,6 +13,7 @@
 #include "platform/core/application.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/packages/ad_network.h"
 #include "platform/packages/address_opener.h"
 #include "platform/packages/picture_loader.h"
 #include "platform/packages/picture_picker.h"
@@ -35,14 +36,15 @@ struct PicturesFolder {
 
 // Everything one run of the game owns. Services are provided to the world by type; the world
 // goes first when the session ends, so components can still reach them while they shut down.
+// Services are held by pointer so that they keep their address when the session is moved.
 struct GameSession {
-  ApplicationInfo application;
+  std::unique_ptr<ApplicationInfo> application;
   std::unique_ptr<Input> input;
   std::unique_ptr<StoredPreferences> prefs;
   std::unique_ptr<AddressOpener> addresses;
   std::unique_ptr<PictureLoader> pictures;
-  NetworkStatus network;
-  PicturesFolder picturesFolder;
+  std::unique_ptr<NetworkStatus> network;
+  std::unique_ptr<PicturesFolder> picturesFolder;
   std::unique_ptr<PicturePicker> picker;
   std::unique_ptr<MaterialLibrary> materials;
   std::unique_ptr<ClipLibrary> clips;
@@ -54,6 +56,7 @@ struct GameSession {
   std::unique_ptr<World> world;
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::unique_ptr<AnimationSystem> animation;  // likewise
+  std::unique_ptr<AdNetwork> ads;  // likewise
   std::string startScene;
 };
 

@@ -1,6 +1,7 @@
 #include "app/host_commands.h"
 
 #include "platform/input/input_commands.h"
+#include "platform/packages/ad_commands.h"
 #include "platform/ui/ui_commands.h"
 
 namespace ravo {
@@ -10,6 +11,12 @@ void addSessionCommands(Console& console, GameSession& session) {
   console.setPreferences(session.prefs.get());
   addInputCommands(console.commandAdder(), world);
   addUiCommands(console.commandAdder(), world);
+  addAdCommands(console.commandAdder(), world);
+  session.ads->setListener([&console](const AdEvent& e) {
+    Json fields = {{"network", e.network}, {"format", e.format}, {"unit", e.unit}, {"what", e.what}};
+    fields.update(e.details);
+    console.event("ad", fields);
+  });
   session.addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
   session.picker->setOpenListener([&console](const std::vector<std::filesystem::path>& pictures) {
     Json list = Json::array();
