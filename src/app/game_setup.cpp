@@ -111,6 +111,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   session.picturesFolder->path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
   world.provide<PicturesFolder>(session.picturesFolder.get());
   session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
+  session.screenshots = std::make_unique<ScreenshotSaver>(world, session.picturesFolder->path, nullptr);
   world.provide<PicturePicker>(session.picker.get());
 
   session.startScene = options.scene;

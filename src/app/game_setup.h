@@ -17,6 +17,7 @@
 #include "platform/packages/address_opener.h"
 #include "platform/packages/picture_loader.h"
 #include "platform/packages/picture_picker.h"
+#include "platform/packages/screenshot_saver.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
@@ -57,6 +58,7 @@ struct GameSession {
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::unique_ptr<AnimationSystem> animation;  // likewise
   std::unique_ptr<AdNetwork> ads;  // likewise
+  std::unique_ptr<ScreenshotSaver> screenshots;  // likewise; a host that draws sets its capture
   std::string startScene;
 };
 
