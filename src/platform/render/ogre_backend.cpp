@@ -65,12 +65,15 @@ class ShaderResolver : public Ogre::MaterialManager::Listener {
   }
 };
 
-// Flips the vertex winding while cameras marked invertCulling draw (mirrors).
-class WindingFlipper : public Ogre::RenderTargetListener {
+// Flips the vertex winding while cameras marked invertCulling draw (mirrors). The scene manager
+// sets the winding itself when a viewport starts, so it is flipped as each render queue starts.
+class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTargetListener {
  public:
   std::set<const Ogre::Viewport*> inverted;
-  void preViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
-    Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(inverted.contains(e.source));
+  Ogre::SceneManager* scene = nullptr;
+  void renderQueueStarted(Ogre::uint8, const Ogre::String&, bool&) override {
+    if (inverted.contains(scene->getCurrentViewport()))
+      Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(true);
   }
   void postViewportUpdate(const Ogre::RenderTargetViewportEvent&) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
@@ -136,6 +139,7 @@ struct OgreBackend::Impl {
   bool batchesDirty = false;
   uint64_t seenRevision = 0;
   int appliedQuality = -1;
+  bool shadowsOn = false;  // shadow maps drawn: the quality allows them and a light casts them
   int entityCount = 0;
 
   Impl(World& w, MaterialLibrary& lib, OgreSetup s) : world(&w), library(lib), setup(std::move(s)) {}
@@ -144,7 +148,7 @@ struct OgreBackend::Impl {
   void start();
   void startShaders();
   void warmUpShaders();
-  void applyQuality(int level);
+  void applyQuality(int level, bool shadowCasters);
   void syncMaterials();
   Ogre::MaterialPtr material(std::string_view name);
   void fillMaterial(const std::string& name);
@@ -189,6 +193,8 @@ void OgreBackend::Impl::start() {
   scene = root->createSceneManager();
   Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(scene);
   scene->addRenderQueueListener(overlays);
+  scene->addRenderQueueListener(&flipper);
+  flipper.scene = scene;
   scene->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.33f));
   scene->setShadowTextureSelfShadow(true);
   scene->setShadowFarDistance(80);
@@ -202,7 +208,7 @@ void OgreBackend::Impl::start() {
     ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(setup.width), static_cast<float>(setup.height));
     Ogre::ImGuiOverlay::NewFrame();  // components may draw before the first render
   }
-  applyQuality(world->clock().qualityLevel);
+  applyQuality(world->clock().qualityLevel, false);
   warmUpShaders();
 }
 
@@ -242,6 +248,7 @@ void OgreBackend::Impl::warmUpShaders() {
 // and the shader generator before the Root.
 OgreBackend::Impl::~Impl() {
   for (auto& [key, e] : cameras) dropCamera(e);
+  renderTextures.clear();
   if (root && Ogre::MaterialManager::getSingletonPtr()) Ogre::MaterialManager::getSingleton().removeListener(&resolver);
   delete overlays;
   if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
@@ -256,12 +263,15 @@ OgreBackend::Impl::~Impl() {
 
 // ---------------------------------------------------------------------------- quality
 
-void OgreBackend::Impl::applyQuality(int level) {
+// Shadows are drawn only when some light casts them: the integrated shadow stage without a
+// shadow map turns everything black on GL3Plus.
+void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   const QualityLevel& q = qualityLevel(level);
   appliedQuality = std::clamp(level, 0, static_cast<int>(kQualityTable.size()) - 1);
+  shadowsOn = q.shadows && shadowCasters;
   auto& generator = Ogre::RTShader::ShaderGenerator::getSingleton();
   Ogre::RTShader::RenderState* state = generator.getRenderState(kScheme());
-  if (q.shadows) {
+  if (shadowsOn) {
     scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     scene->setShadowTextureSettings(static_cast<Ogre::uint16>(q.shadowMapSize), 1, Ogre::PF_DEPTH16);
     if (!shadowStage) {
@@ -572,7 +582,7 @@ void OgreBackend::Impl::syncCameras() {
     e.viewport->setBackgroundColour(toOgre(c->clearColor));
     e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
     e.viewport->setVisibilityMask(c->cullingMask);
-    e.viewport->setShadowsEnabled(qualityLevel(appliedQuality).shadows);
+    e.viewport->setShadowsEnabled(shadowsOn);
     if (c->invertCulling) flipper.inverted.insert(e.viewport);
     else flipper.inverted.erase(e.viewport);
     e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));
@@ -624,7 +634,10 @@ OgreBackend::~OgreBackend() = default;
 
 void OgreBackend::render() {
   Impl& m = *impl_;
-  if (m.world->clock().qualityLevel != m.appliedQuality) m.applyQuality(m.world->clock().qualityLevel);
+  const int level = m.world->clock().qualityLevel;
+  const std::vector<Light*> lights = m.world->findAll<Light>();
+  const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows; });
+  if (level != m.appliedQuality || (qualityLevel(level).shadows && casters) != m.shadowsOn) m.applyQuality(level, casters);
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
   m.syncRenderers();

@@ -242,5 +242,55 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   world.removeModule(&backend);
 }
 
+TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();  // casts no shadows: none are drawn
+  Object* boxObject = world.createObject("Box");
+  boxObject->setPosition({0, 1, 0});
+  boxObject->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  boxObject->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  // A monitor camera that draws nothing into a texture: its clear colour, yellow, is the picture.
+  auto* monitor = world.createObject("Monitor")->addComponent<Camera>();
+  monitor->targetTexture = "monitor";
+  monitor->targetWidth = monitor->targetHeight = 64;
+  monitor->cullingMask = 0;
+  monitor->clearColor = {1, 1, 0, 1};
+  library.define("Screen", MaterialDesc{Color::white(), "monitor"});
+  Object* screen = world.createObject("Screen");
+  screen->setPosition({-3.5f, 0.5f, 1});
+  screen->addComponent<MeshRenderer>()->materials = {{"Screen"}};
+
+  const std::filesystem::path png = content.root() / "frame.png";
+  for (int i = 0; i < 2; ++i) world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  TextureImage shot = readImage(png);
+  keep(png, "render_to_texture");
+  const auto [bx, by] = onScreen(*camera, {0, 2, 0});
+  const auto [sx, sy] = onScreen(*camera, {-3.5f, 1, 1});
+  const Pixel screenTop = at(shot, sx, sy), boxTop = at(shot, bx, by);
+  EXPECT_TRUE(screenTop.r > 150 && screenTop.g > 150 && screenTop.b < 60) << "the monitor's yellow";
+  EXPECT_GT(boxTop.r, 150);
+
+  // A mirror: the projection flips x, so triangles turn round and culling must be inverted.
+  camera->customProjection = Mat4::scaling({-1, 1, 1}) *
+                             Mat4::perspective(camera->fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                               camera->nearClip, camera->farClip);
+  camera->invertCulling = true;
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  shot = readImage(png);
+  keep(png, "mirrored");
+  const Pixel mirroredScreen = at(shot, kWidth - 1 - sx, sy), mirroredBox = at(shot, kWidth - 1 - bx, by);
+  EXPECT_TRUE(mirroredScreen.r > 150 && mirroredScreen.g > 150 && mirroredScreen.b < 60) << "now on the right";
+  EXPECT_GT(mirroredBox.r, 150) << "the lit top, not the unlit inside";
+  world.removeModule(&backend);
+}
+
 }  // namespace
 }  // namespace ravo
