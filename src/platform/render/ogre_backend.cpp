@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,7 +39,10 @@ Ogre::Matrix4 toOgreProjection(const Mat4& m) {
   return out;
 }
 
-std::string materialName(std::string_view name) { return "ravo:" + std::string(name); }
+// OGRE takes shadow receiving from the material, so renderers that receive none get a twin.
+std::string materialName(std::string_view name, bool receivesShadows = true) {
+  return "ravo:" + std::string(name) + (receivesShadows ? "" : "#unshadowed");
+}
 
 std::string meshKey(const MeshDesc& d) {
   std::ostringstream key;
@@ -82,13 +86,22 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
 
 struct RendererEntry {
   Ref<MeshRenderer> ref;
-  Ogre::SceneNode* node = nullptr;  // null for static renderers (they live in a batch)
+  bool built = false;
+  Ogre::SceneNode* node = nullptr;  // both null for static renderers: they are in a batch
   Ogre::Entity* entity = nullptr;
   MeshDesc desc;
   std::vector<MaterialRef> materials;
   uint64_t stamp = ~0ull;
   bool isStatic = false;
+  bool castShadows = true;
+  bool receiveShadows = true;
   int layer = 0;
+};
+
+struct Batch {
+  Ogre::SceneNode* node = nullptr;
+  Ogre::Entity* entity = nullptr;
+  std::string mesh;
 };
 
 struct LightEntry {
@@ -135,7 +148,7 @@ struct OgreBackend::Impl {
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
-  std::map<int, Ogre::StaticGeometry*> batches;         // static renderers by layer
+  std::vector<Batch> batches;                           // merged static renderers
   bool batchesDirty = false;
   uint64_t seenRevision = 0;
   int appliedQuality = -1;
@@ -150,8 +163,9 @@ struct OgreBackend::Impl {
   void warmUpShaders();
   void applyQuality(int level, bool shadowCasters);
   void syncMaterials();
-  Ogre::MaterialPtr material(std::string_view name);
+  Ogre::MaterialPtr material(std::string_view name, bool receivesShadows = true);
   void fillMaterial(const std::string& name);
+  void fillPass(Ogre::Pass& pass, const MaterialDesc& desc);
   Ogre::TexturePtr texture(const std::string& name);
   std::string mesh(const MeshDesc& desc);
   void syncRenderers();
@@ -285,6 +299,7 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   }
   window->setFSAA(static_cast<Ogre::uint>(q.msaa), "");  // a no-op where the window cannot change
   for (auto& [name, version] : materialVersions) version = 0;  // refill: light count per pass
+  seenRevision = 0;
   for (auto& [key, e] : renderers)
     if (e.entity) e.entity->setRenderingDistance(q.drawDistance);
   batchesDirty = true;
@@ -293,37 +308,42 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
 
 // ---------------------------------------------------------------------------- materials
 
-Ogre::MaterialPtr OgreBackend::Impl::material(std::string_view name) {
-  const std::string ogreName = materialName(name);
+Ogre::MaterialPtr OgreBackend::Impl::material(std::string_view name, bool receivesShadows) {
+  const std::string ogreName = materialName(name, receivesShadows);
   auto& manager = Ogre::MaterialManager::getSingleton();
   if (Ogre::MaterialPtr m = manager.getByName(ogreName, kGroup)) return m;
-  manager.create(ogreName, kGroup);
+  manager.create(ogreName, kGroup)->setReceiveShadows(receivesShadows);
   fillMaterial(std::string(name));
   return manager.getByName(ogreName, kGroup);
 }
 
+// Copies the library's material into its OGRE material (and the twin that receives no shadows).
 void OgreBackend::Impl::fillMaterial(const std::string& name) {
-  const MaterialDesc& d = library.material(name);
-  Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(materialName(name), kGroup);
-  Ogre::Pass* pass = m->getTechnique(0)->getPass(0);
-  pass->setLightingEnabled(true);
-  pass->setDiffuse(toOgre(d.color));
-  pass->setAmbient(toOgre(d.color));
-  pass->setSpecular(Ogre::ColourValue::Black);
-  pass->setSelfIllumination(toOgre(d.emission));
-  pass->setMaxSimultaneousLights(static_cast<unsigned short>(qualityLevel(appliedQuality).maxLights));
-  pass->removeAllTextureUnitStates();
-  if (!d.mainTexture.empty())
-    if (Ogre::TexturePtr t = texture(d.mainTexture)) pass->createTextureUnitState()->setTexture(t);
-  const bool transparent = d.blend == MaterialBlend::Transparent;
-  pass->setSceneBlending(transparent ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
-  pass->setDepthWriteEnabled(!transparent);
-  if (d.blend == MaterialBlend::Cutout)
-    pass->setAlphaRejectSettings(Ogre::CMPF_GREATER_EQUAL, static_cast<unsigned char>(d.cutoff * 255));
-  else
-    pass->setAlphaRejectFunction(Ogre::CMPF_ALWAYS_PASS);
+  for (bool receives : {true, false})
+    if (Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(materialName(name, receives), kGroup))
+      fillPass(*m->getTechnique(0)->getPass(0), library.material(name));
   materialVersions[name] = library.version(name);
-  Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), m->getName(), kGroup);
+  for (bool receives : {true, false})
+    Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), materialName(name, receives), kGroup);
+}
+
+void OgreBackend::Impl::fillPass(Ogre::Pass& pass, const MaterialDesc& d) {
+  pass.setLightingEnabled(true);
+  pass.setDiffuse(toOgre(d.color));
+  pass.setAmbient(toOgre(d.color));
+  pass.setSpecular(Ogre::ColourValue::Black);
+  pass.setSelfIllumination(toOgre(d.emission));
+  pass.setMaxSimultaneousLights(static_cast<unsigned short>(qualityLevel(appliedQuality).maxLights));
+  pass.removeAllTextureUnitStates();
+  if (!d.mainTexture.empty())
+    if (Ogre::TexturePtr t = texture(d.mainTexture)) pass.createTextureUnitState()->setTexture(t);
+  const bool transparent = d.blend == MaterialBlend::Transparent;
+  pass.setSceneBlending(transparent ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
+  pass.setDepthWriteEnabled(!transparent);
+  if (d.blend == MaterialBlend::Cutout)
+    pass.setAlphaRejectSettings(Ogre::CMPF_GREATER_EQUAL, static_cast<unsigned char>(d.cutoff * 255));
+  else
+    pass.setAlphaRejectFunction(Ogre::CMPF_ALWAYS_PASS);
 }
 
 Ogre::TexturePtr OgreBackend::Impl::texture(const std::string& name) {
@@ -363,6 +383,39 @@ void OgreBackend::Impl::syncMaterials() {
 
 // ---------------------------------------------------------------------------- renderers
 
+// Appends one part of a generated mesh to the open section of `builder`, placed by `toWorld`
+// (positions) and `turn`/`scale` (normals). `count` is the section's vertex count so far.
+void appendPart(Ogre::ManualObject& builder, const MeshData& data, const MeshPart& part, const Mat4& toWorld,
+                const Quat& turn, const Vec3& scale, uint32_t& count) {
+  std::map<uint32_t, uint32_t> local;  // mesh vertex -> section vertex
+  for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
+    const uint32_t v = data.indices[i];
+    if (local.contains(v)) continue;
+    local[v] = count++;
+    const Vec3 n = data.normals[v];
+    builder.position(toOgre(toWorld.transformPoint(data.positions[v])));
+    builder.normal(toOgre((turn * Vec3(n.x / scale.x, n.y / scale.y, n.z / scale.z)).normalized()));
+    builder.textureCoord(data.uvs[v].x, data.uvs[v].y);
+  }
+  for (uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3)
+    builder.triangle(local[data.indices[i]], local[data.indices[i + 2]], local[data.indices[i + 1]]);
+}
+
+// Closes a section; one with no triangles still gets a vertex so OGRE keeps the material slot.
+void endSection(Ogre::ManualObject& builder, uint32_t count) {
+  if (count == 0) {
+    builder.position(0, 0, 0);
+    builder.normal(0, 1, 0);
+    builder.textureCoord(0, 0);
+  }
+  builder.end();
+}
+
+const std::string& slotMaterial(const MeshRenderer& r, size_t slot) {
+  static const std::string fallback = MaterialLibrary::kFallback;
+  return r.materials.empty() ? fallback : r.materials[std::min(slot, r.materials.size() - 1)].name;
+}
+
 std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
   const std::string key = meshKey(desc);
   if (auto it = meshes.find(key); it != meshes.end()) return it->second;
@@ -371,23 +424,9 @@ std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
   Ogre::ManualObject builder("ravo:builder");
   for (const MeshPart& part : data.parts) {
     builder.begin(materialName(MaterialLibrary::kFallback), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-    std::map<uint32_t, uint32_t> local;  // mesh vertex -> section vertex
-    for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
-      const uint32_t v = data.indices[i];
-      if (local.contains(v)) continue;
-      local[v] = static_cast<uint32_t>(local.size());
-      builder.position(toOgre(data.positions[v]));
-      builder.normal(toOgre(data.normals[v]));
-      builder.textureCoord(data.uvs[v].x, data.uvs[v].y);
-    }
-    for (uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3)
-      builder.triangle(local[data.indices[i]], local[data.indices[i + 2]], local[data.indices[i + 1]]);
-    if (part.indexCount == 0) {  // an empty shape still needs a section for its material slot
-      builder.position(0, 0, 0);
-      builder.normal(0, 1, 0);
-      builder.textureCoord(0, 0);
-    }
-    builder.end();
+    uint32_t count = 0;
+    appendPart(builder, data, part, Mat4::identity(), Quat::identity(), Vec3::one(), count);
+    endSection(builder, count);
   }
   builder.convertToMesh(name, kGroup);
   meshes[key] = name;
@@ -396,26 +435,26 @@ std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
 
 void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
   material(MaterialLibrary::kFallback);
-  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
+  e.built = true;
   e.desc = r.mesh;
   e.materials = r.materials;
-  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i) {
-    const std::string name = r.materials.empty() ? MaterialLibrary::kFallback
-                                                 : r.materials[std::min<size_t>(i, r.materials.size() - 1)].name;
-    e.entity->getSubEntity(i)->setMaterial(material(name));
+  e.isStatic = r.isStatic;
+  e.castShadows = r.castShadows;
+  e.receiveShadows = r.receiveShadows;
+  e.layer = r.object().layer();
+  e.stamp = ~0ull;
+  if (e.isStatic) {
+    batchesDirty = true;  // drawn as part of its layer's batch
+    return;
   }
+  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
+  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i)
+    e.entity->getSubEntity(i)->setMaterial(material(slotMaterial(r, i), r.receiveShadows));
   e.entity->setCastShadows(r.castShadows);
   e.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
-  e.isStatic = r.isStatic;
-  e.layer = r.object().layer();
   e.entity->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));
-  if (e.isStatic) {
-    batchesDirty = true;
-  } else {
-    e.node = scene->getRootSceneNode()->createChildSceneNode();
-    e.node->attachObject(e.entity);
-  }
-  e.stamp = ~0ull;
+  e.node = scene->getRootSceneNode()->createChildSceneNode();
+  e.node->attachObject(e.entity);
 }
 
 void OgreBackend::Impl::drop(RendererEntry& e) {
@@ -443,11 +482,11 @@ void OgreBackend::Impl::syncRenderers() {
   for (const MeshRenderer* r : world->findAll<MeshRenderer>()) {
     live.insert(r);
     RendererEntry& e = renderers[r];
-    const bool stale = e.entity && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
-                                    e.isStatic != r->isStatic || e.layer != r->object().layer() ||
-                                    e.entity->getCastShadows() != r->castShadows);
+    const bool stale = e.built && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
+                                   e.isStatic != r->isStatic || e.layer != r->object().layer() ||
+                                   e.castShadows != r->castShadows || e.receiveShadows != r->receiveShadows);
     if (stale) drop(e);
-    if (!e.entity) {
+    if (!e.built) {
       e.ref = const_cast<MeshRenderer*>(r);
       build(e, *r);
     }
@@ -464,25 +503,50 @@ void OgreBackend::Impl::syncRenderers() {
   if (batchesDirty) rebuildBatches();
 }
 
+// Static renderers are merged, in world space, into one mesh per layer and shadow flags, with a
+// section per material: one draw per material instead of one per renderer. (OGRE's own
+// StaticGeometry keeps technique pointers the shader generator frees when it rebuilds.)
 void OgreBackend::Impl::rebuildBatches() {
   batchesDirty = false;
-  for (auto& [layer, batch] : batches) scene->destroyStaticGeometry(batch);
-  batches.clear();
-  const QualityLevel& q = qualityLevel(appliedQuality);
-  for (auto& [key, e] : renderers) {
-    if (!e.isStatic || !e.entity || !e.ref) continue;
-    Ogre::StaticGeometry*& batch = batches[e.layer];
-    if (!batch) {
-      batch = scene->createStaticGeometry("ravo:static:" + std::to_string(e.layer));
-      batch->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));
-      batch->setRenderingDistance(q.drawDistance);
-      batch->setCastShadows(true);
-    }
-    const Object& o = e.ref->object();
-    const Vec3 s = o.lossyScale();
-    batch->addEntity(e.entity, toOgre(o.position()), toOgre(o.rotation()), Ogre::Vector3(s.x, s.y, s.z));
+  for (Batch& b : batches) {
+    scene->destroySceneNode(b.node);
+    scene->destroyEntity(b.entity);
+    Ogre::MeshManager::getSingleton().remove(b.mesh, kGroup);
   }
-  for (auto& [layer, batch] : batches) batch->build();
+  batches.clear();
+  using Group = std::tuple<int, bool, bool>;  // layer, casts, receives
+  std::map<Group, std::map<std::string, std::vector<std::pair<const MeshRenderer*, size_t>>>> groups;
+  std::map<const MeshRenderer*, MeshData> data;
+  for (auto& [key, e] : renderers) {
+    if (!e.isStatic || !e.ref) continue;
+    const MeshRenderer& r = *e.ref;
+    const MeshData& d = data[&r] = generateMesh(r.mesh);
+    auto& byMaterial = groups[{e.layer, e.castShadows, e.receiveShadows}];
+    for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(r, part)].emplace_back(&r, part);
+  }
+  for (const auto& [group, byMaterial] : groups) {
+    const auto& [layer, casts, receives] = group;
+    Ogre::ManualObject builder("ravo:batcher");
+    for (const auto& [name, parts] : byMaterial) {
+      builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+      uint32_t count = 0;
+      for (const auto& [r, part] : parts) {
+        const Object& o = r->object();
+        const MeshData& d = data[r];
+        appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
+      }
+      endSection(builder, count);
+    }
+    Batch b;
+    b.mesh = "ravo:batch:" + std::to_string(++entityCount);
+    builder.convertToMesh(b.mesh, kGroup);
+    b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
+    b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
+    b.entity->setCastShadows(casts);
+    b.node = scene->getRootSceneNode()->createChildSceneNode();
+    b.node->attachObject(b.entity);
+    batches.push_back(b);
+  }
 }
 
 // ---------------------------------------------------------------------------- lights

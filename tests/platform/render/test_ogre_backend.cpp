@@ -49,13 +49,15 @@ class OgreBackendDraws : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                               SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm)) << SDL_GetError();
+    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
     setup.windowHandle = std::to_string(wm.info.x11.window);
     setup.width = kWidth;
     setup.height = kHeight;
@@ -222,6 +224,9 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   world.clock().qualityLevel = 2;
   shot = frame();
   EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "shadows back on";
+  ground->receiveShadows = false;
+  shot = frame();
+  EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "the ground takes none";
 
   camera->cullingMask = ~(1u << 8);  // the box's layer is not drawn
   shot = frame();
