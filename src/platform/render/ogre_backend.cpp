@@ -8,6 +8,7 @@
 #include <OgreOverlayManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreRTShaderSystem.h>
+#include <OgreRectangle2D.h>
 #include <imgui.h>
 
 #include <chrono>
@@ -139,7 +140,16 @@ struct OgreBackend::Impl {
   WindingFlipper flipper;
   Ogre::RTShader::SubRenderState* shadowStage = nullptr;
   Ogre::Viewport* guiViewport = nullptr;
-  static constexpr int kGuiZOrder = 30000;  // above every camera depth a game uses
+  // Below full size or with MSAA, screen cameras draw into sceneTexture, which a quad in a scene
+  // of its own copies onto the window.
+  Ogre::TexturePtr sceneTexture;
+  Ogre::SceneManager* presentScene = nullptr;
+  Ogre::Camera* presentCamera = nullptr;
+  Ogre::Viewport* presentViewport = nullptr;
+  Ogre::Rectangle2D* presentQuad = nullptr;
+  Ogre::MaterialPtr presentMaterial;
+  static constexpr int kGuiZOrder = 30000;      // above every camera depth a game uses
+  static constexpr int kPresentZOrder = 29999;  // the scaled scene, under the GUI
 
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
@@ -178,6 +188,8 @@ struct OgreBackend::Impl {
   void dropCamera(CameraEntry& e);
   Ogre::RenderTarget* targetFor(const Camera& c);
   void updateOverlayCamera();
+  void startPresent();
+  void updateSceneTarget();
 };
 
 // ---------------------------------------------------------------------------- start and stop
@@ -214,6 +226,7 @@ void OgreBackend::Impl::start() {
   scene->setShadowFarDistance(80);
   scene->setShadowCameraSetup(Ogre::FocusedShadowCameraSetup::create());
 
+  startPresent();
   if (setup.gui) {
     gui = new Ogre::ImGuiOverlay();  // owned by the overlay manager
     gui->setZOrder(300);
@@ -263,11 +276,17 @@ void OgreBackend::Impl::warmUpShaders() {
 OgreBackend::Impl::~Impl() {
   for (auto& [key, e] : cameras) dropCamera(e);
   renderTextures.clear();
+  sceneTexture.reset();
+  presentMaterial.reset();
+  delete presentQuad;
   if (root && Ogre::MaterialManager::getSingletonPtr()) Ogre::MaterialManager::getSingleton().removeListener(&resolver);
   delete overlays;
   if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
-    if (scene) generator->removeSceneManager(scene);
-    if (scene) root->destroySceneManager(scene);
+    for (Ogre::SceneManager* sm : {scene, presentScene}) {
+      if (!sm) continue;
+      generator->removeSceneManager(sm);
+      root->destroySceneManager(sm);
+    }
     generator->removeAllShaderBasedTechniques();
     Ogre::RTShader::ShaderGenerator::destroy();
   }
@@ -297,13 +316,70 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
     if (shadowStage) state->removeSubRenderState(shadowStage);
     shadowStage = nullptr;
   }
-  window->setFSAA(static_cast<Ogre::uint>(q.msaa), "");  // a no-op where the window cannot change
   for (auto& [name, version] : materialVersions) version = 0;  // refill: light count per pass
   seenRevision = 0;
   for (auto& [key, e] : renderers)
     if (e.entity) e.entity->setRenderingDistance(q.drawDistance);
   batchesDirty = true;
   generator.invalidateScheme(kScheme());
+  updateSceneTarget();
+}
+
+// ---------------------------------------------------------------------------- render scale, MSAA
+
+void OgreBackend::Impl::startPresent() {
+  presentScene = root->createSceneManager();
+  Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(presentScene);
+  presentMaterial = Ogre::MaterialManager::getSingleton().create("ravo:present", kGroup);
+  Ogre::Pass* pass = presentMaterial->getTechnique(0)->getPass(0);
+  pass->setLightingEnabled(false);
+  pass->setDepthCheckEnabled(false);
+  pass->setDepthWriteEnabled(false);
+  pass->createTextureUnitState()->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+  presentQuad = new Ogre::Rectangle2D(true);
+  presentQuad->setCorners(-1, 1, 1, -1);
+  presentQuad->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+  presentQuad->setMaterial(presentMaterial);
+  presentScene->getRootSceneNode()->attachObject(presentQuad);
+  presentCamera = presentScene->createCamera("ravo:present");
+  presentScene->getRootSceneNode()->createChildSceneNode()->attachObject(presentCamera);
+}
+
+// Makes (or drops) the scaled, multisampled texture screen cameras draw into.
+void OgreBackend::Impl::updateSceneTarget() {
+  const QualityLevel& q = qualityLevel(appliedQuality);
+  const bool offscreen = q.renderScale < 0.999f || q.msaa > 0;
+  const auto scaled = [&](unsigned size) { return std::max(1u, static_cast<unsigned>(static_cast<float>(size) * q.renderScale)); };
+  const unsigned w = scaled(window->getWidth()), h = scaled(window->getHeight());
+  const bool fits = sceneTexture && sceneTexture->getWidth() == w && sceneTexture->getHeight() == h &&
+                    sceneTexture->getFSAA() == static_cast<unsigned>(q.msaa);
+  if (sceneTexture && (!offscreen || !fits)) {
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == sceneTexture->getBuffer()->getRenderTarget()) dropCamera(e);
+    Ogre::TextureManager::getSingleton().remove(sceneTexture);
+    sceneTexture.reset();
+  }
+  if (presentViewport && !offscreen) {
+    window->removeViewport(presentViewport->getZOrder());
+    presentViewport = nullptr;
+  }
+  if (!offscreen || sceneTexture) return;
+  sceneTexture = Ogre::TextureManager::getSingleton().createManual(
+      "ravo:scene", kGroup, Ogre::TEX_TYPE_2D, w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET, nullptr, false,
+      static_cast<Ogre::uint>(q.msaa));
+  sceneTexture->getBuffer()->getRenderTarget()->addListener(&flipper);
+  sceneTexture->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the window
+  presentMaterial->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setTexture(sceneTexture);
+  Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), presentMaterial->getName(), kGroup);
+  if (!presentViewport) {
+    presentViewport = window->addViewport(presentCamera, kPresentZOrder);
+    presentViewport->setMaterialScheme(kScheme());
+    presentViewport->setOverlaysEnabled(false);
+    presentViewport->setShadowsEnabled(false);
+    presentViewport->setClearEveryFrame(true, Ogre::FBT_DEPTH);
+  }
+  logInfo("render: scene drawn at " + std::to_string(w) + "x" + std::to_string(h) + " with MSAA " +
+          std::to_string(sceneTexture->getFSAA()));
 }
 
 // ---------------------------------------------------------------------------- materials
@@ -594,7 +670,8 @@ void OgreBackend::Impl::syncLights() {
 // ---------------------------------------------------------------------------- cameras
 
 Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
-  if (c.targetTexture.empty()) return window;
+  if (c.targetTexture.empty())
+    return sceneTexture ? sceneTexture->getBuffer()->getRenderTarget() : static_cast<Ogre::RenderTarget*>(window);
   Ogre::TexturePtr& t = renderTextures[c.targetTexture];
   const auto w = static_cast<Ogre::uint>(std::max(c.targetWidth, 1)), h = static_cast<Ogre::uint>(std::max(c.targetHeight, 1));
   if (t && (t->getWidth() != w || t->getHeight() != h)) {
@@ -605,6 +682,7 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
     t = Ogre::TextureManager::getSingleton().createManual("ravo:target:" + c.targetTexture, kGroup, Ogre::TEX_TYPE_2D,
                                                           w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     t->getBuffer()->getRenderTarget()->addListener(&flipper);
+    t->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the screen: see render()
     for (auto& [name, version] : materialVersions) version = 0;  // materials pick the new texture up
     seenRevision = 0;
   }
@@ -706,6 +784,10 @@ void OgreBackend::render() {
   m.syncMaterials();
   m.syncRenderers();
   m.syncLights();
+  // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
+  // textures, then the scaled scene, then the window with the GUI.
+  for (auto& [name, texture] : m.renderTextures) texture->getBuffer()->getRenderTarget()->update();
+  if (m.sceneTexture) m.sceneTexture->getBuffer()->getRenderTarget()->update();
   m.root->renderOneFrame();
   if (m.gui) {
     ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(m.window->getWidth()), static_cast<float>(m.window->getHeight()));
@@ -723,6 +805,7 @@ double OgreBackend::warmUpSeconds() const { return impl_->warmUp; }
 void OgreBackend::resized(int width, int height) {
   impl_->window->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
   impl_->window->windowMovedOrResized();
+  impl_->updateSceneTarget();
 }
 
 bool OgreBackend::capture(const std::filesystem::path& png) {

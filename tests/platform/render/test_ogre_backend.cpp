@@ -92,6 +92,7 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
   OgreBackend backend(world, library, setup);
   removeLogSink(sink);
+
   world.provide<MaterialLibrary>(&library);
   world.addModule(&backend);
   EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("warm-up") != l.npos; }),
@@ -218,8 +219,14 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   const Pixel gui = at(shot, kWidth - 60, 40);
   EXPECT_TRUE(gui.r > 200 && gui.b > 200 && gui.g < 40) << "the GUI window";
 
-  world.clock().qualityLevel = 0;  // no shadows
+  std::vector<std::string> log;
+  const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
+  world.clock().qualityLevel = 0;  // no shadows, 60 % of the pixels
   shot = frame();
+  removeLogSink(sink);
+  keep(content.root() / "frame.png", "quality0");
+  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 288x216 with MSAA 0"), log.end());
+  EXPECT_EQ(shot.width, kWidth) << "the capture is of the window";
   EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
   world.clock().qualityLevel = 2;
   shot = frame();
