@@ -210,7 +210,6 @@ void OgreBackend::Impl::start() {
   Ogre::NameValuePairList params;
   if (!setup.windowHandle.empty()) params["externalWindowHandle"] = setup.windowHandle;
   params["vsync"] = setup.vsync ? "true" : "false";
-  params["FSAA"] = std::to_string(setup.windowMsaa);
   window = root->createRenderWindow("ravo", static_cast<unsigned>(setup.width), static_cast<unsigned>(setup.height),
                                     false, &params);
   window->addListener(&flipper);
