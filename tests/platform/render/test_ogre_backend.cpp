@@ -304,5 +304,41 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
   world.removeModule(&backend);
 }
 
+TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({90, 0, 0});  // straight down
+  world.findByPath("/Sun")->addComponent<Light>()->intensity = 0.5f;
+  Object* lamp = world.createObject("Lamp");
+  lamp->setPosition({2, 0.5f, 0});
+  auto* green = lamp->addComponent<Light>();
+  green->kind = LightKind::Point;
+  green->color = {0, 1, 0, 1};
+  green->intensity = 2;
+  green->range = 4;
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  const auto [px, py] = onScreen(*camera, {2, 0, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto greenness = [&] {
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    const Pixel p = at(readImage(png), px, py);
+    return p.g - p.r;
+  };
+  EXPECT_GT(greenness(), 60) << "quality 2: four lights an object, the lamp shows";
+  world.clock().qualityLevel = 0;  // one light an object: the sun comes first
+  EXPECT_LT(greenness(), 15);
+  world.clock().qualityLevel = 3;
+  EXPECT_GT(greenness(), 60);
+  world.removeModule(&backend);
+}
+
 }  // namespace
 }  // namespace ravo
