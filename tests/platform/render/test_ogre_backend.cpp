@@ -154,6 +154,15 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   world.removeModule(&backend);
 }
 
+TEST(OgreBackendStart, AnUnknownRenderSystemIsReportedNotIgnored) {
+  test::TempContent content;
+  MaterialLibrary library(content.root());
+  World world(content.project(), Content(content.root()));
+  OgreSetup setup;
+  setup.renderSystem = "Vulkan";  // not a plugin this build has
+  EXPECT_THROW(OgreBackend(world, library, setup), std::runtime_error);
+}
+
 // Paints a solid magenta window in the top-right corner through the immediate-mode pass.
 class GuiPainter : public Component {
  public:
