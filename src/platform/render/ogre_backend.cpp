@@ -148,8 +148,12 @@ struct OgreBackend::Impl {
   Ogre::Viewport* presentViewport = nullptr;
   Ogre::Rectangle2D* presentQuad = nullptr;
   Ogre::MaterialPtr presentMaterial;
-  static constexpr int kGuiZOrder = 30000;      // above every camera depth a game uses
-  static constexpr int kPresentZOrder = 29999;  // the scaled scene, under the GUI
+  // Viewport z-orders must be unique on a target: a camera's is depth * 1000 plus its creation
+  // count, so equal depths draw in creation order. The GUI and the scaled scene go above all.
+  static constexpr int kDepthLimit = 1000000;
+  static constexpr int kGuiZOrder = 2000000001;
+  static constexpr int kPresentZOrder = 2000000000;
+  int cameraCount = 0;
 
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
@@ -674,6 +678,8 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
   Ogre::TexturePtr& t = renderTextures[c.targetTexture];
   const auto w = static_cast<Ogre::uint>(std::max(c.targetWidth, 1)), h = static_cast<Ogre::uint>(std::max(c.targetHeight, 1));
   if (t && (t->getWidth() != w || t->getHeight() != h)) {
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
     Ogre::TextureManager::getSingleton().remove(t);
     t.reset();
   }
@@ -714,7 +720,8 @@ void OgreBackend::Impl::syncCameras() {
       e.camera = scene->createCamera("ravo:camera:" + std::to_string(++entityCount));
       e.node = scene->getRootSceneNode()->createChildSceneNode();
       e.node->attachObject(e.camera);
-      e.viewport = target->addViewport(e.camera, c->depth);
+      const int depth = std::clamp(c->depth, -kDepthLimit, kDepthLimit);
+      e.viewport = target->addViewport(e.camera, depth * 1000 + (++cameraCount % 1000));
       e.viewport->setMaterialScheme(kScheme());
       e.camera->setAutoAspectRatio(true);
     }

@@ -310,6 +310,19 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
   const Pixel mirroredScreen = at(shot, kWidth - 1 - sx, sy), mirroredBox = at(shot, kWidth - 1 - bx, by);
   EXPECT_TRUE(mirroredScreen.r > 150 && mirroredScreen.g > 150 && mirroredScreen.b < 60) << "now on the right";
   EXPECT_GT(mirroredBox.r, 150) << "the lit top, not the unlit inside";
+
+  // A second screen camera at the same depth, and the monitor's texture remade at a new size.
+  auto* second = world.createObject("Second")->addComponent<Camera>();
+  second->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  second->clearColor = {0, 1, 0, 1};
+  second->cullingMask = 0;
+  monitor->targetWidth = 32;
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  shot = readImage(png);
+  EXPECT_GT(at(shot, kWidth - 5, 5).g, 200) << "the later camera of equal depth draws on top";
+  const Pixel stillYellow = at(shot, kWidth - 1 - sx, sy);
+  EXPECT_TRUE(stillYellow.r > 150 && stillYellow.g > 150 && stillYellow.b < 60);
   world.removeModule(&backend);
 }
 
