@@ -362,5 +362,29 @@ TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
   world.removeModule(&backend);
 }
 
+TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  auto* camera = world.createObject("Camera")->addComponent<Camera>();  // at the origin, looking +z
+  world.createObject("Sun")->addComponent<Light>();
+  Object* far = world.createObject("Far");
+  far->setPosition({0, 0, 400});
+  far->addComponent<MeshRenderer>()->mesh.size = {40, 40, 40};
+  far->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  const auto [x, y] = onScreen(*camera, {0, 0, 380});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto red = [&] {
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    const Pixel p = at(readImage(png), x, y);
+    return p.r > p.b;
+  };
+  world.clock().qualityLevel = 0;  // 150 m
+  EXPECT_FALSE(red());
+  world.clock().qualityLevel = 3;  // 1200 m
+  EXPECT_TRUE(red());
+  world.removeModule(&backend);
+}
+
 }  // namespace
 }  // namespace ravo
