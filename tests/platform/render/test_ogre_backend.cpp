@@ -386,5 +386,40 @@ TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
   world.removeModule(&backend);
 }
 
+TEST_F(OgreBackendDraws, CutoutDropsClearPixelsAndTransparentBlends) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  camera->clearColor = {0, 0, 1, 1};
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();
+  TextureImage clear = solid(255, 255, 255);
+  for (size_t i = 3; i < clear.rgba.size(); i += 4) clear.rgba[i] = 0;
+  library.setTexture("clear", clear);
+  library.define("Stencil", MaterialDesc{{1, 0, 0, 1}, "clear", Color::black(), MaterialBlend::Cutout, 0.5f});
+  library.define("Glass", MaterialDesc{{1, 0, 0, 0.5f}, "", {1, 0, 0, 1}, MaterialBlend::Transparent, 0.5f});
+  Object* box = world.createObject("Box");
+  box->setPosition({0, 1, 0});
+  box->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  auto* renderer = box->getComponent<MeshRenderer>();
+  const auto [x, y] = onScreen(*camera, {0, 2, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto pixel = [&](const char* material) {
+    renderer->materials = {{material}};
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    return at(readImage(png), x, y);
+  };
+  const Pixel cut = pixel("Stencil");
+  EXPECT_TRUE(cut.b > 200 && cut.r < 40) << "only the clear colour where the texture is clear";
+  const Pixel glass = pixel("Glass");
+  EXPECT_GT(glass.r, 90) << "half red";
+  EXPECT_GT(glass.b, 90) << "half the clear colour behind";
+  world.removeModule(&backend);
+}
+
 }  // namespace
 }  // namespace ravo
