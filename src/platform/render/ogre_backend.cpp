@@ -8,11 +8,13 @@
 #include <OgreOverlayManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreRTShaderSystem.h>
+#include <OgreRectangle2D.h>
 #include <imgui.h>
 
 #include <chrono>
 #include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,7 +40,10 @@ Ogre::Matrix4 toOgreProjection(const Mat4& m) {
   return out;
 }
 
-std::string materialName(std::string_view name) { return "ravo:" + std::string(name); }
+// OGRE takes shadow receiving from the material, so renderers that receive none get a twin.
+std::string materialName(std::string_view name, bool receivesShadows = true) {
+  return "ravo:" + std::string(name) + (receivesShadows ? "" : "#unshadowed");
+}
 
 std::string meshKey(const MeshDesc& d) {
   std::ostringstream key;
@@ -65,12 +70,15 @@ class ShaderResolver : public Ogre::MaterialManager::Listener {
   }
 };
 
-// Flips the vertex winding while cameras marked invertCulling draw (mirrors).
-class WindingFlipper : public Ogre::RenderTargetListener {
+// Flips the vertex winding while cameras marked invertCulling draw (mirrors). The scene manager
+// sets the winding itself when a viewport starts, so it is flipped as each render queue starts.
+class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTargetListener {
  public:
   std::set<const Ogre::Viewport*> inverted;
-  void preViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
-    Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(inverted.contains(e.source));
+  Ogre::SceneManager* scene = nullptr;
+  void renderQueueStarted(Ogre::uint8, const Ogre::String&, bool&) override {
+    if (inverted.contains(scene->getCurrentViewport()))
+      Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(true);
   }
   void postViewportUpdate(const Ogre::RenderTargetViewportEvent&) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
@@ -79,13 +87,22 @@ class WindingFlipper : public Ogre::RenderTargetListener {
 
 struct RendererEntry {
   Ref<MeshRenderer> ref;
-  Ogre::SceneNode* node = nullptr;  // null for static renderers (they live in a batch)
+  bool built = false;
+  Ogre::SceneNode* node = nullptr;  // both null for static renderers: they are in a batch
   Ogre::Entity* entity = nullptr;
   MeshDesc desc;
   std::vector<MaterialRef> materials;
   uint64_t stamp = ~0ull;
   bool isStatic = false;
+  bool castShadows = true;
+  bool receiveShadows = true;
   int layer = 0;
+};
+
+struct Batch {
+  Ogre::SceneNode* node = nullptr;
+  Ogre::Entity* entity = nullptr;
+  std::string mesh;
 };
 
 struct LightEntry {
@@ -123,7 +140,20 @@ struct OgreBackend::Impl {
   WindingFlipper flipper;
   Ogre::RTShader::SubRenderState* shadowStage = nullptr;
   Ogre::Viewport* guiViewport = nullptr;
-  static constexpr int kGuiZOrder = 30000;  // above every camera depth a game uses
+  // Below full size or with MSAA, screen cameras draw into sceneTexture, which a quad in a scene
+  // of its own copies onto the window.
+  Ogre::TexturePtr sceneTexture;
+  Ogre::SceneManager* presentScene = nullptr;
+  Ogre::Camera* presentCamera = nullptr;
+  Ogre::Viewport* presentViewport = nullptr;
+  Ogre::Rectangle2D* presentQuad = nullptr;
+  Ogre::MaterialPtr presentMaterial;
+  // Viewport z-orders must be unique on a target: a camera's is depth * 1000 plus its creation
+  // count, so equal depths draw in creation order. The GUI and the scaled scene go above all.
+  static constexpr int kDepthLimit = 1000000;
+  static constexpr int kGuiZOrder = 2000000001;
+  static constexpr int kPresentZOrder = 2000000000;
+  int cameraCount = 0;
 
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
@@ -132,10 +162,11 @@ struct OgreBackend::Impl {
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
-  std::map<int, Ogre::StaticGeometry*> batches;         // static renderers by layer
+  std::vector<Batch> batches;                           // merged static renderers
   bool batchesDirty = false;
   uint64_t seenRevision = 0;
   int appliedQuality = -1;
+  bool shadowsOn = false;  // shadow maps drawn: the quality allows them and a light casts them
   int entityCount = 0;
 
   Impl(World& w, MaterialLibrary& lib, OgreSetup s) : world(&w), library(lib), setup(std::move(s)) {}
@@ -144,10 +175,11 @@ struct OgreBackend::Impl {
   void start();
   void startShaders();
   void warmUpShaders();
-  void applyQuality(int level);
+  void applyQuality(int level, bool shadowCasters);
   void syncMaterials();
-  Ogre::MaterialPtr material(std::string_view name);
+  Ogre::MaterialPtr material(std::string_view name, bool receivesShadows = true);
   void fillMaterial(const std::string& name);
+  void fillPass(Ogre::Pass& pass, const MaterialDesc& desc);
   Ogre::TexturePtr texture(const std::string& name);
   std::string mesh(const MeshDesc& desc);
   void syncRenderers();
@@ -160,6 +192,8 @@ struct OgreBackend::Impl {
   void dropCamera(CameraEntry& e);
   Ogre::RenderTarget* targetFor(const Camera& c);
   void updateOverlayCamera();
+  void startPresent();
+  void updateSceneTarget();
 };
 
 // ---------------------------------------------------------------------------- start and stop
@@ -180,7 +214,6 @@ void OgreBackend::Impl::start() {
   Ogre::NameValuePairList params;
   if (!setup.windowHandle.empty()) params["externalWindowHandle"] = setup.windowHandle;
   params["vsync"] = setup.vsync ? "true" : "false";
-  params["FSAA"] = std::to_string(setup.windowMsaa);
   window = root->createRenderWindow("ravo", static_cast<unsigned>(setup.width), static_cast<unsigned>(setup.height),
                                     false, &params);
   window->addListener(&flipper);
@@ -189,11 +222,14 @@ void OgreBackend::Impl::start() {
   scene = root->createSceneManager();
   Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(scene);
   scene->addRenderQueueListener(overlays);
+  scene->addRenderQueueListener(&flipper);
+  flipper.scene = scene;
   scene->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.33f));
   scene->setShadowTextureSelfShadow(true);
   scene->setShadowFarDistance(80);
   scene->setShadowCameraSetup(Ogre::FocusedShadowCameraSetup::create());
 
+  startPresent();
   if (setup.gui) {
     gui = new Ogre::ImGuiOverlay();  // owned by the overlay manager
     gui->setZOrder(300);
@@ -202,7 +238,7 @@ void OgreBackend::Impl::start() {
     ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(setup.width), static_cast<float>(setup.height));
     Ogre::ImGuiOverlay::NewFrame();  // components may draw before the first render
   }
-  applyQuality(world->clock().qualityLevel);
+  applyQuality(world->clock().qualityLevel, false);
   warmUpShaders();
 }
 
@@ -242,11 +278,18 @@ void OgreBackend::Impl::warmUpShaders() {
 // and the shader generator before the Root.
 OgreBackend::Impl::~Impl() {
   for (auto& [key, e] : cameras) dropCamera(e);
+  renderTextures.clear();
+  sceneTexture.reset();
+  presentMaterial.reset();
+  delete presentQuad;
   if (root && Ogre::MaterialManager::getSingletonPtr()) Ogre::MaterialManager::getSingleton().removeListener(&resolver);
   delete overlays;
   if (auto* generator = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) {
-    if (scene) generator->removeSceneManager(scene);
-    if (scene) root->destroySceneManager(scene);
+    for (Ogre::SceneManager* sm : {scene, presentScene}) {
+      if (!sm) continue;
+      generator->removeSceneManager(sm);
+      root->destroySceneManager(sm);
+    }
     generator->removeAllShaderBasedTechniques();
     Ogre::RTShader::ShaderGenerator::destroy();
   }
@@ -256,12 +299,15 @@ OgreBackend::Impl::~Impl() {
 
 // ---------------------------------------------------------------------------- quality
 
-void OgreBackend::Impl::applyQuality(int level) {
+// Shadows are drawn only when some light casts them: the integrated shadow stage without a
+// shadow map turns everything black on GL3Plus.
+void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   const QualityLevel& q = qualityLevel(level);
   appliedQuality = std::clamp(level, 0, static_cast<int>(kQualityTable.size()) - 1);
+  shadowsOn = q.shadows && shadowCasters;
   auto& generator = Ogre::RTShader::ShaderGenerator::getSingleton();
   Ogre::RTShader::RenderState* state = generator.getRenderState(kScheme());
-  if (q.shadows) {
+  if (shadowsOn) {
     scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     scene->setShadowTextureSettings(static_cast<Ogre::uint16>(q.shadowMapSize), 1, Ogre::PF_DEPTH16);
     if (!shadowStage) {
@@ -273,47 +319,110 @@ void OgreBackend::Impl::applyQuality(int level) {
     if (shadowStage) state->removeSubRenderState(shadowStage);
     shadowStage = nullptr;
   }
-  window->setFSAA(static_cast<Ogre::uint>(q.msaa), "");  // a no-op where the window cannot change
   for (auto& [name, version] : materialVersions) version = 0;  // refill: light count per pass
+  seenRevision = 0;
   for (auto& [key, e] : renderers)
     if (e.entity) e.entity->setRenderingDistance(q.drawDistance);
   batchesDirty = true;
   generator.invalidateScheme(kScheme());
+  updateSceneTarget();
+}
+
+// ---------------------------------------------------------------------------- render scale, MSAA
+
+void OgreBackend::Impl::startPresent() {
+  presentScene = root->createSceneManager();
+  Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(presentScene);
+  presentMaterial = Ogre::MaterialManager::getSingleton().create("ravo:present", kGroup);
+  Ogre::Pass* pass = presentMaterial->getTechnique(0)->getPass(0);
+  pass->setLightingEnabled(false);
+  pass->setDepthCheckEnabled(false);
+  pass->setDepthWriteEnabled(false);
+  pass->createTextureUnitState()->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+  presentQuad = new Ogre::Rectangle2D(true);
+  presentQuad->setCorners(-1, 1, 1, -1);
+  presentQuad->setBoundingBox(Ogre::AxisAlignedBox::BOX_INFINITE);
+  presentQuad->setMaterial(presentMaterial);
+  presentScene->getRootSceneNode()->attachObject(presentQuad);
+  presentCamera = presentScene->createCamera("ravo:present");
+  presentScene->getRootSceneNode()->createChildSceneNode()->attachObject(presentCamera);
+}
+
+// Makes (or drops) the scaled, multisampled texture screen cameras draw into.
+void OgreBackend::Impl::updateSceneTarget() {
+  const QualityLevel& q = qualityLevel(appliedQuality);
+  const bool offscreen = q.renderScale < 0.999f || q.msaa > 0;
+  const auto scaled = [&](unsigned size) { return std::max(1u, static_cast<unsigned>(static_cast<float>(size) * q.renderScale)); };
+  const unsigned w = scaled(window->getWidth()), h = scaled(window->getHeight());
+  const bool fits = sceneTexture && sceneTexture->getWidth() == w && sceneTexture->getHeight() == h &&
+                    sceneTexture->getFSAA() == static_cast<unsigned>(q.msaa);
+  if (sceneTexture && (!offscreen || !fits)) {
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == sceneTexture->getBuffer()->getRenderTarget()) dropCamera(e);
+    Ogre::TextureManager::getSingleton().remove(sceneTexture);
+    sceneTexture.reset();
+  }
+  if (presentViewport && !offscreen) {
+    window->removeViewport(presentViewport->getZOrder());
+    presentViewport = nullptr;
+  }
+  if (!offscreen || sceneTexture) return;
+  sceneTexture = Ogre::TextureManager::getSingleton().createManual(
+      "ravo:scene", kGroup, Ogre::TEX_TYPE_2D, w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET, nullptr, false,
+      static_cast<Ogre::uint>(q.msaa));
+  sceneTexture->getBuffer()->getRenderTarget()->addListener(&flipper);
+  sceneTexture->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the window
+  presentMaterial->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setTexture(sceneTexture);
+  Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), presentMaterial->getName(), kGroup);
+  if (!presentViewport) {
+    presentViewport = window->addViewport(presentCamera, kPresentZOrder);
+    presentViewport->setMaterialScheme(kScheme());
+    presentViewport->setOverlaysEnabled(false);
+    presentViewport->setShadowsEnabled(false);
+    presentViewport->setClearEveryFrame(true, Ogre::FBT_DEPTH);
+  }
+  logInfo("render: scene drawn at " + std::to_string(w) + "x" + std::to_string(h) + " with MSAA " +
+          std::to_string(sceneTexture->getFSAA()));
 }
 
 // ---------------------------------------------------------------------------- materials
 
-Ogre::MaterialPtr OgreBackend::Impl::material(std::string_view name) {
-  const std::string ogreName = materialName(name);
+Ogre::MaterialPtr OgreBackend::Impl::material(std::string_view name, bool receivesShadows) {
+  const std::string ogreName = materialName(name, receivesShadows);
   auto& manager = Ogre::MaterialManager::getSingleton();
   if (Ogre::MaterialPtr m = manager.getByName(ogreName, kGroup)) return m;
-  manager.create(ogreName, kGroup);
+  manager.create(ogreName, kGroup)->setReceiveShadows(receivesShadows);
   fillMaterial(std::string(name));
   return manager.getByName(ogreName, kGroup);
 }
 
+// Copies the library's material into its OGRE material (and the twin that receives no shadows).
 void OgreBackend::Impl::fillMaterial(const std::string& name) {
-  const MaterialDesc& d = library.material(name);
-  Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(materialName(name), kGroup);
-  Ogre::Pass* pass = m->getTechnique(0)->getPass(0);
-  pass->setLightingEnabled(true);
-  pass->setDiffuse(toOgre(d.color));
-  pass->setAmbient(toOgre(d.color));
-  pass->setSpecular(Ogre::ColourValue::Black);
-  pass->setSelfIllumination(toOgre(d.emission));
-  pass->setMaxSimultaneousLights(static_cast<unsigned short>(qualityLevel(appliedQuality).maxLights));
-  pass->removeAllTextureUnitStates();
-  if (!d.mainTexture.empty())
-    if (Ogre::TexturePtr t = texture(d.mainTexture)) pass->createTextureUnitState()->setTexture(t);
-  const bool transparent = d.blend == MaterialBlend::Transparent;
-  pass->setSceneBlending(transparent ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
-  pass->setDepthWriteEnabled(!transparent);
-  if (d.blend == MaterialBlend::Cutout)
-    pass->setAlphaRejectSettings(Ogre::CMPF_GREATER_EQUAL, static_cast<unsigned char>(d.cutoff * 255));
-  else
-    pass->setAlphaRejectFunction(Ogre::CMPF_ALWAYS_PASS);
+  for (bool receives : {true, false})
+    if (Ogre::MaterialPtr m = Ogre::MaterialManager::getSingleton().getByName(materialName(name, receives), kGroup))
+      fillPass(*m->getTechnique(0)->getPass(0), library.material(name));
   materialVersions[name] = library.version(name);
-  Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), m->getName(), kGroup);
+  for (bool receives : {true, false})
+    Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), materialName(name, receives), kGroup);
+}
+
+void OgreBackend::Impl::fillPass(Ogre::Pass& pass, const MaterialDesc& d) {
+  pass.setLightingEnabled(true);
+  pass.setDiffuse(toOgre(d.color));
+  pass.setAmbient(toOgre(d.color));
+  pass.setSpecular(Ogre::ColourValue::Black);
+  pass.setSelfIllumination(toOgre(d.emission));
+  pass.setMaxSimultaneousLights(static_cast<unsigned short>(qualityLevel(appliedQuality).maxLights));
+  pass.removeAllTextureUnitStates();
+  if (!d.mainTexture.empty())
+    if (Ogre::TexturePtr t = texture(d.mainTexture)) pass.createTextureUnitState()->setTexture(t);
+  const bool transparent = d.blend == MaterialBlend::Transparent;
+  pass.setSceneBlending(transparent ? Ogre::SBT_TRANSPARENT_ALPHA : Ogre::SBT_REPLACE);
+  pass.setDepthWriteEnabled(!transparent);
+  if (d.blend == MaterialBlend::Cutout)
+    pass.setAlphaRejectSettings(Ogre::CMPF_GREATER_EQUAL, static_cast<unsigned char>(d.cutoff * 255));
+  else
+    pass.setAlphaRejectFunction(Ogre::CMPF_ALWAYS_PASS);
 }
 
 Ogre::TexturePtr OgreBackend::Impl::texture(const std::string& name) {
@@ -353,6 +462,39 @@ void OgreBackend::Impl::syncMaterials() {
 
 // ---------------------------------------------------------------------------- renderers
 
+// Appends one part of a generated mesh to the open section of `builder`, placed by `toWorld`
+// (positions) and `turn`/`scale` (normals). `count` is the section's vertex count so far.
+void appendPart(Ogre::ManualObject& builder, const MeshData& data, const MeshPart& part, const Mat4& toWorld,
+                const Quat& turn, const Vec3& scale, uint32_t& count) {
+  std::map<uint32_t, uint32_t> local;  // mesh vertex -> section vertex
+  for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
+    const uint32_t v = data.indices[i];
+    if (local.contains(v)) continue;
+    local[v] = count++;
+    const Vec3 n = data.normals[v];
+    builder.position(toOgre(toWorld.transformPoint(data.positions[v])));
+    builder.normal(toOgre((turn * Vec3(n.x / scale.x, n.y / scale.y, n.z / scale.z)).normalized()));
+    builder.textureCoord(data.uvs[v].x, data.uvs[v].y);
+  }
+  for (uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3)
+    builder.triangle(local[data.indices[i]], local[data.indices[i + 2]], local[data.indices[i + 1]]);
+}
+
+// Closes a section; one with no triangles still gets a vertex so OGRE keeps the material slot.
+void endSection(Ogre::ManualObject& builder, uint32_t count) {
+  if (count == 0) {
+    builder.position(0, 0, 0);
+    builder.normal(0, 1, 0);
+    builder.textureCoord(0, 0);
+  }
+  builder.end();
+}
+
+const std::string& slotMaterial(const MeshRenderer& r, size_t slot) {
+  static const std::string fallback = MaterialLibrary::kFallback;
+  return r.materials.empty() ? fallback : r.materials[std::min(slot, r.materials.size() - 1)].name;
+}
+
 std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
   const std::string key = meshKey(desc);
   if (auto it = meshes.find(key); it != meshes.end()) return it->second;
@@ -361,23 +503,9 @@ std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
   Ogre::ManualObject builder("ravo:builder");
   for (const MeshPart& part : data.parts) {
     builder.begin(materialName(MaterialLibrary::kFallback), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-    std::map<uint32_t, uint32_t> local;  // mesh vertex -> section vertex
-    for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
-      const uint32_t v = data.indices[i];
-      if (local.contains(v)) continue;
-      local[v] = static_cast<uint32_t>(local.size());
-      builder.position(toOgre(data.positions[v]));
-      builder.normal(toOgre(data.normals[v]));
-      builder.textureCoord(data.uvs[v].x, data.uvs[v].y);
-    }
-    for (uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3)
-      builder.triangle(local[data.indices[i]], local[data.indices[i + 2]], local[data.indices[i + 1]]);
-    if (part.indexCount == 0) {  // an empty shape still needs a section for its material slot
-      builder.position(0, 0, 0);
-      builder.normal(0, 1, 0);
-      builder.textureCoord(0, 0);
-    }
-    builder.end();
+    uint32_t count = 0;
+    appendPart(builder, data, part, Mat4::identity(), Quat::identity(), Vec3::one(), count);
+    endSection(builder, count);
   }
   builder.convertToMesh(name, kGroup);
   meshes[key] = name;
@@ -386,26 +514,26 @@ std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
 
 void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
   material(MaterialLibrary::kFallback);
-  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
+  e.built = true;
   e.desc = r.mesh;
   e.materials = r.materials;
-  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i) {
-    const std::string name = r.materials.empty() ? MaterialLibrary::kFallback
-                                                 : r.materials[std::min<size_t>(i, r.materials.size() - 1)].name;
-    e.entity->getSubEntity(i)->setMaterial(material(name));
+  e.isStatic = r.isStatic;
+  e.castShadows = r.castShadows;
+  e.receiveShadows = r.receiveShadows;
+  e.layer = r.object().layer();
+  e.stamp = ~0ull;
+  if (e.isStatic) {
+    batchesDirty = true;  // drawn as part of its layer's batch
+    return;
   }
+  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
+  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i)
+    e.entity->getSubEntity(i)->setMaterial(material(slotMaterial(r, i), r.receiveShadows));
   e.entity->setCastShadows(r.castShadows);
   e.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
-  e.isStatic = r.isStatic;
-  e.layer = r.object().layer();
   e.entity->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));
-  if (e.isStatic) {
-    batchesDirty = true;
-  } else {
-    e.node = scene->getRootSceneNode()->createChildSceneNode();
-    e.node->attachObject(e.entity);
-  }
-  e.stamp = ~0ull;
+  e.node = scene->getRootSceneNode()->createChildSceneNode();
+  e.node->attachObject(e.entity);
 }
 
 void OgreBackend::Impl::drop(RendererEntry& e) {
@@ -433,11 +561,11 @@ void OgreBackend::Impl::syncRenderers() {
   for (const MeshRenderer* r : world->findAll<MeshRenderer>()) {
     live.insert(r);
     RendererEntry& e = renderers[r];
-    const bool stale = e.entity && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
-                                    e.isStatic != r->isStatic || e.layer != r->object().layer() ||
-                                    e.entity->getCastShadows() != r->castShadows);
+    const bool stale = e.built && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
+                                   e.isStatic != r->isStatic || e.layer != r->object().layer() ||
+                                   e.castShadows != r->castShadows || e.receiveShadows != r->receiveShadows);
     if (stale) drop(e);
-    if (!e.entity) {
+    if (!e.built) {
       e.ref = const_cast<MeshRenderer*>(r);
       build(e, *r);
     }
@@ -454,25 +582,50 @@ void OgreBackend::Impl::syncRenderers() {
   if (batchesDirty) rebuildBatches();
 }
 
+// Static renderers are merged, in world space, into one mesh per layer and shadow flags, with a
+// section per material: one draw per material instead of one per renderer. (OGRE's own
+// StaticGeometry keeps technique pointers the shader generator frees when it rebuilds.)
 void OgreBackend::Impl::rebuildBatches() {
   batchesDirty = false;
-  for (auto& [layer, batch] : batches) scene->destroyStaticGeometry(batch);
-  batches.clear();
-  const QualityLevel& q = qualityLevel(appliedQuality);
-  for (auto& [key, e] : renderers) {
-    if (!e.isStatic || !e.entity || !e.ref) continue;
-    Ogre::StaticGeometry*& batch = batches[e.layer];
-    if (!batch) {
-      batch = scene->createStaticGeometry("ravo:static:" + std::to_string(e.layer));
-      batch->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));
-      batch->setRenderingDistance(q.drawDistance);
-      batch->setCastShadows(true);
-    }
-    const Object& o = e.ref->object();
-    const Vec3 s = o.lossyScale();
-    batch->addEntity(e.entity, toOgre(o.position()), toOgre(o.rotation()), Ogre::Vector3(s.x, s.y, s.z));
+  for (Batch& b : batches) {
+    scene->destroySceneNode(b.node);
+    scene->destroyEntity(b.entity);
+    Ogre::MeshManager::getSingleton().remove(b.mesh, kGroup);
   }
-  for (auto& [layer, batch] : batches) batch->build();
+  batches.clear();
+  using Group = std::tuple<int, bool, bool>;  // layer, casts, receives
+  std::map<Group, std::map<std::string, std::vector<std::pair<const MeshRenderer*, size_t>>>> groups;
+  std::map<const MeshRenderer*, MeshData> data;
+  for (auto& [key, e] : renderers) {
+    if (!e.isStatic || !e.ref) continue;
+    const MeshRenderer& r = *e.ref;
+    const MeshData& d = data[&r] = generateMesh(r.mesh);
+    auto& byMaterial = groups[{e.layer, e.castShadows, e.receiveShadows}];
+    for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(r, part)].emplace_back(&r, part);
+  }
+  for (const auto& [group, byMaterial] : groups) {
+    const auto& [layer, casts, receives] = group;
+    Ogre::ManualObject builder("ravo:batcher");
+    for (const auto& [name, parts] : byMaterial) {
+      builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+      uint32_t count = 0;
+      for (const auto& [r, part] : parts) {
+        const Object& o = r->object();
+        const MeshData& d = data[r];
+        appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
+      }
+      endSection(builder, count);
+    }
+    Batch b;
+    b.mesh = "ravo:batch:" + std::to_string(++entityCount);
+    builder.convertToMesh(b.mesh, kGroup);
+    b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
+    b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
+    b.entity->setCastShadows(casts);
+    b.node = scene->getRootSceneNode()->createChildSceneNode();
+    b.node->attachObject(b.entity);
+    batches.push_back(b);
+  }
 }
 
 // ---------------------------------------------------------------------------- lights
@@ -520,10 +673,13 @@ void OgreBackend::Impl::syncLights() {
 // ---------------------------------------------------------------------------- cameras
 
 Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
-  if (c.targetTexture.empty()) return window;
+  if (c.targetTexture.empty())
+    return sceneTexture ? sceneTexture->getBuffer()->getRenderTarget() : static_cast<Ogre::RenderTarget*>(window);
   Ogre::TexturePtr& t = renderTextures[c.targetTexture];
   const auto w = static_cast<Ogre::uint>(std::max(c.targetWidth, 1)), h = static_cast<Ogre::uint>(std::max(c.targetHeight, 1));
   if (t && (t->getWidth() != w || t->getHeight() != h)) {
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
     Ogre::TextureManager::getSingleton().remove(t);
     t.reset();
   }
@@ -531,6 +687,7 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
     t = Ogre::TextureManager::getSingleton().createManual("ravo:target:" + c.targetTexture, kGroup, Ogre::TEX_TYPE_2D,
                                                           w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     t->getBuffer()->getRenderTarget()->addListener(&flipper);
+    t->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the screen: see render()
     for (auto& [name, version] : materialVersions) version = 0;  // materials pick the new texture up
     seenRevision = 0;
   }
@@ -563,7 +720,8 @@ void OgreBackend::Impl::syncCameras() {
       e.camera = scene->createCamera("ravo:camera:" + std::to_string(++entityCount));
       e.node = scene->getRootSceneNode()->createChildSceneNode();
       e.node->attachObject(e.camera);
-      e.viewport = target->addViewport(e.camera, c->depth);
+      const int depth = std::clamp(c->depth, -kDepthLimit, kDepthLimit);
+      e.viewport = target->addViewport(e.camera, depth * 1000 + (++cameraCount % 1000));
       e.viewport->setMaterialScheme(kScheme());
       e.camera->setAutoAspectRatio(true);
     }
@@ -572,7 +730,7 @@ void OgreBackend::Impl::syncCameras() {
     e.viewport->setBackgroundColour(toOgre(c->clearColor));
     e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
     e.viewport->setVisibilityMask(c->cullingMask);
-    e.viewport->setShadowsEnabled(qualityLevel(appliedQuality).shadows);
+    e.viewport->setShadowsEnabled(shadowsOn);
     if (c->invertCulling) flipper.inverted.insert(e.viewport);
     else flipper.inverted.erase(e.viewport);
     e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));
@@ -624,11 +782,18 @@ OgreBackend::~OgreBackend() = default;
 
 void OgreBackend::render() {
   Impl& m = *impl_;
-  if (m.world->clock().qualityLevel != m.appliedQuality) m.applyQuality(m.world->clock().qualityLevel);
+  const int level = m.world->clock().qualityLevel;
+  const std::vector<Light*> lights = m.world->findAll<Light>();
+  const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows; });
+  if (level != m.appliedQuality || (qualityLevel(level).shadows && casters) != m.shadowsOn) m.applyQuality(level, casters);
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
   m.syncRenderers();
   m.syncLights();
+  // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
+  // textures, then the scaled scene, then the window with the GUI.
+  for (auto& [name, texture] : m.renderTextures) texture->getBuffer()->getRenderTarget()->update();
+  if (m.sceneTexture) m.sceneTexture->getBuffer()->getRenderTarget()->update();
   m.root->renderOneFrame();
   if (m.gui) {
     ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(m.window->getWidth()), static_cast<float>(m.window->getHeight()));
@@ -646,6 +811,7 @@ double OgreBackend::warmUpSeconds() const { return impl_->warmUp; }
 void OgreBackend::resized(int width, int height) {
   impl_->window->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
   impl_->window->windowMovedOrResized();
+  impl_->updateSceneTarget();
 }
 
 bool OgreBackend::capture(const std::filesystem::path& png) {

@@ -13,9 +13,15 @@
 //     and enabled); a renderer's node moves only when its object's placementStamp changed;
 //     static renderers (MeshRenderer::isStatic) are batched per layer and rebatched if one moves;
 //   - the quality level (FrameClock::qualityLevel) is applied when it changed: shadows on/off and
-//     their map size, lights per object, draw distance, MSAA on render targets that support it;
-//   - the frame is drawn, then the next ImGui frame is opened: what components draw in
-//     onImmediateGui (after render in the frame order) shows in the next frame.
+//     their map size, lights per object, draw distance; below full render scale or with MSAA the
+//     screen cameras draw into a scaled, multisampled texture that is then copied to the window
+//     (the GUI stays at full size on top);
+//   - shadows are drawn only while some Light casts them;
+//   - camera textures are drawn, then the screen, then the next ImGui frame is opened: what
+//     components draw in onImmediateGui (after render in the frame order) shows in the next frame.
+//
+// Static renderers are merged per layer into one mesh: they are never culled by draw distance.
+// ImGui input (mouse, keys, text) is the host's to feed into ImGui::GetIO().
 //
 // Sections: setup, back end.
 #pragma once
@@ -36,11 +42,10 @@ struct OgreSetup {
   int width = 1280;                      // pixels
   int height = 720;                      // pixels
   bool vsync = true;
-  int windowMsaa = 0;                    // samples the window is made with (fixed for its life)
   bool gui = true;                       // an ImGui overlay on the top screen camera
   std::filesystem::path pluginDir;       // "" = where this build found OGRE's plugins
   std::filesystem::path mediaDir;        // "" = where this build found OGRE's RTShaderLib
-  std::filesystem::path logFile;         // OGRE's own log; "" = none
+  std::filesystem::path logFile;         // OGRE's own log; "" = not written
 };
 
 // ============================================================================ back end

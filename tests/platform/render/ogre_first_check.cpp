@@ -100,7 +100,8 @@ int fail(const std::string& why) {
 int run(SDL_Window* window, const std::string& system, const std::string& outPng) {
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return fail("not an X11 window");
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11)
+    return fail(std::string("not an X11 window: ") + SDL_GetError());
 
   OgreStack stack;
   stack.logs->createLog("ogre_first_check.log", true, false, false);
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
     std::printf("skipped: no DISPLAY (run under xvfb-run -a)\n");
     return 77;
   }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL: ") + SDL_GetError());
   SDL_Window* window = SDL_CreateWindow("ravo first check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         kWidth, kHeight, SDL_WINDOW_SHOWN);

@@ -49,13 +49,15 @@ class OgreBackendDraws : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                               SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm)) << SDL_GetError();
+    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
     setup.windowHandle = std::to_string(wm.info.x11.window);
     setup.width = kWidth;
     setup.height = kHeight;
@@ -90,6 +92,7 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
   OgreBackend backend(world, library, setup);
   removeLogSink(sink);
+
   world.provide<MaterialLibrary>(&library);
   world.addModule(&backend);
   EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("warm-up") != l.npos; }),
@@ -149,6 +152,15 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   keep(first, "textured");
   keep(second, "retextured");
   world.removeModule(&backend);
+}
+
+TEST(OgreBackendStart, AnUnknownRenderSystemIsReportedNotIgnored) {
+  test::TempContent content;
+  MaterialLibrary library(content.root());
+  World world(content.project(), Content(content.root()));
+  OgreSetup setup;
+  setup.renderSystem = "Vulkan";  // not a plugin this build has
+  EXPECT_THROW(OgreBackend(world, library, setup), std::runtime_error);
 }
 
 // Paints a solid magenta window in the top-right corner through the immediate-mode pass.
@@ -216,12 +228,21 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   const Pixel gui = at(shot, kWidth - 60, 40);
   EXPECT_TRUE(gui.r > 200 && gui.b > 200 && gui.g < 40) << "the GUI window";
 
-  world.clock().qualityLevel = 0;  // no shadows
+  std::vector<std::string> log;
+  const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
+  world.clock().qualityLevel = 0;  // no shadows, 60 % of the pixels
   shot = frame();
+  removeLogSink(sink);
+  keep(content.root() / "frame.png", "quality0");
+  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 288x216 with MSAA 0"), log.end());
+  EXPECT_EQ(shot.width, kWidth) << "the capture is of the window";
   EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
   world.clock().qualityLevel = 2;
   shot = frame();
   EXPECT_GT(brightness(at(shot, lx, ly)), brightness(at(shot, sx, sy)) + 90) << "shadows back on";
+  ground->receiveShadows = false;
+  shot = frame();
+  EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "the ground takes none";
 
   camera->cullingMask = ~(1u << 8);  // the box's layer is not drawn
   shot = frame();
@@ -239,6 +260,164 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   world.destroy(&ground->object());
   shot = frame();
   EXPECT_GT(at(shot, lx, ly).b, at(shot, lx, ly).r) << "the static ground is gone: clear colour";
+  world.removeModule(&backend);
+}
+
+TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();  // casts no shadows: none are drawn
+  Object* boxObject = world.createObject("Box");
+  boxObject->setPosition({0, 1, 0});
+  boxObject->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  boxObject->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  // A monitor camera that draws nothing into a texture: its clear colour, yellow, is the picture.
+  auto* monitor = world.createObject("Monitor")->addComponent<Camera>();
+  monitor->targetTexture = "monitor";
+  monitor->targetWidth = monitor->targetHeight = 64;
+  monitor->cullingMask = 0;
+  monitor->clearColor = {1, 1, 0, 1};
+  library.define("Screen", MaterialDesc{Color::white(), "monitor"});
+  Object* screen = world.createObject("Screen");
+  screen->setPosition({-3.5f, 0.5f, 1});
+  screen->addComponent<MeshRenderer>()->materials = {{"Screen"}};
+
+  const std::filesystem::path png = content.root() / "frame.png";
+  for (int i = 0; i < 2; ++i) world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  TextureImage shot = readImage(png);
+  keep(png, "render_to_texture");
+  const auto [bx, by] = onScreen(*camera, {0, 2, 0});
+  const auto [sx, sy] = onScreen(*camera, {-3.5f, 1, 1});
+  const Pixel screenTop = at(shot, sx, sy), boxTop = at(shot, bx, by);
+  EXPECT_TRUE(screenTop.r > 150 && screenTop.g > 150 && screenTop.b < 60) << "the monitor's yellow";
+  EXPECT_GT(boxTop.r, 150);
+
+  // A mirror: the projection flips x, so triangles turn round and culling must be inverted.
+  camera->customProjection = Mat4::scaling({-1, 1, 1}) *
+                             Mat4::perspective(camera->fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                               camera->nearClip, camera->farClip);
+  camera->invertCulling = true;
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  shot = readImage(png);
+  keep(png, "mirrored");
+  const Pixel mirroredScreen = at(shot, kWidth - 1 - sx, sy), mirroredBox = at(shot, kWidth - 1 - bx, by);
+  EXPECT_TRUE(mirroredScreen.r > 150 && mirroredScreen.g > 150 && mirroredScreen.b < 60) << "now on the right";
+  EXPECT_GT(mirroredBox.r, 150) << "the lit top, not the unlit inside";
+
+  // A second screen camera at the same depth, and the monitor's texture remade at a new size.
+  auto* second = world.createObject("Second")->addComponent<Camera>();
+  second->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  second->clearColor = {0, 1, 0, 1};
+  second->cullingMask = 0;
+  monitor->targetWidth = 32;
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  shot = readImage(png);
+  EXPECT_GT(at(shot, kWidth - 5, 5).g, 200) << "the later camera of equal depth draws on top";
+  const Pixel stillYellow = at(shot, kWidth - 1 - sx, sy);
+  EXPECT_TRUE(stillYellow.r > 150 && stillYellow.g > 150 && stillYellow.b < 60);
+  world.removeModule(&backend);
+}
+
+TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  world.createObject("Sun")->setEulerAngles({90, 0, 0});  // straight down
+  world.findByPath("/Sun")->addComponent<Light>()->intensity = 0.5f;
+  Object* lamp = world.createObject("Lamp");
+  lamp->setPosition({2, 0.5f, 0});
+  auto* green = lamp->addComponent<Light>();
+  green->kind = LightKind::Point;
+  green->color = {0, 1, 0, 1};
+  green->intensity = 2;
+  green->range = 4;
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  const auto [px, py] = onScreen(*camera, {2, 0, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto greenness = [&] {
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    const Pixel p = at(readImage(png), px, py);
+    return p.g - p.r;
+  };
+  EXPECT_GT(greenness(), 60) << "quality 2: four lights an object, the lamp shows";
+  world.clock().qualityLevel = 0;  // one light an object: the sun comes first
+  EXPECT_LT(greenness(), 15);
+  world.clock().qualityLevel = 3;
+  EXPECT_GT(greenness(), 60);
+  world.removeModule(&backend);
+}
+
+TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  auto* camera = world.createObject("Camera")->addComponent<Camera>();  // at the origin, looking +z
+  world.createObject("Sun")->addComponent<Light>();
+  Object* far = world.createObject("Far");
+  far->setPosition({0, 0, 400});
+  far->addComponent<MeshRenderer>()->mesh.size = {40, 40, 40};
+  far->getComponent<MeshRenderer>()->materials = {{"Paint"}};
+  const auto [x, y] = onScreen(*camera, {0, 0, 380});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto red = [&] {
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    const Pixel p = at(readImage(png), x, y);
+    return p.r > p.b;
+  };
+  world.clock().qualityLevel = 0;  // 150 m
+  EXPECT_FALSE(red());
+  world.clock().qualityLevel = 3;  // 1200 m
+  EXPECT_TRUE(red());
+  world.removeModule(&backend);
+}
+
+TEST_F(OgreBackendDraws, CutoutDropsClearPixelsAndTransparentBlends) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  Object* eye = world.createObject("Camera");
+  eye->setPosition({0, 4, -7});
+  eye->lookAt({0, 0.5f, 0});
+  auto* camera = eye->addComponent<Camera>();
+  camera->clearColor = {0, 0, 1, 1};
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();
+  TextureImage clear = solid(255, 255, 255);
+  for (size_t i = 3; i < clear.rgba.size(); i += 4) clear.rgba[i] = 0;
+  library.setTexture("clear", clear);
+  library.define("Stencil", MaterialDesc{{1, 0, 0, 1}, "clear", Color::black(), MaterialBlend::Cutout, 0.5f});
+  library.define("Glass", MaterialDesc{{1, 0, 0, 0.5f}, "", {1, 0, 0, 1}, MaterialBlend::Transparent, 0.5f});
+  Object* box = world.createObject("Box");
+  box->setPosition({0, 1, 0});
+  box->addComponent<MeshRenderer>()->mesh.size = {2, 2, 2};
+  auto* renderer = box->getComponent<MeshRenderer>();
+  const auto [x, y] = onScreen(*camera, {0, 2, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto pixel = [&](const char* material) {
+    renderer->materials = {{material}};
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    return at(readImage(png), x, y);
+  };
+  const Pixel cut = pixel("Stencil");
+  EXPECT_TRUE(cut.b > 200 && cut.r < 40) << "only the clear colour where the texture is clear";
+  const Pixel glass = pixel("Glass");
+  EXPECT_GT(glass.r, 90) << "half red";
+  EXPECT_GT(glass.b, 90) << "half the clear colour behind";
   world.removeModule(&backend);
 }
 

@@ -151,6 +151,20 @@ TEST_F(Materials, TexturesCanBeSetInCodeButNotWithTheWrongPixelCount) {
   EXPECT_EQ(library.texture("missing"), nullptr);
 }
 
+TEST_F(Materials, TextureFilesAreReadThroughTheirJsonAndKeepTheirPixels) {
+  std::filesystem::create_directories(content.root() / "textures");
+  const TextureImage written{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+  ASSERT_TRUE(writePng(content.root() / "textures/tiles.png", written));
+  content.write("textures/Tiles.json", R"({"file": "tiles.png"})");
+  MaterialLibrary library(content.root());
+  const TextureImage* read = library.texture("Tiles");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->width, 2);
+  EXPECT_EQ(read->rgba, written.rgba);
+  EXPECT_FALSE(writePng(content.root() / "textures/bad.png", TextureImage{3, 3, {1}}));
+  EXPECT_FALSE(std::filesystem::exists(content.root() / "textures/bad.png"));
+}
+
 TEST(Quality, LevelsRiseMonotonicallyAndClamp) {
   for (size_t i = 1; i < kQualityTable.size(); ++i) {
     const QualityLevel &lo = kQualityTable[i - 1], &hi = kQualityTable[i];
