@@ -112,6 +112,7 @@ struct OgreBackend::Impl {
   OgreSetup setup;
   RenderStats stats;
   double warmUp = 0;
+  uint64_t warmUpsServed = 0;  // the library's shader warm-up requests already served
 
   Ogre::LogManager* logs = nullptr;
   Ogre::Root* root = nullptr;
@@ -204,6 +205,7 @@ void OgreBackend::Impl::start() {
   }
   applyQuality(world->clock().qualityLevel);
   warmUpShaders();
+  warmUpsServed = library.shaderWarmUpRequests();
 }
 
 void OgreBackend::Impl::startShaders() {
@@ -625,6 +627,10 @@ OgreBackend::~OgreBackend() = default;
 void OgreBackend::render() {
   Impl& m = *impl_;
   if (m.world->clock().qualityLevel != m.appliedQuality) m.applyQuality(m.world->clock().qualityLevel);
+  if (m.library.shaderWarmUpRequests() != m.warmUpsServed) {
+    m.warmUpsServed = m.library.shaderWarmUpRequests();
+    m.warmUpShaders();
+  }
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
   m.syncRenderers();
