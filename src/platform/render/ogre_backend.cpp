@@ -65,12 +65,15 @@ class ShaderResolver : public Ogre::MaterialManager::Listener {
   }
 };
 
-// Flips the vertex winding while cameras marked invertCulling draw (mirrors).
-class WindingFlipper : public Ogre::RenderTargetListener {
+// Flips the vertex winding while cameras marked invertCulling draw (mirrors). The scene manager
+// sets the winding from its own camera at the start of every scene render, so the flag is set
+// again as each render queue starts, for the viewport being drawn (not for shadow maps).
+class WindingFlipper : public Ogre::RenderTargetListener, public Ogre::RenderQueueListener {
  public:
   std::set<const Ogre::Viewport*> inverted;
-  void preViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
-    Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(inverted.contains(e.source));
+  Ogre::SceneManager* scene = nullptr;
+  void renderQueueStarted(Ogre::uint8, const Ogre::String&, bool&) override {
+    Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(inverted.contains(scene->getCurrentViewport()));
   }
   void postViewportUpdate(const Ogre::RenderTargetViewportEvent&) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
@@ -190,6 +193,8 @@ void OgreBackend::Impl::start() {
   scene = root->createSceneManager();
   Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(scene);
   scene->addRenderQueueListener(overlays);
+  flipper.scene = scene;
+  scene->addRenderQueueListener(&flipper);
   scene->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.33f));
   scene->setShadowTextureSelfShadow(true);
   scene->setShadowFarDistance(80);
