@@ -6,17 +6,11 @@
 // one-sided, so a mirror drawn with the wrong culling would show neither.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
+#include "ogre_test_window.h"
 #include "platform/render/ogre_backend.h"
 #include "props/cam_invert.h"
 #include "props/register_props_types.h"
 #include "support/temp_content.h"
-
-// Last: the X11 headers behind SDL_syswm.h define macros that clash with ordinary names.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 
 namespace ravo {
 namespace {
@@ -24,39 +18,14 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 
-struct Pixel {
-  int r = 0, g = 0, b = 0;
-  bool red() const { return r > 2 * b + 20; }
-  bool blue() const { return b > 2 * r + 20; }
-};
-
-Pixel at(const TextureImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-}
-
-TextureImage solid(uint8_t r, uint8_t g, uint8_t b) {
-  TextureImage image{4, 4, {}};
-  for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-  return image;
-}
+bool red(test::Pixel p) { return p.r > 2 * p.b + 20; }
+bool blue(test::Pixel p) { return p.b > 2 * p.r + 20; }
 
 class MirrorPixels : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("ravo mirror", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
-                              SDL_WINDOW_SHOWN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm));
-    setup.windowHandle = std::to_string(wm.info.x11.window);
-    setup.width = kWidth;
-    setup.height = kHeight;
-    setup.vsync = false;
-    if (const char* system = std::getenv("RAVO_RENDER_SYSTEM")) setup.renderSystem = system;
+    window.open(kWidth, kHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
     registerRenderTypes();
     registerPropsTypes();
     world.screen() = {kWidth, kHeight, 160};
@@ -64,12 +33,8 @@ class MirrorPixels : public ::testing::Test {
     std::filesystem::create_directories(content.root() / "materials");
     content.write("materials/Red.json", R"({"mainTexture": "red"})");
     content.write("materials/Blue.json", R"({"mainTexture": "blue"})");
-    library.setTexture("red", solid(230, 20, 20));
-    library.setTexture("blue", solid(20, 20, 230));
-  }
-  void TearDown() override {
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    library.setTexture("red", test::solidImage(230, 20, 20));
+    library.setTexture("blue", test::solidImage(20, 20, 230));
   }
   void plane(const char* material, float x) {
     Object* o = world.createObject(material);
@@ -93,12 +58,11 @@ class MirrorPixels : public ::testing::Test {
   test::TempContent content;
   MaterialLibrary library{content.root()};
   World world{content.project(), Content(content.root())};
-  OgreSetup setup;
-  SDL_Window* window = nullptr;
+  test::OgreTestWindow window;
 };
 
 TEST_F(MirrorPixels, TheMirrorIsFlippedLeftToRightAndTheCameraAfterItIsNot) {
-  OgreBackend backend(world, library, setup);
+  OgreBackend backend(world, library, window.setup);
   world.provide<MaterialLibrary>(&library);
   world.addModule(&backend);
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
@@ -114,10 +78,11 @@ TEST_F(MirrorPixels, TheMirrorIsFlippedLeftToRightAndTheCameraAfterItIsNot) {
   ASSERT_EQ(shot.width, kWidth);
 
   const int half = kWidth / 2, quarter = kWidth / 8, mid = kHeight / 2;  // quarter: of a half
-  EXPECT_TRUE(at(shot, half - quarter, mid).red()) << "mirror: red on the right, drawn front-facing";
-  EXPECT_TRUE(at(shot, quarter, mid).blue()) << "mirror: blue on the left";
-  EXPECT_TRUE(at(shot, half + quarter, mid).red()) << "normal camera: red on the left";
-  EXPECT_TRUE(at(shot, kWidth - quarter, mid).blue()) << "normal camera: blue on the right";
+  EXPECT_TRUE(red(test::pixelAt(shot, half - quarter, mid))) << "mirror: red on the right, drawn front-facing";
+  EXPECT_TRUE(blue(test::pixelAt(shot, quarter, mid))) << "mirror: blue on the left";
+  EXPECT_TRUE(red(test::pixelAt(shot, half + quarter, mid))) << "normal camera: red on the left";
+  EXPECT_TRUE(blue(test::pixelAt(shot, kWidth - quarter, mid))) << "normal camera: blue on the right";
+  world.removeModule(&backend);
 }
 
 }  // namespace
