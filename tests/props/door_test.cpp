@@ -12,10 +12,8 @@ namespace {
 class AutomaticDoor : public test::PropsWorld {
  protected:
   AutomaticDoor() {
-    sweepClip("Swing", 2);
-    statesController("Door", {"Close", "Open"}, "Swing");
-    Object* door = world.createObject("Door");
-    animator = animated(door, "Door");
+    animator = sweeping("Door", {"Close", "Open"}, 2);
+    Object* door = &animator->object();
     sound = door->addComponent<AudioSource>();
     sound->clip.name = "door";
     Object* approach = world.createObject("Approach");
@@ -87,12 +85,9 @@ TEST_F(AutomaticDoor, AVehicleAloneClosesAndLeavingChangesNothing) {
 class ShipDoor : public test::PropsWorld {
  protected:
   ShipDoor() {
-    sweepClip("Turn", 2);
-    statesController("Hatch", {"Tutup", "Buka"}, "Turn");
-    Object* hatch = world.createObject("Hatch");
-    animator = animated(hatch, "Hatch");
+    animator = sweeping("Hatch", {"Tutup", "Buka"}, 2);
     door = world.createObject("Ship")->addComponent<BukaPintuKapal>();
-    door->Pintu = hatch;
+    door->Pintu = &animator->object();
     frames(1);
   }
   Animator* animator = nullptr;

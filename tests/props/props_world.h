@@ -51,25 +51,21 @@ class PropsWorld : public ::testing::Test {
   void frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) world.runFrame(dt);
   }
-  // A looping clip turning its object about y from 0 to 90 degrees over `seconds`.
-  void sweepClip(const std::string& name, float seconds) {
+  // A new object whose animator has these states (the first is the entry), each a looping
+  // sweep about y from 0 to 90 degrees over `seconds`.
+  Animator* sweeping(const std::string& name, const std::vector<std::string>& states, float seconds) {
     const Json keys = {{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", seconds}, {"value", {0, 90, 0}}}};
-    const Json doc = {{"length", seconds}, {"loop", true},
-                      {"curves", {{{"path", ""}, {"property", "rotation"}, {"interpolation", "linear"}, {"keys", keys}}}}};
-    content.write("clips/" + name + ".json", doc.dump());
-  }
-  // A one-layer controller whose states each play `clip`; the first state is the entry.
-  void statesController(const std::string& name, const std::vector<std::string>& states, const std::string& clip) {
+    const Json clip = {{"length", seconds}, {"loop", true},
+                       {"curves", {{{"path", ""}, {"property", "rotation"}, {"interpolation", "linear"}, {"keys", keys}}}}};
+    content.write("clips/" + name + ".json", clip.dump());
     Json list = Json::array();
-    for (const std::string& s : states) list.push_back({{"name", s}, {"clip", clip}});
-    const Json doc = {{"parameters", Json::array()},
-                      {"layers", Json::array({{{"name", "Base"}, {"states", list}, {"transitions", Json::array()}}})}};
-    content.write("controllers/" + name + ".json", doc.dump());
-  }
-  Animator* animated(Object* o, const std::string& controllerName) {
-    auto* a = o->addComponent<Animator>();
-    a->controller.name = controllerName;
-    return a;
+    for (const std::string& s : states) list.push_back({{"name", s}, {"clip", name}});
+    const Json controller = {{"parameters", Json::array()},
+                             {"layers", Json::array({{{"name", "Base"}, {"states", list}, {"transitions", Json::array()}}})}};
+    content.write("controllers/" + name + ".json", controller.dump());
+    auto* animator = world.createObject(name)->addComponent<Animator>();
+    animator->controller.name = name;
+    return animator;
   }
 
   bool registered = registerPropsWorldTypes();

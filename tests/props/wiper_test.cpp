@@ -10,12 +10,12 @@ namespace {
 class WiperTest : public test::PropsWorld {
  protected:
   WiperTest() {
-    sweepClip("Sweep", 1);
-    statesController("Arm", {"Sweep"}, "Sweep");
-    arm1 = world.createObject("Arm1");
-    arm2 = world.createObject("Arm2");
-    animated(arm1, "Arm")->setEnabled(false);  // the scene keeps the arms still
-    animated(arm2, "Arm")->setEnabled(false);
+    Animator* first = sweeping("Arm1", {"Sweep"}, 1);
+    Animator* second = sweeping("Arm2", {"Sweep"}, 1);
+    first->setEnabled(false);  // the scene keeps the arms still
+    second->setEnabled(false);
+    arm1 = &first->object();
+    arm2 = &second->object();
     sound = world.createObject("Sound");
     sound->setActive(false);
     wipers = world.createObject("Wipers")->addComponent<wiper>();
