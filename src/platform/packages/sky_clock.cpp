@@ -74,15 +74,15 @@ void SkyClock::onFirstFrame() {
     setEnabled(false);
     return;
   }
-  if (startAtLocalTime) setHours(localHours());
+  setHours(startAtLocalTime ? localHours() : hours());  // also wraps a time the scene set out of range
   findLightAndCamera();
   applyLighting();
 }
 
 void SkyClock::onFrame() {
-  double now = hours();
-  if (dayLengthSeconds > 0) now += static_cast<double>(world().clock().deltaTime) * kHoursPerDay / static_cast<double>(dayLengthSeconds);
-  setHours(now);
+  const double step = static_cast<double>(world().clock().deltaTime);  // game seconds
+  const double dayLength = static_cast<double>(dayLengthSeconds);
+  setHours(dayLength > 0 ? hours() + step * kHoursPerDay / dayLength : hours());
   applyLighting();
 }
 

@@ -1,8 +1,8 @@
 // SkyClock: the scene's game clock and the light of its sky.
 //
-// One per scene: the first SkyClock to wake is the scene's sky (SkyClock::of(world)); a second one
-// logs a warning and switches itself off. The clock holds an hour (0..23) and the minutes into it
-// and runs at `dayLengthSeconds` of game time per game day (game time: scaled by the clock's time
+// One per scene: the first live SkyClock, in creation order, is the scene's sky (SkyClock::of);
+// another one logs a warning and switches itself off. The clock holds an hour (0..23) and the minutes into
+// it, and runs at `dayLengthSeconds` of game time per game day (game time: scaled by the time
 // scale, so headless runs are deterministic). Code and the console set the time by writing `hour`
 // and `minute`; values out of range are wrapped into the day at the next frame. With
 // `startAtLocalTime` the clock starts at the machine's local time when the scene starts.
