@@ -2,7 +2,8 @@
 // FlashLabel at once and then every togglePeriod() seconds; FlashLabel inverts the active state
 // of `flashing_Label`. So the object first changes state in the blinker's first frame and then
 // once per period: lit for one period, dark for the next. The blinker has no switch of its own:
-// it blinks while its own object is active (scheduled calls are skipped while it is hidden).
+// it blinks while its own object is active (scheduled calls are skipped while it is hidden), so
+// it belongs beside or above the object it blinks, never on it or below it (logged at start).
 //
 // The blinkers are LampuReting, Blinking, WarningBBM and LampuStrobo; they differ only in period.
 #pragma once

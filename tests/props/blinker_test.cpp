@@ -59,18 +59,35 @@ TEST_F(BlinkerTest, AShownLabelIsHiddenInTheFirstFrame) {
   EXPECT_FALSE(label->activeSelf());
 }
 
-TEST_F(BlinkerTest, AStrobeWithoutAPositiveIntervalIsReportedAndTogglesOnce) {
+class BlinkerWarnings : public BlinkerTest {
+ protected:
+  BlinkerWarnings() {
+    sink = addLogSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+  }
+  ~BlinkerWarnings() override { removeLogSink(sink); }
   std::vector<std::string> warnings;
-  const int sink = addLogSink([&](LogLevel level, std::string_view text) {
-    if (level == LogLevel::Warning) warnings.emplace_back(text);
-  });
+  int sink = 0;
+};
+
+TEST_F(BlinkerWarnings, AStrobeWithoutAPositiveIntervalIsReportedAndTogglesOnce) {
   Object* label = world.createObject("Beacon");
   addStrobe(world.createObject("Strobe"), 0)->flashing_Label = label;
   frames(60);
-  removeLogSink(sink);
   EXPECT_FALSE(label->activeSelf());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("/Strobe"), std::string::npos);
+}
+
+TEST_F(BlinkerWarnings, ABlinkerThatWouldHideItselfIsReported) {
+  Object* group = world.createObject("Group");
+  Object* inside = world.createObject("Inside", group);
+  inside->addComponent<Blinking>()->flashing_Label = group;
+  world.createObject("Beside")->addComponent<Blinking>()->flashing_Label = inside;
+  world.runFrame(1.0 / 60);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Blinking on /Group/Inside"), std::string::npos);
 }
 
 }  // namespace
