@@ -9,9 +9,9 @@
 //   NoKiri()   swing close: up to 15 steps of +3 deg about the local y axis, stopping before any
 //              step once the local yaw (0..360, truncated to whole degrees) reads 0
 //
-// Each press starts a sequence of its own: presses during a running sequence add their steps to
-// it. rotating() is true from a sequence's start until one frame after its last step, and cleared
-// by whichever sequence ends.
+// Each press starts a sequence of its own: a press while another runs starts a second one, and
+// both turn the door, each by its own steps. rotating() is set as a sequence starts and cleared
+// one frame after its last step, by whichever sequence ends first.
 #pragma once
 
 #include "platform/core/component.h"
