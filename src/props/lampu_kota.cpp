@@ -15,7 +15,8 @@ bool litAt(int hour) { return hour < 6 || hour >= 18; }  // hour 0..23
 void LampuKota::describe(TypeBuilder<LampuKota>& t) { t.field("Shape", &LampuKota::Shape); }
 
 void LampuKota::onFrame() {
-  const SkyClock* sky = SkyClock::of(world());
+  if (!sky_) sky_ = SkyClock::of(world());
+  const SkyClock* sky = sky_.get();
   if (!sky) {
     if (!reportedNoSky_) logWarning("LampuKota on " + world().pathOf(&object()) + ": the scene has no SkyClock");
     reportedNoSky_ = true;
