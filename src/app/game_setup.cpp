@@ -4,6 +4,7 @@
 #include "ads/register_ads_types.h"
 #include "cameras/register_cameras_types.h"
 #include "flow/register_flow_types.h"
+#include "props/register_props_types.h"
 #include "vehicles/register_vehicles_types.h"
 #include "platform/core/content.h"
 #include "platform/core/register_core_types.h"
@@ -27,6 +28,7 @@ void registerAllTypes() {
   registerVehiclesTypes();
   registerCamerasTypes();
   registerFlowTypes();
+  registerPropsTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {

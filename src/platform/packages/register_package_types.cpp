@@ -4,6 +4,7 @@
 #include "platform/packages/motorbike_controller.h"
 #include "platform/packages/rail_track.h"
 #include "platform/packages/vehicle_audio.h"
+#include "platform/packages/sky_clock.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
 #include "platform/physics/register_physics_types.h"
@@ -26,6 +27,7 @@ void registerPackageTypes() {
   r.component<RailTrack>("RailTrack");
   r.component<RailFollower>("RailFollower");
   r.component<WaypointMover>("WaypointMover");
+  r.component<SkyClock>("SkyClock");
 }
 
 }  // namespace ravo

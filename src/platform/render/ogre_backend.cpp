@@ -129,6 +129,7 @@ struct OgreBackend::Impl {
   OgreSetup setup;
   RenderStats stats;
   double warmUp = 0;
+  uint64_t warmUpsServed = 0;  // the library's shader warm-up requests already served
 
   Ogre::LogManager* logs = nullptr;
   Ogre::Root* root = nullptr;
@@ -240,6 +241,7 @@ void OgreBackend::Impl::start() {
   }
   applyQuality(world->clock().qualityLevel, false);
   warmUpShaders();
+  warmUpsServed = library.shaderWarmUpRequests();
 }
 
 void OgreBackend::Impl::startShaders() {
@@ -786,6 +788,10 @@ void OgreBackend::render() {
   const std::vector<Light*> lights = m.world->findAll<Light>();
   const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows; });
   if (level != m.appliedQuality || (qualityLevel(level).shadows && casters) != m.shadowsOn) m.applyQuality(level, casters);
+  if (m.library.shaderWarmUpRequests() != m.warmUpsServed) {
+    m.warmUpsServed = m.library.shaderWarmUpRequests();
+    m.warmUpShaders();
+  }
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
   m.syncRenderers();

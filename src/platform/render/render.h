@@ -174,6 +174,12 @@ class MaterialLibrary {
   // Any material or texture changed: compare with the last value seen.
   uint64_t revision() const { return revision_; }
 
+  // Asks the back end to build the shaders of every material file at its next frame, so that no
+  // stall comes later when a material is first seen. Back ends compare the count with the last
+  // one they served.
+  void requestShaderWarmUp() { ++shaderWarmUpRequests_; }
+  uint64_t shaderWarmUpRequests() const { return shaderWarmUpRequests_; }
+
  private:
   struct MaterialSlot {
     MaterialDesc desc;
@@ -190,6 +196,7 @@ class MaterialLibrary {
   std::map<std::string, MaterialSlot, std::less<>> materials_;
   std::map<std::string, TextureSlot, std::less<>> textures_;
   uint64_t revision_ = 1;
+  uint64_t shaderWarmUpRequests_ = 0;
 };
 
 // Reads a material file's JSON; throws FieldError naming the bad key.

@@ -6,30 +6,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ogre_test_window.h"
 #include "platform/core/log.h"
 #include "platform/render/ogre_backend.h"
 #include "support/temp_content.h"
 
 #include <imgui.h>
 
-// Last: the X11 headers behind SDL_syswm.h define macros that clash with ordinary names.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-
 namespace ravo {
 namespace {
+
+using test::Pixel;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 
-struct Pixel {
-  int r = 0, g = 0, b = 0;
-};
-
-Pixel at(const TextureImage& image, int x, int y) {
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
-}
+Pixel at(const TextureImage& image, int x, int y) { return test::pixelAt(image, x, y); }
 
 // Where a world point shows on screen for a camera with the default projection.
 std::pair<int, int> onScreen(const Camera& camera, const Vec3& world) {
@@ -39,35 +31,16 @@ std::pair<int, int> onScreen(const Camera& camera, const Vec3& world) {
   return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
 }
 
-TextureImage solid(uint8_t r, uint8_t g, uint8_t b) {
-  TextureImage image{4, 4, {}};
-  for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-  return image;
-}
-
 class OgreBackendDraws : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
-                              SDL_WINDOW_SHOWN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &wm)) << SDL_GetError();
-    ASSERT_EQ(wm.subsystem, SDL_SYSWM_X11);
-    setup.windowHandle = std::to_string(wm.info.x11.window);
-    setup.width = kWidth;
-    setup.height = kHeight;
-    setup.vsync = false;
-    if (const char* system = std::getenv("RAVO_RENDER_SYSTEM")) setup.renderSystem = system;
+    window.open(kWidth, kHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
     registerRenderTypes();
     std::filesystem::create_directories(content.root() / "materials");
     content.write("materials/Paint.json", R"({"color": [1, 1, 1], "mainTexture": "paint"})");
     content.write("materials/Ground.json", R"({"color": [0.7, 0.7, 0.7]})");
-    library.setTexture("paint", solid(220, 30, 20));
+    library.setTexture("paint", test::solidImage(220, 30, 20));
   }
   // Copies a capture into RAVO_KEEP_CAPTURES (a folder), when set, to look at.
   void keep(const std::filesystem::path& png, const std::string& label) const {
@@ -75,16 +48,12 @@ class OgreBackendDraws : public ::testing::Test {
       std::filesystem::copy_file(png, std::filesystem::path(folder) / (setup.renderSystem + "_" + label + ".png"),
                                  std::filesystem::copy_options::overwrite_existing);
   }
-  void TearDown() override {
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
 
   test::TempContent content;
   MaterialLibrary library{content.root()};
   World world{content.project(), Content(content.root())};
-  OgreSetup setup;
-  SDL_Window* window = nullptr;
+  test::OgreTestWindow window;
+  OgreSetup& setup = window.setup;
 };
 
 TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
@@ -140,7 +109,7 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   EXPECT_FALSE(oneColour);
 
   // A new main texture for the shared material shows on both boxes in the next frame.
-  library.setTexture("blue", solid(20, 40, 230));
+  library.setTexture("blue", test::solidImage(20, 40, 230));
   library.setMainTexture("Paint", "blue");
   world.runFrame(1.0f / 60);
   const std::filesystem::path second = content.root() / "second.png";
@@ -396,7 +365,7 @@ TEST_F(OgreBackendDraws, CutoutDropsClearPixelsAndTransparentBlends) {
   camera->clearColor = {0, 0, 1, 1};
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
   world.findByPath("/Sun")->addComponent<Light>();
-  TextureImage clear = solid(255, 255, 255);
+  TextureImage clear = test::solidImage(255, 255, 255);
   for (size_t i = 3; i < clear.rgba.size(); i += 4) clear.rgba[i] = 0;
   library.setTexture("clear", clear);
   library.define("Stencil", MaterialDesc{{1, 0, 0, 1}, "clear", Color::black(), MaterialBlend::Cutout, 0.5f});

@@ -1,0 +1,7 @@
+#include "props/blinking.h"
+
+namespace ravo {
+
+void Blinking::describe(TypeBuilder<Blinking>& t) { describeBlinker(t); }
+
+}  // namespace ravo

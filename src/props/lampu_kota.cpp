@@ -1,0 +1,28 @@
+#include "props/lampu_kota.h"
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/packages/sky_clock.h"
+
+namespace ravo {
+
+namespace {
+
+bool litAt(int hour) { return hour < 6 || hour >= 18; }  // hour 0..23
+
+}  // namespace
+
+void LampuKota::describe(TypeBuilder<LampuKota>& t) { t.field("Shape", &LampuKota::Shape); }
+
+void LampuKota::onFrame() {
+  if (!sky_) sky_ = SkyClock::of(world());
+  const SkyClock* sky = sky_.get();
+  if (!sky) {
+    if (!reportedNoSky_) logWarning("LampuKota on " + world().pathOf(&object()) + ": the scene has no SkyClock");
+    reportedNoSky_ = true;
+    return;
+  }
+  if (Object* shape = Shape.get()) shape->setActive(litAt(sky->hour));
+}
+
+}  // namespace ravo

@@ -1,0 +1,6 @@
+// The props layer's component types, registered once with the type registry.
+#pragma once
+
+namespace ravo {
+void registerPropsTypes();
+}
