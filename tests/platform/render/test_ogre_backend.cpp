@@ -49,8 +49,7 @@ class OgreBackendDraws : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(startVideo()) << SDL_GetError();
     window = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                               SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -77,7 +76,15 @@ class OgreBackendDraws : public ::testing::Test {
   }
   void TearDown() override {
     if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+  }
+  // SDL's video starts once for the whole run: opening the X display again after SDL_Quit
+  // now and then fails under Xvfb.
+  static bool startVideo() {
+    static const bool started = [] {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
+      return SDL_Init(SDL_INIT_VIDEO) == 0;
+    }();
+    return started;
   }
 
   test::TempContent content;
