@@ -56,6 +56,7 @@ int runDesktop(const Options& options) {
     ~SinkGuard() { removeLogSink(id); }
   } sinkGuard{stderrSink};
 
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE embeds into X11 windows (XWayland on Wayland)
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR | SDL_INIT_EVENTS) != 0) {
     std::cerr << "ravo-drive: cannot start the window system: " << SDL_GetError() << "\n"
               << "Run it headless instead: ravo-drive --headless --script FILE\n";

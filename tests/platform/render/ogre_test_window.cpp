@@ -17,9 +17,21 @@ TextureImage solidImage(uint8_t r, uint8_t g, uint8_t b) {
   return image;
 }
 
+namespace {
+// SDL's video starts once for the whole run: opening the X display again after SDL_Quit now and
+// then fails under Xvfb.
+bool startVideo() {
+  static const bool started = [] {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // OGRE on Linux embeds into X11 windows only
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  }();
+  return started;
+}
+}  // namespace
+
 void OgreTestWindow::open(int width, int height) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run -a";
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_TRUE(startVideo()) << SDL_GetError();
   window_ = SDL_CreateWindow("ravo test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              SDL_WINDOW_SHOWN);
   ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -35,7 +47,6 @@ void OgreTestWindow::open(int width, int height) {
 
 OgreTestWindow::~OgreTestWindow() {
   if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
 }
 
 }  // namespace ravo::test
