@@ -1,0 +1,105 @@
+#include "vehicles/setir.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_elements.h"
+
+namespace ravo {
+
+namespace {
+constexpr Vec2 kScreenUp{0, -1};  // pixel rows grow downwards
+}
+
+void Setir::describe(TypeBuilder<Setir>& t) {
+  t.field("setir", &Setir::setir);
+  t.field("maxAngle", &Setir::maxAngle, "deg");
+  t.field("wheelFreeSpeed", &Setir::wheelFreeSpeed, "deg/frame");
+  t.field("centerDeadZoneRadius", &Setir::centerDeadZoneRadius, "px");
+  t.field("defaultAlpha", &Setir::defaultAlpha);
+  t.field("activeAlpha", &Setir::activeAlpha);
+  t.field("Interactable", &Setir::Interactable);
+  t.field("wheelAngle", &Setir::wheelAngle, "deg");
+  t.field("isHold", &Setir::isHold);
+  t.operation("SetupListeners", &Setir::SetupListeners);
+}
+
+float Setir::GetInput() const {
+  if (maxAngle <= 0) return 0;
+  // Scaled before dividing, so exact halves stay exact and round to the even neighbour.
+  const double thousandths = std::nearbyint(static_cast<double>(wheelAngle) * 1000.0 / static_cast<double>(maxAngle));
+  return static_cast<float>(thousandths / 1000.0);
+}
+
+int Setir::GetAngle() const { return static_cast<int>(std::floor(wheelAngle)); }
+
+void Setir::onFirstFrame() {
+  Object& picture = setir->object();
+  wheelRect = picture.getComponent<UiRect>();
+  canvasGroup = picture.getComponent<UiGroup>();
+  wheelCenter = wheelRect->placement().pivot;
+  setOpacity(defaultAlpha);
+  SetupListeners();
+}
+
+void Setir::SetupListeners() {
+  eventTrigger = setir->object().getComponent<EventTrigger>();
+  eventTrigger->addListener(PointerEventKind::Down, [this](PointerEvent& e) {
+    e.use();
+    isHold = true;
+    touchPos = e.position;
+    wheelTempAngle = fingerAngle(touchPos);
+  });
+  eventTrigger->addListener(PointerEventKind::Drag, [this](PointerEvent& e) {
+    e.use();
+    touchPos = e.position;
+  });
+  eventTrigger->addListener(PointerEventKind::EndDrag, [this](PointerEvent&) { isHold = false; });
+}
+
+void Setir::onFrame() {
+  if (!isHold) {
+    setOpacity(defaultAlpha);
+    if (!returnToCentre()) return;
+  } else if (Interactable) {
+    setOpacity(activeAlpha);
+    followFinger();
+  }
+  wheelRect->rotation = -wheelAngle;  // the rectangle turns counter-clockwise for positive values
+}
+
+bool Setir::returnToCentre() {
+  if (approximately(wheelAngle, 0.0f)) return true;
+  if (std::fabs(wheelFreeSpeed) > std::fabs(wheelAngle)) {
+    wheelAngle = 0;
+    return false;  // the picture shows the last turn until the next frame
+  }
+  wheelAngle += wheelAngle > 0 ? -wheelFreeSpeed : wheelFreeSpeed;
+  return true;
+}
+
+void Setir::followFinger() {
+  wheelNewAngle = fingerAngle(touchPos);
+  if (distance(touchPos, wheelCenter) > centerDeadZoneRadius) {
+    const float step = wheelNewAngle - wheelTempAngle;
+    wheelAngle += touchPos.x > wheelCenter.x ? step : -step;
+  }
+  wheelAngle = std::clamp(wheelAngle, -maxAngle, maxAngle);
+  wheelTempAngle = wheelNewAngle;
+}
+
+float Setir::fingerAngle(Vec2 position) const {
+  const Vec2 toFinger = position - wheelCenter;
+  const float length = toFinger.length();
+  if (length < kEpsilon) return 0;
+  const float cosine = std::clamp(dot(toFinger, kScreenUp) / length, -1.0f, 1.0f);
+  return std::acos(cosine) * kRadToDeg;
+}
+
+void Setir::setOpacity(float alpha) {
+  if (canvasGroup) canvasGroup->opacity = alpha;
+}
+
+}  // namespace ravo

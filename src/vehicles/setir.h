@@ -1,0 +1,63 @@
+// Setir: the on-screen steering wheel, turned with one finger and free to return to centre.
+//
+// Lives on the object tagged "Setir". `setir` is the wheel picture; its object also carries the
+// EventTrigger (pointer down holds the wheel, drag moves the finger, end of drag lets go) and the
+// UiGroup whose opacity shows whether the wheel is held. Angles are degrees; positive is a
+// clockwise turn on screen, which steers right. Screen positions are pixels, origin top-left.
+//
+// Each frame a held wheel follows the finger's angle about the wheel centre (the unsigned angle
+// from screen-up, its side taken from x, so clockwise always adds), except inside the centre dead
+// zone, clamped to +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and
+// snaps to 0 once closer than that. Only the end of a drag lets go: a tap without a drag leaves
+// the wheel held until a later drag on it ends.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+
+namespace ravo {
+
+class EventTrigger;
+class Image;
+class UiGroup;
+class UiRect;
+
+class Setir : public Component {
+ public:
+  Ref<Image> setir;               // the wheel picture
+  float maxAngle = 500;           // deg either side
+  float wheelFreeSpeed = 10;      // deg per frame back to centre when let go
+  float centerDeadZoneRadius = 5; // px about the centre where the finger turns nothing
+  float defaultAlpha = 0.5f;      // opacity while free
+  float activeAlpha = 1;          // opacity while held
+  bool Interactable = true;       // false: a held wheel ignores the finger
+
+  float GetInput() const;         // wheelAngle / maxAngle, three decimals, halves to even; -1..1 (0 if maxAngle <= 0)
+  int GetAngle() const;           // wheelAngle rounded down
+  bool isPressed() const { return isHold; }
+  void SetupListeners();          // the three pointer listeners on the picture's EventTrigger
+
+  static void describe(TypeBuilder<Setir>& t);
+
+ protected:
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  float fingerAngle(Vec2 position) const;  // deg 0..180 from screen-up about wheelCenter
+  bool returnToCentre();                   // false when it snapped to 0 this frame
+  void followFinger();
+  void setOpacity(float alpha);
+
+  Ref<UiRect> wheelRect;
+  Ref<UiGroup> canvasGroup;
+  float wheelAngle = 0;       // deg, positive clockwise
+  float wheelTempAngle = 0;   // deg, finger angle last frame
+  float wheelNewAngle = 0;    // deg, finger angle this frame
+  bool isHold = false;
+  Vec2 wheelCenter;           // px
+  Vec2 touchPos;              // px
+  Ref<EventTrigger> eventTrigger;
+};
+
+}  // namespace ravo
