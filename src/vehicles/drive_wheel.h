@@ -4,7 +4,8 @@
 // collides with itself but not with layer 0. Each frame the "Vertical" axis sets the wanted
 // torque (up: a share of Max_Torque when Drive_Flag is set) or the drag (down: Brake_Drag times
 // the push; released: Idle_Drag); the torque rises at Accelerate_Rate per second and drops at
-// once. Each physics step the torque is applied.
+// once. Each physics step the torque is applied; the spin limit is enforced before the step, so
+// one step's gain may show on top of it (the physics world has no limit of its own).
 #pragma once
 
 #include "platform/core/component.h"
