@@ -39,8 +39,9 @@ struct DrivingWorld {
     for (int i = 0; i < 60; ++i) frame();
   }
   ~DrivingWorld() {
-    const std::string dataDir = session->prefs ? options().dataDir : std::string();
     session->world->unloadScene();
+    session.reset();
+    std::filesystem::remove_all(dataDir);
   }
   void frame() {
     session->input->beginFrame(1.0f / 60);
