@@ -23,7 +23,6 @@ void Setir::describe(TypeBuilder<Setir>& t) {
   t.field("Interactable", &Setir::Interactable);
   t.field("wheelAngle", &Setir::wheelAngle, "deg");
   t.field("isHold", &Setir::isHold);
-  t.operation("SetupListeners", &Setir::SetupListeners);
 }
 
 float Setir::GetInput() const {

@@ -130,6 +130,40 @@ TEST_F(ViewsTest, PinchAndWheelZoomTheOrbitWithinItsBounds) {
   }
 }
 
+TEST_F(ViewsTest, FollowsTheCentreOfMassWhereverTheCarFaces) {
+  for (const bool centreOfMass : {true, false}) {
+    start("Offset");  // the car faces +x; its centre of mass is 1 m ahead of its origin
+    camera().followCenterOfMass = centreOfMass;
+    seconds(3);  // the orbit distance eases to the car's 8 m
+    const Vec3 followed = cameraObject().position() + cameraObject().forward() * 8;
+    const Vec3 expected = car().position() + (centreOfMass ? car().forward() : Vec3::zero());
+    EXPECT_LT(distance(followed, expected), 0.05f) << "centre of mass " << centreOfMass;
+    EXPECT_NEAR(car().forward().x, 1.0f, 0.01f);
+    TearDown();
+  }
+}
+
+TEST_F(ViewsTest, OrbitPitchStaysWithinItsRangeHoweverFarTheFingerGoes) {
+  for (const float direction : {1.0f, -1.0f}) {
+    start("Flat", "Tombol");
+    camera().mode = CameraController::Mode::Orbit;
+    frames(5);
+    input().setTouchScreenPresent(true);
+    Vec2 finger{640, 360};
+    input().touchDown(1, finger);
+    frames(1);
+    for (int i = 0; i < 30; ++i) {
+      finger.y += direction * 60;  // far off the screen and on
+      input().touchMoved(1, finger);
+      frames(1);
+      const float pitch = deltaAngle(0, cameraObject().eulerAngles().x);
+      ASSERT_GE(pitch, 2.0f - 1e-3f);
+      ASSERT_LE(pitch, 80.0f + 1e-3f);
+    }
+    TearDown();
+  }
+}
+
 TEST_F(ViewsTest, ChaseCameraHoldsStillWhileTheGameIsPaused) {
   start("Flat", "Tombol");
   input().holdAxis("Vertical", 1);
