@@ -50,6 +50,7 @@ void Setir::SetupListeners() {
     isHold = true;
     touchPos = e.position;
     wheelTempAngle = fingerAngle(touchPos);
+    wheelTempOnRight = touchPos.x > wheelCenter.x;
   });
   eventTrigger->addListener(PointerEventKind::Drag, [this](PointerEvent& e) {
     e.use();
@@ -81,13 +82,18 @@ bool Setir::returnToCentre() {
 
 void Setir::followFinger() {
   wheelNewAngle = fingerAngle(touchPos);
+  const bool onRight = touchPos.x > wheelCenter.x;
   if (distance(touchPos, wheelCenter) > centerDeadZoneRadius) {
-    const float step = wheelNewAngle - wheelTempAngle;
-    wheelAngle += touchPos.x > wheelCenter.x ? step : -step;
+    // On one half this is the change of finger angle (subtracted on the left); it also holds
+    // when the finger crossed from one half to the other since the last frame.
+    wheelAngle += deltaAngle(clockAngle(wheelTempAngle, wheelTempOnRight), clockAngle(wheelNewAngle, onRight));
   }
   wheelAngle = std::clamp(wheelAngle, -maxAngle, maxAngle);
   wheelTempAngle = wheelNewAngle;
+  wheelTempOnRight = onRight;
 }
+
+float Setir::clockAngle(float fingerDegrees, bool onRight) { return onRight ? fingerDegrees : 360 - fingerDegrees; }
 
 float Setir::fingerAngle(Vec2 position) const {
   const Vec2 toFinger = position - wheelCenter;

@@ -5,9 +5,9 @@
 // UiGroup whose opacity shows whether the wheel is held. Angles are degrees; positive is a
 // clockwise turn on screen, which steers right. Screen positions are pixels, origin top-left.
 //
-// Each frame a held wheel follows the finger's angle about the wheel centre (the unsigned angle
-// from screen-up, its side taken from x, so clockwise always adds), except inside the centre dead
-// zone, clamped to +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and
+// Each frame a held wheel turns by as much as the finger went round the wheel centre since the
+// last frame (clockwise adds, also when the finger crosses above or below the centre), except
+// inside the centre dead zone (where the finger's angle is still recorded), clamped to +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and
 // snaps to 0 once closer than that. Only the end of a drag lets go: a tap without a drag leaves
 // the wheel held until a later drag on it ends.
 #pragma once
@@ -45,6 +45,7 @@ class Setir : public Component {
 
  private:
   float fingerAngle(Vec2 position) const;  // deg 0..180 from screen-up about wheelCenter
+  static float clockAngle(float fingerDegrees, bool onRight);  // deg 0..360 clockwise from up
   bool returnToCentre();                   // false when it snapped to 0 this frame
   void followFinger();
   void setOpacity(float alpha);
@@ -54,6 +55,7 @@ class Setir : public Component {
   float wheelAngle = 0;       // deg, positive clockwise
   float wheelTempAngle = 0;   // deg, finger angle last frame
   float wheelNewAngle = 0;    // deg, finger angle this frame
+  bool wheelTempOnRight = false;  // the finger was right of the centre last frame
   bool isHold = false;
   Vec2 wheelCenter;           // px
   Vec2 touchPos;              // px

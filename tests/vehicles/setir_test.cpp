@@ -51,21 +51,23 @@ class SetirTest : public DrivingSession {
 
 struct TurnCase {
   const char* name;
-  float from, to;        // clock degrees of the finger
+  float from, to, step;  // clock degrees of the finger
   float wheelDegrees;    // expected wheel angle
 };
 
 TEST_F(SetirTest, FingerTurnsTheWheelTheWayItCircles) {
   const TurnCase cases[] = {
-      {"clockwise on the right half", 10, 170, 160},
-      {"clockwise on the left half", 190, 350, 160},
-      {"counter-clockwise on the right half", 170, 10, -160},
-      {"counter-clockwise on the left half", 350, 190, -160},
+      {"clockwise on the right half", 10, 170, 10, 160},
+      {"clockwise on the left half", 190, 350, 10, 160},
+      {"counter-clockwise on the right half", 170, 10, 10, -160},
+      {"counter-clockwise on the left half", 350, 190, 10, -160},
+      {"clockwise across the bottom in one quick move", 100, 200, 100, 100},
+      {"counter-clockwise across the top in one quick move", 40, -60, 100, -100},
   };
   for (const TurnCase& c : cases) {
     SCOPED_TRACE(c.name);
     setField(wheel(), "wheelAngle", 0);
-    drag(arc(c.from, c.to, 10));
+    drag(arc(c.from, c.to, c.step));
     EXPECT_TRUE(wheel().isPressed());
     EXPECT_NEAR(wheel().GetInput(), c.wheelDegrees / 500, 0.003);
     EXPECT_FLOAT_EQ(opacity(), 1.0f);
@@ -84,7 +86,7 @@ TEST_F(SetirTest, DeadZoneTurnsNothingButRecordsTheFingerAngle) {
 }
 
 TEST_F(SetirTest, TurnsAddUpToTheClampAndTurningBackActsAtOnce) {
-  drag(arc(7.5f, 877.5f, 15));  // about 2.4 turns clockwise
+  drag(arc(7.5f, 877.5f, 15));  // about 2.4 turns clockwise, crossing above and below the centre
   EXPECT_FLOAT_EQ(wheel().GetInput(), 1.0f);
   EXPECT_EQ(wheel().GetAngle(), 500);
   for (float at : {862.5f, 847.5f}) {
