@@ -43,7 +43,7 @@ class CameraMouseOrbit : public CameraMode {
   void zoomByPinch(const Input& input, float dt);
   void zoomByWheel(const Input& input);
 
-  VehicleController* m_vehicle = nullptr;
+  Ref<VehicleController> m_vehicle;
   Camera* m_camera = nullptr;
   float rotationYAxis = 0;         // deg, heading
   float rotationXAxis = 0;         // deg, pitch

@@ -70,6 +70,8 @@ void Setir::onFrame() {
   wheelRect->rotation = -wheelAngle;  // the rectangle turns counter-clockwise for positive values
 }
 
+void Setir::onDisabled() { isHold = false; }
+
 bool Setir::returnToCentre() {
   if (approximately(wheelAngle, 0.0f)) return true;
   if (std::fabs(wheelFreeSpeed) > std::fabs(wheelAngle)) {

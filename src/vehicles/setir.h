@@ -9,7 +9,7 @@
 // last frame (clockwise adds, also when the finger crosses above or below the centre), except
 // inside the centre dead zone (where the finger's angle is still recorded), clamped to +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and
 // snaps to 0 once closer than that. Only the end of a drag lets go: a tap without a drag leaves
-// the wheel held until a later drag on it ends.
+// the wheel held until a later drag on it ends. Switching the wheel off (its panel hidden) lets go.
 #pragma once
 
 #include "platform/core/component.h"
@@ -42,6 +42,7 @@ class Setir : public Component {
  protected:
   void onFirstFrame() override;
   void onFrame() override;
+  void onDisabled() override;  // lets go: a hidden wheel hears no end of drag
 
  private:
   float fingerAngle(Vec2 position) const;  // deg 0..180 from screen-up about wheelCenter

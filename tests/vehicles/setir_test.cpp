@@ -126,6 +126,17 @@ TEST_F(SetirTest, TapWithoutDragKeepsTheWheelHeld) {
   EXPECT_FLOAT_EQ(opacity(), 1.0f);
 }
 
+TEST_F(SetirTest, HidingTheWheelMidDragLetsGo) {
+  drag(arc(0, 90, 10));
+  find("/Ui").setActive(false);  // the panel goes while the finger is down: no end of drag arrives
+  input().touchUp(1, around(90, 100));
+  frames(1);
+  find("/Ui").setActive(true);
+  frames(9);
+  EXPECT_FALSE(wheel().isPressed());
+  EXPECT_FLOAT_EQ(wheel().GetInput(), 0.0f);
+}
+
 TEST_F(SetirTest, GetInputKeepsThreeDecimalsWithHalvesToEven) {
   struct Case {
     float angle;

@@ -23,7 +23,7 @@ class CarMovement : public Component {
   void onCreated() override;
 
  private:
-  VehicleController* vehicle_ = nullptr;
+  Ref<VehicleController> vehicle_;
 };
 
 }  // namespace ravo
