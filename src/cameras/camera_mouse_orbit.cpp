@@ -94,7 +94,8 @@ void CameraMouseOrbit::updateUiBlocking(const Input& input) {
     const Touch* t = input.touch(id);
     return !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled;
   });
-  uiBlocking = false;
+  // Without a touch screen the mouse is the default pointer: over the UI, it neither turns nor zooms.
+  uiBlocking = !input.touchScreenPresent() && eventSystem->isOverElement(input.mousePosition());
   for (size_t i = 0; i < std::min(touches.size(), kTouchesAsked); ++i) {
     const Touch& t = touches[i];
     const bool over = eventSystem->isOverElement(t.position);

@@ -5,7 +5,7 @@
 // pitch, which stays in 2..80 degrees. Two fingers pinch: spreading them drives `distance`
 // towards distanceMin, closing them towards distanceMax, easing at 1.5/s; the mouse wheel steps
 // it by distancePerScrollNotch. The orbit distance eases towards `distance` at 5/s. A finger that
-// is over the UI, or went down on it, neither turns nor zooms. With a vehicle target and the
+// is over the UI, or went down on it, neither turns nor zooms; nor does the mouse over the UI. With a vehicle target and the
 // controller's cameraCollisions on, the camera stops where a sphere the size of its near plane,
 // swept from the followed point, first meets an obstacle on the controller's collisionMask.
 #pragma once

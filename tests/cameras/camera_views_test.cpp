@@ -130,6 +130,16 @@ TEST_F(ViewsTest, PinchAndWheelZoomTheOrbitWithinItsBounds) {
   }
 }
 
+TEST_F(ViewsTest, MouseWheelOverTheUiDoesNotZoom) {
+  start("Flat", "Tombol");
+  camera().mode = CameraController::Mode::Orbit;
+  frames(5);
+  input().mouseMoved({1080, 520});  // over the steering wheel
+  input().mouseScrolled(10);
+  frames(1);
+  EXPECT_FLOAT_EQ(camera().Orbit.distance, 8.0f);
+}
+
 TEST_F(ViewsTest, FollowsTheCentreOfMassWhereverTheCarFaces) {
   for (const bool centreOfMass : {true, false}) {
     start("Offset");  // the car faces +x; its centre of mass is 1 m ahead of its origin
