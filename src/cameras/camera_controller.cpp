@@ -45,7 +45,7 @@ void CameraController::onDisabled() {
 }
 
 void CameraController::onFirstFrame() {
-  if (Object* player = world().findWithTag("Player")) m_target = player;
+  m_target = world().findWithTag("Player");
   Spion = world().findWithTag("Spion");
   showMirror(false);
 }

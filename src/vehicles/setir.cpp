@@ -48,6 +48,7 @@ void Setir::SetupListeners() {
   eventTrigger->addListener(PointerEventKind::Down, [this](PointerEvent& e) {
     e.use();
     isHold = true;
+    wheelCenter = wheelRect->placement().pivot;  // again: a resized window moves the wheel
     touchPos = e.position;
     wheelTempAngle = fingerAngle(touchPos);
     wheelTempOnRight = touchPos.x > wheelCenter.x;

@@ -58,7 +58,7 @@ class Setir : public Component {
   float wheelNewAngle = 0;    // deg, finger angle this frame
   bool wheelTempOnRight = false;  // the finger was right of the centre last frame
   bool isHold = false;
-  Vec2 wheelCenter;           // px
+  Vec2 wheelCenter;           // px, taken at start and at each pointer down
   Vec2 touchPos;              // px
   Ref<EventTrigger> eventTrigger;
 };

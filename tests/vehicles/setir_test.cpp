@@ -126,6 +126,16 @@ TEST_F(SetirTest, TapWithoutDragKeepsTheWheelHeld) {
   EXPECT_FLOAT_EQ(opacity(), 1.0f);
 }
 
+TEST_F(SetirTest, FollowsTheFingerAboutTheWheelAfterTheWindowGrew) {
+  world().screen().width = 1920;  // the canvas now scales by 1.5: the wheel's centre is at 1620, 780
+  world().screen().height = 1080;
+  frames(1);
+  std::vector<Vec2> path;
+  for (const Vec2 p : arc(10, 170, 10)) path.push_back(Vec2{1620, 780} + (p - kCentre) * 1.5f);
+  drag(path);
+  EXPECT_NEAR(wheel().GetInput(), 160.0f / 500, 0.003);
+}
+
 TEST_F(SetirTest, HidingTheWheelMidDragLetsGo) {
   drag(arc(0, 90, 10));
   find("/Ui").setActive(false);  // the panel goes while the finger is down: no end of drag arrives
