@@ -45,19 +45,28 @@ void Setir::onFirstFrame() {
 
 void Setir::SetupListeners() {
   eventTrigger = setir->object().getComponent<EventTrigger>();
-  eventTrigger->addListener(PointerEventKind::Down, [this](PointerEvent& e) {
-    e.use();
-    isHold = true;
-    wheelCenter = wheelRect->placement().pivot;  // again: a resized window moves the wheel
-    touchPos = e.position;
-    wheelTempAngle = fingerAngle(touchPos);
-    wheelTempOnRight = touchPos.x > wheelCenter.x;
+  // The trigger may outlive this component (another object): each listener checks it is still here.
+  const Ref<Setir> self(this);
+  eventTrigger->addListener(PointerEventKind::Down, [self](PointerEvent& e) {
+    if (self) self->holdAt(e);
   });
-  eventTrigger->addListener(PointerEventKind::Drag, [this](PointerEvent& e) {
+  eventTrigger->addListener(PointerEventKind::Drag, [self](PointerEvent& e) {
+    if (!self) return;
     e.use();
-    touchPos = e.position;
+    self->touchPos = e.position;
   });
-  eventTrigger->addListener(PointerEventKind::EndDrag, [this](PointerEvent&) { isHold = false; });
+  eventTrigger->addListener(PointerEventKind::EndDrag, [self](PointerEvent&) {
+    if (self) self->isHold = false;
+  });
+}
+
+void Setir::holdAt(PointerEvent& e) {
+  e.use();
+  isHold = true;
+  wheelCenter = wheelRect->placement().pivot;  // again: a resized window moves the wheel
+  touchPos = e.position;
+  wheelTempAngle = fingerAngle(touchPos);
+  wheelTempOnRight = touchPos.x > wheelCenter.x;
 }
 
 void Setir::onFrame() {

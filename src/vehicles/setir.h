@@ -19,6 +19,7 @@ namespace ravo {
 
 class EventTrigger;
 class Image;
+struct PointerEvent;
 class UiGroup;
 class UiRect;
 
@@ -45,6 +46,7 @@ class Setir : public Component {
   void onDisabled() override;  // lets go: a hidden wheel hears no end of drag
 
  private:
+  void holdAt(PointerEvent& down);
   float fingerAngle(Vec2 position) const;  // deg 0..180 from screen-up about wheelCenter
   static float clockAngle(float fingerDegrees, bool onRight);  // deg 0..360 clockwise from up
   bool returnToCentre();                   // false when it snapped to 0 this frame
