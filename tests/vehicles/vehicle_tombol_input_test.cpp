@@ -13,8 +13,13 @@ namespace ravo::test {
 namespace {
 
 // Every stored "Setir" value worth telling apart: never chosen, the three menu values, the
-// accepted "Kanan" and an unknown text.
-const char* const kModes[] = {"", "Kiri", "Kanan", "Tombol", "Tilt", "Joystick"};
+// accepted "Kanan" and an unknown text; and whether each steers with the on-screen wheel.
+struct StoredMode {
+  const char* value;
+  bool wheel;
+};
+const StoredMode kModes[] = {{"", true},      {"Kiri", true}, {"Kanan", true},
+                             {"Tombol", false}, {"Tilt", false}, {"Joystick", false}};
 
 class AdapterTest : public DrivingSession {
  protected:
@@ -33,11 +38,10 @@ TEST_F(AdapterTest, SteerComesFromTheWheelInWheelModesAndFromTheAxisOtherwise) {
   setField(wheel, "wheelAngle", 250);
   input().holdAxis("Horizontal", -0.75f);
   input().holdAxis("Jump", 1);
-  for (const char* mode : kModes) {
-    storeMode(mode);  // read anew every step
+  for (const StoredMode& mode : kModes) {
+    storeMode(mode.value);  // read anew every step
     step();
-    const bool wheelMode = std::string(mode).empty() || std::string(mode) == "Kiri" || std::string(mode) == "Kanan";
-    EXPECT_FLOAT_EQ(car().steer, wheelMode ? 0.5f : -0.75f) << "mode \"" << mode << "\"";
+    EXPECT_FLOAT_EQ(car().steer, mode.wheel ? 0.5f : -0.75f) << "mode \"" << mode.value << "\"";
     EXPECT_FLOAT_EQ(car().handbrake, 1.0f);
   }
 }
@@ -67,10 +71,10 @@ TEST_F(AdapterTest, ThrottleAndBrakeFollowTheDirectionOfTravelInEveryMode) {
   };
   start("Float");
   frames(1);
-  for (const char* mode : kModes) {
-    storeMode(mode);
+  for (const StoredMode& mode : kModes) {
+    storeMode(mode.value);
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "mode \"" << mode << "\", vertical " << c.vertical << ", speed " << c.speed);
+      SCOPED_TRACE(testing::Message() << "mode \"" << mode.value << "\", vertical " << c.vertical << ", speed " << c.speed);
       input().holdAxis("Vertical", c.vertical);
       body().setVelocity(find("/Car").forward() * c.speed);
       step();
@@ -118,10 +122,10 @@ TEST_F(AdapterTest, ForwardWhileRollingBackBrakesFirstThenDrivesForward) {
 }
 
 TEST_F(AdapterTest, TiltModeAtStartSwitchesTheTiltFeedOn) {
-  for (const char* mode : kModes) {
-    start("Flat", mode);
+  for (const StoredMode& mode : kModes) {
+    start("Flat", mode.value);
     frames(1);
-    EXPECT_EQ(get<TiltInput>("/Car").enabled(), std::string(mode) == "Tilt") << "mode \"" << mode << "\"";
+    EXPECT_EQ(get<TiltInput>("/Car").enabled(), std::string(mode.value) == "Tilt") << "mode \"" << mode.value << "\"";
     TearDown();
   }
 }
