@@ -7,7 +7,7 @@
 // updates the requested `mode` takes effect (the old view deactivates, the new one activates and
 // resets) and the active view moves the camera. Key C and NextCameraMode cycle Supir, Follow,
 // Orbit, showing the mirror (tagged "Spion") and CameraLooks in Supir only; CameraSopir and
-// CameraFollow pick a view and leave the mirror as it is.
+// CameraFollow pick a view and leave the mirror as it is. Both are hidden before the first frame.
 #pragma once
 
 #include <array>

@@ -7,8 +7,9 @@
 //
 // Each frame a held wheel turns by as much as the finger went round the wheel centre since the
 // last frame (clockwise adds, also when the finger crosses above or below the centre), except
-// inside the centre dead zone (where the finger's angle is still recorded), clamped to +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and
-// snaps to 0 once closer than that. Only the end of a drag lets go: a tap without a drag leaves
+// inside the centre dead zone (where the finger's angle is still recorded), clamped to
+// +-maxAngle. A free wheel winds back by wheelFreeSpeed degrees per frame and snaps to 0 once
+// closer than that. Only the end of a drag lets go: a tap without a drag leaves
 // the wheel held until a later drag on it ends. Switching the wheel off (its panel hidden) lets go.
 #pragma once
 
@@ -33,7 +34,8 @@ class Setir : public Component {
   float activeAlpha = 1;          // opacity while held
   bool Interactable = true;       // false: a held wheel ignores the finger
 
-  float GetInput() const;         // wheelAngle / maxAngle, three decimals, halves to even; -1..1 (0 if maxAngle <= 0)
+  // wheelAngle / maxAngle in -1..1, three decimals, halves to even (0 when maxAngle <= 0).
+  float GetInput() const;
   int GetAngle() const;           // wheelAngle rounded down
   bool isPressed() const { return isHold; }
   void SetupListeners();          // the three pointer listeners on the picture's EventTrigger
