@@ -10,6 +10,8 @@ namespace {
 
 using Mode = CameraController::Mode;
 
+float flatDistance(Vec3 a, Vec3 b) { return distance(Vec3{a.x, 0, a.z}, Vec3{b.x, 0, b.z}); }
+
 class ControllerTest : public DrivingSession {
  protected:
   void SetUp() override {
@@ -73,6 +75,19 @@ TEST_F(ControllerTest, FollowsThePlayerTagWhenItMoves) {
   EXPECT_EQ(camera().target(), other);
   seconds(2);
   EXPECT_LT(distance(find("/Camera").position(), other->position()), 12.0f);
+}
+
+TEST_F(ControllerTest, OnFootTheViewsKeepTheLastVehiclesSettings) {
+  Object* walker = world().instantiate(TemplateRef{"Walker"}, {20, 1, 0}, Quat::identity());
+  ASSERT_NE(walker, nullptr);
+  find("/Car").setTag("Untagged");  // the player gets out
+  walker->setTag("Player");
+  seconds(3);
+  EXPECT_EQ(camera().target(), walker);
+  EXPECT_FLOAT_EQ(camera().Follow.distance, 8.0f);  // the car's, not the view's own 10
+  EXPECT_NEAR(flatDistance(find("/Camera").position(), walker->position()), 8.0f, 0.3f);
+  press("CameraSopir");
+  EXPECT_LT(distance(find("/Camera").position(), find("/Car/DriverView").position()), 1e-4f);
 }
 
 }  // namespace
