@@ -28,19 +28,27 @@ void CameraSmoothFollow::SetViewConfig(const VehicleViewConfig& viewConfig) {
   height = viewConfig.viewHeight;
 }
 
-void CameraSmoothFollow::Reset(Object&, Object* target, Vec3 targetOffset) {
+void CameraSmoothFollow::Reset(Object& self, Object* target, Vec3 targetOffset) {
   if (!target) return;
+  m_lastPhysicsTime = self.world().clock().physicsTime;
   m_smoothLastPos = target->position() + targetOffset;
   m_smoothVelocity = target->forward() * 2;
   m_smoothTargetAngle = target->eulerAngles().y;
 }
 
-void CameraSmoothFollow::trackVelocity(Vec3 followed, float dt) {
-  Vec3 v = (followed - m_smoothLastPos) / dt;
+float CameraSmoothFollow::sinceLastFrame(const Object& self) {
+  const FrameClock& clock = self.world().clock();
+  const double stepped = clock.physicsTime - m_lastPhysicsTime;
+  m_lastPhysicsTime = clock.physicsTime;
+  return stepped > 0 ? static_cast<float>(stepped) : clock.deltaTime;
+}
+
+void CameraSmoothFollow::trackVelocity(Vec3 followed, float seconds) {
+  Vec3 v = (followed - m_smoothLastPos) / seconds;
   v.y = 0;
   m_smoothLastPos = followed;
   if (v.length() <= kMinTravelSpeed) return;
-  m_smoothVelocity = lerp(m_smoothVelocity, v, velocityDamping * dt);
+  m_smoothVelocity = lerp(m_smoothVelocity, v, velocityDamping * seconds);
   m_smoothTargetAngle = headingOf(m_smoothVelocity);
 }
 
@@ -48,7 +56,7 @@ void CameraSmoothFollow::Advance(Object& self, Object* target, Vec3 targetOffset
   if (!target) return;
   const float dt = self.world().clock().deltaTime;
   const Vec3 followed = target->position() + targetOffset;
-  if (dt > 0) trackVelocity(followed, dt);
+  if (const float moved = sinceLastFrame(self); moved > 0) trackVelocity(followed, moved);
   if (!followVelocity) m_smoothTargetAngle = target->eulerAngles().y;
 
   const float heading = lerpAngle(self.eulerAngles().y, m_smoothTargetAngle, rotationDamping * dt);

@@ -4,7 +4,9 @@
 // smoothed, counted only above 1 m/s) or, without followVelocity, the target's own heading. The
 // camera's heading turns towards it at rotationDamping per second, its height follows the
 // wanted height by heightDamping per frame, and it looks at a point height * viewHeightRatio
-// above the followed point. A frame of zero length (paused game) measures no velocity.
+// above the followed point. Bodies move only in physics steps, so the velocity is measured over
+// the physics time between two frames (the frame time when no step ran: for targets moved by
+// code); a frame of zero length (paused game) measures none.
 #pragma once
 
 #include "cameras/camera_mode.h"
@@ -29,11 +31,13 @@ class CameraSmoothFollow : public CameraMode {
   static void describe(TypeBuilder<CameraSmoothFollow>& t);
 
  private:
-  void trackVelocity(Vec3 followed, float dt);
+  void trackVelocity(Vec3 followed, float seconds);
+  float sinceLastFrame(const Object& self);  // s of motion since the last call
 
   Vec3 m_smoothLastPos;         // m, the followed point last frame
   Vec3 m_smoothVelocity;        // m/s, horizontal
   float m_smoothTargetAngle = 0;  // deg, wanted heading
+  double m_lastPhysicsTime = 0;   // s, the world's physics time at the last frame
 };
 
 }  // namespace ravo

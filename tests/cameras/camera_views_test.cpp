@@ -6,6 +6,7 @@
 #include "cameras/vehicle_visuals.h"
 #include "driving_session.h"
 #include "platform/packages/vehicle_controller.h"
+#include "platform/physics/rigid_body.h"
 
 namespace ravo::test {
 namespace {
@@ -37,6 +38,33 @@ TEST_F(ViewsTest, ChaseCameraEndsBehindACarThatTurnedARightAngle) {
   EXPECT_NEAR(cameraObject().position().y, car().position().y + 3, 0.05f);                 // and viewHeight
   const Vec3 toLookAt = (car().position() + Vec3{0, 1.5f, 0} - cameraObject().position()).normalized();
   EXPECT_GT(dot(cameraObject().forward(), toLookAt), 0.99f);
+}
+
+TEST_F(ViewsTest, ChaseHeadingFollowsTravelOnlyAboveOneMetrePerSecond) {
+  struct Case {
+    const char* name;
+    Vec3 velocity;      // m/s, world; the car faces +z
+    bool headingMoves;  // away from the car's own heading
+  };
+  const Case cases[] = {
+      {"standing", {0, 0, 0}, false},
+      {"drifting sideways at 0.9 m/s", {0.9f, 0, 0}, false},
+      {"reversing at 5 m/s", {0, 0, -5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start("FloatChase");
+    frames(2);
+    get<RigidBody>("/Car").setVelocity(c.velocity);
+    seconds(2);
+    const float turned = std::fabs(deltaAngle(cameraObject().eulerAngles().y, 0));
+    if (c.headingMoves) {
+      EXPECT_GT(turned, 45.0f);
+    } else {
+      EXPECT_LT(turned, 0.5f);
+    }
+    TearDown();
+  }
 }
 
 TEST_F(ViewsTest, OrbitCameraStopsAtAWallBetweenItAndTheCar) {
