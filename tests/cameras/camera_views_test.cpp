@@ -158,6 +158,22 @@ TEST_F(ViewsTest, PinchAndWheelZoomTheOrbitWithinItsBounds) {
   }
 }
 
+TEST_F(ViewsTest, ThreeFingersNeitherTurnNorZoomTheOrbit) {
+  start("Flat", "Tombol");
+  camera().mode = CameraController::Mode::Orbit;
+  frames(5);
+  input().setTouchScreenPresent(true);
+  const float heading = cameraObject().eulerAngles().y;
+  for (int id = 1; id <= 3; ++id) input().touchDown(id, {200.0f * static_cast<float>(id), 300});
+  frames(1);
+  for (int i = 1; i <= 20; ++i) {
+    for (int id = 1; id <= 3; ++id) input().touchMoved(id, {200.0f * static_cast<float>(id) * (1 + 0.02f * static_cast<float>(i)), 300});
+    frames(1);
+  }
+  EXPECT_LT(std::fabs(deltaAngle(heading, cameraObject().eulerAngles().y)), 0.01f);
+  EXPECT_FLOAT_EQ(camera().Orbit.distance, 8.0f);
+}
+
 TEST_F(ViewsTest, MouseWheelOverTheUiDoesNotZoom) {
   start("Flat", "Tombol");
   camera().mode = CameraController::Mode::Orbit;
