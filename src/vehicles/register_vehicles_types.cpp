@@ -1,11 +1,28 @@
 #include "vehicles/register_vehicles_types.h"
 
 #include "platform/core/reflection.h"
+#include "vehicles/break_joint.h"
+#include "vehicles/car_control.h"
+#include "vehicles/car_input.h"
+#include "vehicles/drive_wheel.h"
+#include "vehicles/setir.h"
+#include "vehicles/vehicle_kereta_input.h"
+#include "vehicles/vehicle_stop.h"
+#include "vehicles/vehicle_tombol_input.h"
 
 namespace ravo {
 
 void registerVehiclesTypes() {
-  // One line per component type of this layer: typeRegistry().component<T>("T").
+  TypeRegistry& r = typeRegistry();
+  if (r.find("Setir")) return;  // already done
+  r.component<Setir>("Setir");
+  r.component<VehicleTombolInput>("VehicleTombolInput");
+  r.component<VehicleKeretaInput>("VehicleKeretaInput");
+  r.component<CarInput>("CarInput");
+  r.component<CarControl>("CarControl");
+  r.component<Drive_Wheel>("Drive_Wheel");
+  r.component<Break_Joint>("Break_Joint");
+  r.component<VehicleStop>("VehicleStop");
 }
 
 }  // namespace ravo

@@ -5,6 +5,7 @@
 #include "platform/packages/rail_track.h"
 #include "platform/packages/vehicle_audio.h"
 #include "platform/packages/sky_clock.h"
+#include "platform/packages/car_movement.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
 #include "platform/physics/register_physics_types.h"
@@ -28,6 +29,7 @@ void registerPackageTypes() {
   r.component<RailFollower>("RailFollower");
   r.component<WaypointMover>("WaypointMover");
   r.component<SkyClock>("SkyClock");
+  r.component<CarMovement>("CarMovement");
 }
 
 }  // namespace ravo

@@ -1,0 +1,5 @@
+# Benchmarks of the vehicles and cameras layers: the input adapters' physics-step work and the
+# vehicle camera's per-frame work, in a whole headless session on the vehicles test content.
+add_executable(bench_driving driving_bench.cpp)
+target_compile_definitions(bench_driving PRIVATE RAVO_DRIVING_TEST_CONTENT="${CMAKE_SOURCE_DIR}/tests/vehicles/content")
+target_link_libraries(bench_driving PRIVATE ravo_app benchmark::benchmark_main ravo_warnings)

@@ -1,0 +1,22 @@
+#include "cameras/vehicle_visuals.h"
+
+#include "platform/packages/vehicle_controller.h"
+
+namespace ravo {
+
+void VehicleVisuals::describe(TypeBuilder<VehicleVisuals>& t) {
+  t.field("steeringWheel", &VehicleVisuals::steeringWheel);
+  t.field("degreesOfRotation", &VehicleVisuals::degreesOfRotation, "deg");
+}
+
+void VehicleVisuals::onEnabled() { m_vehicle = object().getComponent<VehicleController>(); }
+
+void VehicleVisuals::onFrame() {
+  if (!steeringWheel || !m_vehicle) return;
+  const float maxAngle = m_vehicle->maxSteeringAngle();
+  const float turn = maxAngle > 0 ? -0.5f * degreesOfRotation * m_vehicle->steeringAngle() / maxAngle : 0.0f;
+  const Vec3 e = steeringWheel->localEulerAngles();
+  steeringWheel->setLocalEulerAngles({e.x, e.y, turn});
+}
+
+}  // namespace ravo

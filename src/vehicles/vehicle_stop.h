@@ -1,0 +1,35 @@
+// VehicleStop: an on-screen speed readout. Each frame the vehicle's speed in km/h is formatted
+// right-aligned in five characters with one decimal and two line breaks, without sign (reversing
+// reads positive); the immediate-mode pass draws it 200 px from the right edge, 50 px from the
+// top, in white at size 32.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+#include "platform/ui/immediate_gui.h"
+
+namespace ravo {
+
+class VehicleController;
+
+class VehicleStop : public Component {
+ public:
+  Ref<VehicleController> target;  // found on this object when enabled if empty
+
+  const std::string& telemetryText() const { return m_telemetryText; }
+
+  static void describe(TypeBuilder<VehicleStop>& t);
+
+ protected:
+  void onEnabled() override;
+  void onFrame() override;
+  void onImmediateGui() override;
+
+ private:
+  std::string m_telemetryText;
+  GuiStyle m_style;
+};
+
+}  // namespace ravo
