@@ -92,7 +92,8 @@ int runDesktop(const Options& options) {
     std::cerr << "ravo-drive: cannot draw in the window: " << e.what() << "\n";
     return 2;
   }
-  GuiPainter painter(*session->ui, *session->input, *session->picker);
+  GuiPainter painter(*session->ui, *session->input, *session->picker, *session->pictures, *session->materials,
+                     [&renderer](const std::string& name) { return renderer->guiTexture(name); });
   world.addModule(&painter);  // after the UI, before the renderer: see gui_painter.h
   world.addModule(renderer.get());
   session->renderer = renderer.get();

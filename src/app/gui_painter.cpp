@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/packages/picture_loader.h"
 #include "platform/packages/picture_picker.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui_system.h"
 
 namespace ravo {
@@ -33,6 +35,16 @@ void fill(ImDrawList& list, const ScreenRect& r, float rotation, Vec2 pivot, ImU
                      turned(r.x + r.width, r.y + r.height, pivot, rotation), turned(r.x, r.y + r.height, pivot, rotation), c);
 }
 
+// A picture; the item's v grows upwards, ImGui's downwards.
+void picture(ImDrawList& list, const DrawItem& item, ImTextureID texture, ImU32 c) {
+  const ScreenRect& r = item.rect;
+  const ImVec2 uvTopLeft{item.uvMin.x, 1 - item.uvMax.y}, uvBottomRight{item.uvMax.x, 1 - item.uvMin.y};
+  list.AddImageQuad(texture, turned(r.x, r.y, item.pivot, item.rotation), turned(r.x + r.width, r.y, item.pivot, item.rotation),
+                    turned(r.x + r.width, r.y + r.height, item.pivot, item.rotation),
+                    turned(r.x, r.y + r.height, item.pivot, item.rotation), uvTopLeft, {uvBottomRight.x, uvTopLeft.y},
+                    uvBottomRight, {uvTopLeft.x, uvBottomRight.y}, c);
+}
+
 void text(ImDrawList& list, const ScreenRect& r, const std::string& s, float size, TextAlignment align, ImU32 c) {
   if (s.empty() || size <= 0) return;
   ImFont* font = ImGui::GetFont();
@@ -54,25 +66,66 @@ void GuiPainter::feedPointer() {
   io.MouseWheel = input_.scroll();
 }
 
+namespace {
+constexpr size_t kMostThumbnails = 120;  // pictures shown with a thumbnail; the rest by name
+std::string thumbnailName(const std::string& path) { return "chooser:" + path; }
+}  // namespace
+
+void GuiPainter::askForThumbnails() {
+  size_t n = 0;
+  for (const auto& path : picker_.pictures()) {
+    if (++n > kMostThumbnails) break;
+    if (library_.textureVersion(thumbnailName(path.string())) != 0) continue;  // loaded on an earlier opening
+    loader_.loadLater(path, [this](Bitmap picture, const std::string& p) {
+      library_.setTexture(thumbnailName(p), TextureImage{picture.width, picture.height, std::move(picture.rgba)});
+    });
+  }
+}
+
+bool GuiPainter::thumbnail(const std::string& path, float side) {
+  const uint64_t id = textures_ && library_.textureVersion(thumbnailName(path)) != 0 ? textures_(thumbnailName(path)) : 0;
+  ImGui::PushID(path.c_str());
+  const bool clicked = id ? ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)), {side, side})
+                          : ImGui::Button("...", {side + 8, side + 8});
+  ImGui::PopID();
+  return clicked;
+}
+
 void GuiPainter::drawChooser() {
-  if (!picker_.isOpen()) return;
+  const bool open = picker_.isOpen();
+  if (open && !wasOpen_) askForThumbnails();
+  wasOpen_ = open;
+  if (!open) return;
   const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.15f, io.DisplaySize.y * 0.1f}, ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize({io.DisplaySize.x * 0.7f, io.DisplaySize.y * 0.8f}, ImGuiCond_Appearing);
+  ImGui::SetNextWindowPos({io.DisplaySize.x * 0.15f, io.DisplaySize.y * 0.1f}, ImGuiCond_Always);
+  ImGui::SetNextWindowSize({io.DisplaySize.x * 0.7f, io.DisplaySize.y * 0.8f}, ImGuiCond_Always);
   if (!ImGui::Begin("Choose a picture", nullptr, ImGuiWindowFlags_NoCollapse)) {
     ImGui::End();
     return;
   }
+  ImGui::SetWindowFontScale(0.5f);  // the font is made large for the UI's big texts
   ImGui::TextUnformatted(picker_.folder().string().c_str());
   if (ImGui::Button("Cancel")) picker_.cancel();
   ImGui::Separator();
   if (picker_.pictures().empty()) ImGui::TextUnformatted("No PNG or JPEG pictures in this folder.");
+  // A grid of thumbnails, each with its file name; scrolls with the window.
+  const float side = 140, cell = side + 24;
+  const int columns = std::max(1, static_cast<int>(ImGui::GetContentRegionAvail().x / cell));
+  int column = 0;
   for (const auto& path : picker_.pictures()) {
     const std::string shown = std::filesystem::relative(path, picker_.folder()).string();
-    if (ImGui::Selectable(shown.c_str())) {
+    ImGui::BeginGroup();
+    const bool clicked = thumbnail(path.string(), side);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + side);
+    ImGui::TextUnformatted(shown.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    if (clicked) {
       picker_.pick(path);
       break;
     }
+    if (++column < columns) ImGui::SameLine();
+    else column = 0;
   }
   ImGui::End();
 }
@@ -84,8 +137,11 @@ void GuiPainter::render() {
   drawChooser();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   for (const DrawItem& item : ui_.drawList()) {
+    const uint64_t texture = item.kind == DrawKind::Picture && textures_ ? textures_(item.picture) : 0;
     if (item.kind == DrawKind::Text)
       text(list, item.rect, item.text, item.fontSize, item.alignment, colour(item.color));
+    else if (texture)
+      picture(list, item, reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), colour(item.color));
     else
       fill(list, item.rect, item.rotation, item.pivot, colour(item.color));
   }

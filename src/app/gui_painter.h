@@ -6,26 +6,40 @@
 // pass runs after the modules in that step, so its labels and buttons show one frame later.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/core/world.h"
 
 namespace ravo {
 
 class Input;
+class MaterialLibrary;
+class PictureLoader;
 class PicturePicker;
 class UiSystem;
 
 class GuiPainter final : public EngineModule {
  public:
-  GuiPainter(UiSystem& ui, Input& input, PicturePicker& picker) : ui_(ui), input_(input), picker_(picker) {}
+  using TextureId = std::function<uint64_t(const std::string& name)>;  // the overlay's id, 0 = none
+  GuiPainter(UiSystem& ui, Input& input, PicturePicker& picker, PictureLoader& loader, MaterialLibrary& library,
+             TextureId textures)
+      : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), textures_(std::move(textures)) {}
   void render() override;
 
  private:
   void feedPointer();   // ImGui's own widgets (the picture chooser) follow the mouse and fingers
   void drawChooser();   // the picture chooser, while it is open
+  void askForThumbnails();  // once per opening: each picture loads in the background
+  bool thumbnail(const std::string& path, float side);  // true when clicked
 
   UiSystem& ui_;
   Input& input_;
   PicturePicker& picker_;
+  PictureLoader& loader_;
+  MaterialLibrary& library_;
+  TextureId textures_;
+  bool wasOpen_ = false;
 };
 
 }  // namespace ravo

@@ -24,6 +24,10 @@
 namespace ravo {
 
 namespace {
+constexpr const char* kGuiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
+}  // namespace
+
+namespace {
 
 const Ogre::String& kScheme() { return Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME; }
 const char* kGroup = Ogre::RGN_DEFAULT;
@@ -233,6 +237,10 @@ void OgreBackend::Impl::start() {
   startPresent();
   if (setup.gui) {
     gui = new Ogre::ImGuiOverlay();  // owned by the overlay manager
+    // DejaVu Sans at a large size, so the UI's texts stay sharp when ImGui scales them; the
+    // atlas is built when the overlay is first shown, so the font goes in before that.
+    if (std::filesystem::is_regular_file(kGuiFont))
+      ImGui::GetIO().Fonts->AddFontFromFileTTF(kGuiFont, 40.0f);
     gui->setZOrder(300);
     gui->show();
     Ogre::OverlayManager::getSingleton().addOverlay(gui);
@@ -813,6 +821,11 @@ void OgreBackend::render() {
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }
 
 double OgreBackend::warmUpSeconds() const { return impl_->warmUp; }
+
+uint64_t OgreBackend::guiTexture(const std::string& name) {
+  const Ogre::TexturePtr t = impl_->texture(name);
+  return t ? static_cast<uint64_t>(t->getHandle()) : 0;
+}
 
 void OgreBackend::resized(int width, int height) {
   impl_->window->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -66,6 +66,8 @@ class OgreBackend : public RenderBackend {
   bool capture(const std::filesystem::path& png) override;
 
   void resized(int width, int height);  // the host window's new size, pixels
+  // The GUI overlay's id for the texture NAME (an ImGui texture id), 0 when there is none.
+  uint64_t guiTexture(const std::string& name);
   double warmUpSeconds() const;         // what the start-up shader warm-up took
 
  private:
