@@ -96,17 +96,20 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
   world.provide<StoredPreferences>(session.prefs.get());
-  session.application.version = RAVO_VERSION;
-  world.provide<ApplicationInfo>(&session.application);
+  session.application = std::make_unique<ApplicationInfo>();
+  session.application->version = RAVO_VERSION;
+  world.provide<ApplicationInfo>(session.application.get());
   session.addresses = std::make_unique<AddressOpener>(desktop);
   world.provide<AddressOpener>(session.addresses.get());
   session.pictures = std::make_unique<PictureLoader>(desktop);
   world.provide<PictureLoader>(session.pictures.get());
-  session.network.reachable = !options.offline && (desktop ? networkReachable() : true);
-  world.provide<NetworkStatus>(&session.network);
-  session.picturesFolder.path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
-  world.provide<PicturesFolder>(&session.picturesFolder);
-  session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder.path);
+  session.network = std::make_unique<NetworkStatus>();
+  session.network->reachable = !options.offline && (desktop ? networkReachable() : true);
+  world.provide<NetworkStatus>(session.network.get());
+  session.picturesFolder = std::make_unique<PicturesFolder>();
+  session.picturesFolder->path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  world.provide<PicturesFolder>(session.picturesFolder.get());
+  session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
   world.provide<PicturePicker>(session.picker.get());
 
   session.startScene = options.scene;

@@ -35,14 +35,15 @@ struct PicturesFolder {
 
 // Everything one run of the game owns. Services are provided to the world by type; the world
 // goes first when the session ends, so components can still reach them while they shut down.
+// Every service lives on the heap, so the world's pointers stay good when the session moves.
 struct GameSession {
-  ApplicationInfo application;
+  std::unique_ptr<ApplicationInfo> application;
   std::unique_ptr<Input> input;
   std::unique_ptr<StoredPreferences> prefs;
   std::unique_ptr<AddressOpener> addresses;
   std::unique_ptr<PictureLoader> pictures;
-  NetworkStatus network;
-  PicturesFolder picturesFolder;
+  std::unique_ptr<NetworkStatus> network;
+  std::unique_ptr<PicturesFolder> picturesFolder;
   std::unique_ptr<PicturePicker> picker;
   std::unique_ptr<MaterialLibrary> materials;
   std::unique_ptr<ClipLibrary> clips;
