@@ -215,6 +215,14 @@ TEST_F(Menu, AGameplaySceneThatFailsToLoadReturnsToTheShowroom) {
   EXPECT_EQ(world->sceneName(), "GamePlay");
 }
 
+TEST_F(Menu, GantiSceneLoadsTheNamedSceneWithoutTheLoadingPanel) {
+  start();
+  menu->GantiScene("GamePlay");
+  EXPECT_FALSE(world->findByPath("/Canvas/Loading")->activeSelf());
+  frames(1);
+  EXPECT_EQ(world->sceneName(), "GamePlay");
+}
+
 TEST_F(Menu, TitleAndVersionComeFromTheApplication) {
   start();
   EXPECT_EQ(menu->Judul->text, "Ravo Drive");
