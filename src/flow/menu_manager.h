@@ -12,7 +12,9 @@
 // Scene invariants: vehicleNames, vehicleMaterial and vehicleKaca have an entry per vehicle; each
 // template in vehicles has its root tagged "Player". A stored "CarID" outside the list (written
 // by hand) shows vehicle 0. A stored picture that cannot be read is logged (naming the file) and
-// the vehicle keeps its paint; its key stays.
+// the vehicle keeps its paint; its key stays. A picture replaces the body's colour (white), so
+// it shows as picked. While loading, further play or city presses start no second load; a
+// "GamePlay" that fails to load is logged and the showroom comes back.
 #pragma once
 
 #include <memory>
