@@ -173,17 +173,13 @@ TEST_F(Menu, APickWithAStoredIndexOutsideTheListPaintsAndStoresVehicleZero) {
 
 TEST_F(Menu, EveryButtonThatClicksPlaysOneClick) {
   start();
-  using Operation = void (MenuManager::*)();
-  const std::vector<Operation> clicking = {
-      &MenuManager::NextCar, &MenuManager::NextCar, &MenuManager::NextCar,  // the last one at the end
-      &MenuManager::PrevCar, &MenuManager::TombolSettings, &MenuManager::TombolGarage,
-      &MenuManager::TombolMap, &MenuManager::SelectCar, &MenuManager::SetirKiri, &MenuManager::GraphicHigh,
-      &MenuManager::TrafficLow, &MenuManager::PlayAudio};
-  for (Operation op : clicking) {
+  // Called by name, as a button's binding calls them; NextCar three times ends at the last one.
+  for (const char* name : {"NextCar", "NextCar", "NextCar", "PrevCar", "TombolSettings", "TombolGarage",
+                           "TombolMap", "SelectCar", "SetirKiri", "GraphicHigh", "TrafficLow", "PlayAudio"}) {
     device->played.clear();
-    (menu->*op)();
+    menu->type().operation(name)->call(menu);
     frames(1);
-    EXPECT_EQ(device->played, std::vector<std::string>{"click"});
+    EXPECT_EQ(device->played, std::vector<std::string>{"click"}) << name;
   }
 }
 
