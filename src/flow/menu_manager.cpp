@@ -132,12 +132,7 @@ void MenuManager::KeLima() { chooseCity("lima"); }
 void MenuManager::KeEnam() { chooseCity("enam"); }
 void MenuManager::KeTujuh() { chooseCity("tujuh"); }
 
-// A second press while loading must not start a second load of the same scene.
-void MenuManager::startLoading() {
-  if (loading_) return;
-  loading_ = true;
-  startSequence(loadGamePlay());
-}
+void MenuManager::startLoading() { startSequence(loadGamePlay()); }
 
 Sequence MenuManager::loadGamePlay() {
   co_await waitSeconds(kLoadingDelay);
@@ -149,7 +144,6 @@ Sequence MenuManager::loadGamePlay() {
   if (!async->failed()) co_return;  // the gameplay scene has replaced this one
   // A scene that cannot be built must not leave the player stuck behind the loading panel.
   logError("the menu could not load \"" + std::string(kGamePlay) + "\"; back to the showroom");
-  loading_ = false;
   CanvasLoading->setActive(false);
   CanvasGarage->setActive(true);
 }

@@ -13,8 +13,8 @@
 // template in vehicles has its root tagged "Player". A stored "CarID" outside the list (written
 // by hand) shows vehicle 0. A stored picture that cannot be read is logged (naming the file) and
 // the vehicle keeps its paint; its key stays. A picture replaces the body's colour (white), so
-// it shows as picked. While loading, further play or city presses start no second load; a
-// "GamePlay" that fails to load is logged and the showroom comes back.
+// it shows as picked. While loading, the loading panel covers the menu; a "GamePlay" that fails
+// to load is logged and the showroom comes back.
 #pragma once
 
 #include <memory>
@@ -120,7 +120,6 @@ class MenuManager : public Component {
   void openSettingAddress(std::string_view setting);
 
   std::shared_ptr<SceneLoad> async;  // the running load of "GamePlay"
-  bool loading_ = false;             // the loading sequence has started
   std::string sapi;                  // path of the picture picked last
 };
 
