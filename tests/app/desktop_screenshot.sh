@@ -7,7 +7,7 @@ set -u
 game=$1 checker=$2 content=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 printf 'seconds 1.5\nscreenshot %s/shot.png\nclick /Canvas/Reverse\nframes 2\nscreenshot %s/shot.png\n' "$work" "$work" > "$work/script.txt"
-"$game" --content "$content" --data-dir "$work/data" --width 1280 --height 720 --script "$work/script.txt" > "$work/out.jsonl" || {
+"$game" --content "$content" --scene Sandbox --data-dir "$work/data" --width 1280 --height 720 --script "$work/script.txt" > "$work/out.jsonl" || {
   cat "$work/out.jsonl"; exit 1; }
 grep -q '"cmd":"screenshot"' "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
 # The blue button at the lower right; sky at the top middle.

@@ -1,0 +1,15 @@
+#!/bin/sh
+# The menu in a window: paints the vehicle on show with a picked picture, takes a screenshot and
+# checks the pixels. Skipped (77) without a display; `make test` runs under Xvfb.
+# usage: menu_screenshot.sh GAME CHECKER PAINTER WORKDIR
+set -u
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+game=$1 checker=$2 painter=$3 work=$4
+rm -rf "$work" && mkdir -p "$work/pictures"
+"$painter" "$work/pictures/paint.png" || exit 1
+printf 'seconds 1.5\ncall /MenuManager:MenuManager CariGambarBody\nframes 2\npick paint.png\nseconds 0.5\nscreenshot %s/menu.png\n' "$work" > "$work/script.txt"
+"$game" --scene GameMenu --data-dir "$work/data" --pictures-dir "$work/pictures" --width 1280 --height 720 \
+  --script "$work/script.txt" > "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
+grep -q '"cmd":"screenshot"' "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
+# The orange PLAY button, and the vehicle's body in the picture's green.
+"$checker" "$work/menu.png" 1280 720 900 690 255 133 20 40 540 408 20 230 60 40
