@@ -97,6 +97,11 @@ int runDesktop(const Options& options) {
   world.addModule(&painter);  // after the UI, before the renderer: see gui_painter.h
   world.addModule(renderer.get());
   session->renderer = renderer.get();
+  session->screenshots->setCapture([&renderer]() -> std::optional<Bitmap> {
+    TextureImage frame;
+    if (!renderer->captureImage(frame)) return std::nullopt;
+    return Bitmap{frame.width, frame.height, std::move(frame.rgba)};
+  });
 
   std::ifstream scriptFile;
   std::optional<Console> console;

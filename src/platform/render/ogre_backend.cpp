@@ -833,13 +833,12 @@ void OgreBackend::resized(int width, int height) {
   impl_->updateSceneTarget();
 }
 
-bool OgreBackend::capture(const std::filesystem::path& png) {
+bool OgreBackend::captureImage(TextureImage& image) {
   Impl& m = *impl_;
   if (m.stats.frames == 0) {
-    logError("capture to " + png.string() + " refused: no frame drawn yet");
+    logError("capture refused: no frame drawn yet");
     return false;
   }
-  TextureImage image;
   image.width = static_cast<int>(m.window->getWidth());
   image.height = static_cast<int>(m.window->getHeight());
   image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
@@ -848,7 +847,12 @@ bool OgreBackend::capture(const std::filesystem::path& png) {
                                  Ogre::PixelBox(m.window->getWidth(), m.window->getHeight(), 1, Ogre::PF_BYTE_RGBA,
                                                 image.rgba.data()));
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
-  return writePng(png, image);
+  return true;
+}
+
+bool OgreBackend::capture(const std::filesystem::path& png) {
+  TextureImage image;
+  return captureImage(image) && writePng(png, image);
 }
 
 }  // namespace ravo

@@ -64,6 +64,8 @@ class OgreBackend : public RenderBackend {
   const RenderStats& stats() const override;
   // Saves the window's last frame (RGB, alpha made opaque). False (logged) before the first frame.
   bool capture(const std::filesystem::path& png) override;
+  // The window's last frame as pixels (alpha made opaque); false (logged) before the first frame.
+  bool captureImage(TextureImage& out);
 
   void resized(int width, int height);  // the host window's new size, pixels
   // The GUI overlay's id for the texture NAME (an ImGui texture id), 0 when there is none.
