@@ -170,6 +170,7 @@ struct OgreBackend::Impl {
   std::vector<Batch> batches;                           // merged static renderers
   bool batchesDirty = false;
   uint64_t seenRevision = 0;
+  int appliedVsync = -1;  // the vertical-sync count last given to the window
   int appliedQuality = -1;
   bool shadowsOn = false;  // shadow maps drawn: the quality allows them and a light casts them
   int entityCount = 0;
@@ -799,6 +800,11 @@ void OgreBackend::render() {
   if (m.library.shaderWarmUpRequests() != m.warmUpsServed) {
     m.warmUpsServed = m.library.shaderWarmUpRequests();
     m.warmUpShaders();
+  }
+  if (m.world->clock().vsyncCount != m.appliedVsync) {  // the game may turn vertical sync on or off
+    m.appliedVsync = m.world->clock().vsyncCount;
+    m.window->setVSyncEnabled(m.appliedVsync > 0);
+    if (m.appliedVsync > 0) m.window->setVSyncInterval(static_cast<unsigned int>(m.appliedVsync));
   }
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
