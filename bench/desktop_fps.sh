@@ -13,6 +13,7 @@ for quality in 0 3; do
   rm -f "$script"
   echo "$out" | awk -v q="$quality" -v s="$scene" '
     { match($0, /"frame":[0-9]+/); f[NR] = substr($0, RSTART + 8, RLENGTH - 8) + 0
-      match($0, /"realSeconds":[0-9.e+-]+/); t[NR] = substr($0, RSTART + 14, RLENGTH - 14) + 0 }
-    END { if (NR >= 2) printf "%s quality %d: %.1f frames per second\n", s, q, (f[2] - f[1]) / (t[2] - t[1]) }'
+      match($0, /"realSeconds":[0-9.e+-]+/); t[NR] = substr($0, RSTART + 14, RLENGTH - 14) + 0
+      match($0, /"drawCalls":[0-9]+/); d[NR] = substr($0, RSTART + 12, RLENGTH - 12) + 0 }
+    END { if (NR >= 2) printf "%s quality %d: %.1f frames per second, %d draw calls a frame\n", s, q, (f[2] - f[1]) / (t[2] - t[1]), d[2] }'
 done

@@ -39,7 +39,7 @@ void addSessionCommands(Console& console, GameSession& session) {
     if (session.renderer) {
       const RenderStats& r = session.renderer->stats();
       out["render"] = {{"frames", r.frames}, {"cameras", r.cameras}, {"visibleRenderers", r.visibleRenderers},
-                       {"lights", r.lights}, {"qualityLevel", r.qualityLevel}};
+                       {"lights", r.lights}, {"qualityLevel", r.qualityLevel}, {"drawCalls", r.drawCalls}};
     }
     if (session.audio) out["voices"] = session.audio->voicesPlaying();
     return out;

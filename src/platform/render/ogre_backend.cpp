@@ -822,6 +822,11 @@ void OgreBackend::render() {
   const uint64_t frames = m.stats.frames;
   m.stats = countFrame(*m.world);
   m.stats.frames = frames + 1;
+  // Every target drawn this frame: the window, the scene texture and camera textures.
+  m.stats.drawCalls = static_cast<int>(m.window->getStatistics().batchCount);
+  if (m.sceneTexture) m.stats.drawCalls += static_cast<int>(m.sceneTexture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+  for (const auto& [name, texture] : m.renderTextures)
+    m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
 }
 
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }

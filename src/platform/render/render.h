@@ -259,6 +259,7 @@ struct RenderStats {
   int visibleRenderers = 0;     // renderers drawn, summed over cameras
   int lights = 0;               // active lights
   int qualityLevel = 0;         // the level the frame was drawn at
+  int drawCalls = 0;            // batches sent to the graphics card last frame (0 without one)
 };
 
 // A renderer the host picks. As an engine module it draws in World::render (frame step 6).
