@@ -1,6 +1,7 @@
 #include "platform/packages/register_package_types.h"
 
 #include "platform/core/reflection.h"
+#include "platform/packages/traffic_spawner.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/physics/register_physics_types.h"
 
@@ -16,6 +17,7 @@ void registerPackageTypes() {
   r.record<WheelPlacement>("WheelPlacement");
   r.record<TorquePoint>("TorquePoint");
   r.component<VehicleController>("VehicleController");
+  r.component<TrafficSpawner>("TrafficSpawner");
 }
 
 }  // namespace ravo
