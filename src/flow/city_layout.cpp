@@ -1,5 +1,6 @@
 #include "flow/city_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -88,6 +89,32 @@ void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const Stree
   addLamp(out, {centre.x + corner, kPavementHeight, centre.z + corner});
 }
 
+// The road's centre line from one city's exit to the other's.
+std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  const Vec3 a = roadExit(from, to, grid);
+  const Vec3 b = roadExit(to, from, grid);
+  const Vec3 outA = (a - from.center).normalized();
+  const Vec3 outB = (b - to.center).normalized();
+  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
+}
+
+// Moves each point of a centre line `offset` metres to the right of the way it is driven.
+std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
+    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
+    out.push_back(line[i] + right * offset + Vec3{0, kSurfaceTop, 0});
+  }
+  return out;
+}
+
+void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, float offset) {
+  lanes.push_back(rightOf(line, offset));
+  std::reverse(line.begin(), line.end());
+  lanes.push_back(rightOf(line, offset));
+}
+
 }  // namespace
 
 void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
@@ -133,19 +160,33 @@ Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& gri
 }
 
 std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
-  const Vec3 a = roadExit(from, to, grid);
-  const Vec3 b = roadExit(to, from, grid);
-  const Vec3 outA = (a - from.center).normalized();
-  const Vec3 outB = (b - to.center).normalized();
-  const Vec3 points[] = {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
+  const std::vector<Vec3> points = roadLine(from, to, grid);
   std::vector<WorldPiece> out;
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec3 d = points[i + 1] - points[i];
     const float length = d.length() + grid.roadWidth;  // overlaps the next piece at the bends
     const float heading = std::atan2(d.x, d.z) * 180 / kPi;
     out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, grid.roadWidth, length, heading));
   }
   return out;
+}
+
+std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> lanes;
+  const float half = city.halfSize(grid);
+  const float end = half + grid.streetWidth / 2;
+  for (int i = 0; i <= city.blocks; ++i) {
+    const float offset = static_cast<float>(i) * grid.pitch() - half;
+    addBothWays(lanes, {city.center + Vec3{offset, 0, -end}, city.center + Vec3{offset, 0, end}}, grid.streetWidth / 4);
+    addBothWays(lanes, {city.center + Vec3{-end, 0, offset}, city.center + Vec3{end, 0, offset}}, grid.streetWidth / 4);
+  }
+  return lanes;
+}
+
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> lanes;
+  addBothWays(lanes, roadLine(from, to, grid), grid.roadWidth / 4);
+  return lanes;
 }
 
 }  // namespace ravo

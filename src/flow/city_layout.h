@@ -4,7 +4,7 @@
 // centred on `center`. Each block has a raised pavement, up to four buildings of varied size and
 // colour (some lots are small parks) and street lamp posts at two corners. Roads join two cities:
 // each leaves from the middle of the city side facing the other, runs out, and goes straight
-// to the other city. The same description always gives the same pieces (own random numbers,
+// to the other city. Traffic lanes run on the right of streets and roads. The same description always gives the same pieces (own random numbers,
 // seeded per city). Units: metres, degrees; y up, ground at y = 0.
 #pragma once
 
@@ -54,6 +54,10 @@ struct WorldPiece {
 
 std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid);
 std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
+// Traffic lanes (driven first point to last, on the right of the centre line): both ways along
+// every street of a city, and both ways along the road between two cities.
+std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGrid& grid);
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
 // Where a road leaves `city` towards `other`: the middle of the facing side, on the ring street.
 Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid);
 

@@ -13,17 +13,33 @@ void CityWorld::onCreated() {
     if (city.finish) city.finish->setPosition(city.center);
   }
   Object* roadsRoot = world().createObject("Roads", &object());
-  for (const RoadLink& link : roads) buildRoad(link, *roadsRoot);
+  const std::vector<RoadLink> links = validRoads();
+  for (const RoadLink& link : links) build(layOutRoad(cities[link.from], cities[link.to], grid), *roadsRoot);
+  if (traffic) traffic->setLanes(lanes(links));
 }
 
-void CityWorld::buildRoad(const RoadLink& link, Object& parent) {
+std::vector<RoadLink> CityWorld::validRoads() const {
+  std::vector<RoadLink> out;
+  for (const RoadLink& link : roads)
+    if (joinsTwoCities(link)) out.push_back(link);
+  return out;
+}
+
+bool CityWorld::joinsTwoCities(const RoadLink& link) const {
   const int count = static_cast<int>(cities.size());
-  if (link.from < 0 || link.from >= count || link.to < 0 || link.to >= count || link.from == link.to) {
-    logWarning("CityWorld: road " + std::to_string(link.from) + "-" + std::to_string(link.to) +
-               " does not join two cities; skipped");
-    return;
-  }
-  build(layOutRoad(cities[link.from], cities[link.to], grid), parent);
+  if (link.from >= 0 && link.from < count && link.to >= 0 && link.to < count && link.from != link.to) return true;
+  logWarning("CityWorld: road " + std::to_string(link.from) + "-" + std::to_string(link.to) +
+             " does not join two cities; skipped");
+  return false;
+}
+
+std::vector<TrafficLane> CityWorld::lanes(const std::vector<RoadLink>& links) const {
+  std::vector<TrafficLane> out;
+  for (const CityPlan& city : cities)
+    for (std::vector<Vec3>& lane : streetLanes(city, grid)) out.emplace_back(std::move(lane));
+  for (const RoadLink& link : links)
+    for (std::vector<Vec3>& lane : roadLanes(cities[link.from], cities[link.to], grid)) out.emplace_back(std::move(lane));
+  return out;
 }
 
 void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
@@ -43,6 +59,7 @@ void CityWorld::describe(TypeBuilder<CityWorld>& t) {
   t.field("grid", &CityWorld::grid);
   t.field("cities", &CityWorld::cities);
   t.field("roads", &CityWorld::roads);
+  t.field("traffic", &CityWorld::traffic);
 }
 
 }  // namespace ravo

@@ -3,6 +3,7 @@
 // The scene holds only the compact description (street grid, cities, road links); the pieces
 // come from city_layout.h and are made as children of this object: static MeshRenderers and,
 // for solid pieces, BoxColliders. Each city's finish object is moved onto its middle crossing.
+// The street and road lanes go to the traffic spawner `traffic`, when set.
 // A road link naming a city that does not exist is skipped (logged).
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "flow/city_layout.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
+#include "platform/packages/traffic_spawner.h"
 
 namespace ravo {
 
@@ -19,6 +21,7 @@ class CityWorld : public Component {
   StreetGrid grid;
   std::vector<CityPlan> cities;
   std::vector<RoadLink> roads;
+  Ref<TrafficSpawner> traffic;  // receives the lanes
 
   static void describe(TypeBuilder<CityWorld>& t);
 
@@ -27,7 +30,9 @@ class CityWorld : public Component {
 
  private:
   void build(const std::vector<WorldPiece>& pieces, Object& parent);
-  void buildRoad(const RoadLink& link, Object& parent);
+  bool joinsTwoCities(const RoadLink& link) const;
+  std::vector<RoadLink> validRoads() const;  // the links that join two cities
+  std::vector<TrafficLane> lanes(const std::vector<RoadLink>& links) const;
 };
 
 }  // namespace ravo
