@@ -165,7 +165,7 @@ std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, con
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec3 d = points[i + 1] - points[i];
     const float length = d.length() + grid.roadWidth;  // overlaps the next piece at the bends
-    const float heading = std::atan2(d.x, d.z) * 180 / kPi;
+    const float heading = std::atan2(d.x, d.z) * kRadToDeg;
     out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, grid.roadWidth, length, heading));
   }
   return out;

@@ -134,6 +134,30 @@ TEST(CityLayout, NoBuildingStandsOnAStreetAndCitiesKeepApart) {
   }
 }
 
+// A car's width along one stretch of a traffic lane.
+Footprint laneStretch(const Vec3& a, const Vec3& b) {
+  const Vec3 d = b - a;
+  return {(a.x + b.x) / 2, (a.z + b.z) / 2, 1, d.length() / 2, std::atan2(d.x, d.z)};
+}
+
+TEST(CityLayout, TrafficLanesKeepClearOfBuildings) {
+  const WorldDescription d = gamePlayWorld();
+  std::vector<std::vector<Vec3>> lanes;
+  std::vector<WorldPiece> buildings;
+  for (const CityPlan& c : d.cities) {
+    for (const WorldPiece& b : named(layOutCity(c, d.grid), "Building")) buildings.push_back(b);
+    for (auto& lane : streetLanes(c, d.grid)) lanes.push_back(lane);
+  }
+  for (const RoadLink& r : d.roads)
+    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid))
+      lanes.push_back(lane);
+  EXPECT_GT(lanes.size(), 14u * 7);
+  for (const auto& lane : lanes)
+    for (size_t i = 1; i < lane.size(); ++i)
+      for (const WorldPiece& b : buildings)
+        EXPECT_FALSE(overlap(laneStretch(lane[i - 1], lane[i]), footprint(b))) << b.position.x << "," << b.position.z;
+}
+
 TEST(CityLayout, BuildingsVaryInColourAndHeight) {
   const WorldDescription d = gamePlayWorld();
   const std::vector<WorldPiece> buildings = named(layOutCity(d.cities[0], d.grid), "Building");
