@@ -15,10 +15,12 @@
 //
 // Other components find it through the object tagged "Manager" and share state through its
 // public flags. The vehicle's job trackers (CarManager, PickupManager, PenumpangManager) are
-// not built yet: their references stay empty and their flags are written only from outside.
+// looked up on the "Player" object by type name; until those types exist the references stay
+// empty, the lamp and wiper copies are skipped, and the job flags are written only from outside.
 //
-// Unsound cases handled: a stored vehicle index outside `Vehicle` creates nothing (logged); no
-// traffic spawner skips the traffic setting (logged); the overlay's opacity stays within 0..1;
+// Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
+// scene did not reference is looked up, and with none in the scene the traffic setting is
+// skipped (logged); the overlay's opacity stays within 0..1;
 // a scene that ScreenFadeIn cannot load clears the overlay again (logged); Example without a
 // target or rigid body does nothing.
 #pragma once
