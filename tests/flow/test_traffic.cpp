@@ -45,6 +45,16 @@ TEST_F(TrafficTest, KeepsItsNumberOfUntaggedCarsAndDropsToZero) {
   EXPECT_TRUE(cars().empty());
 }
 
+TEST_F(TrafficTest, NewLanesReplaceTheCarsOnTheOldOnes) {
+  spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 2000}}), TrafficLane({{3, 0, 2000}, {3, 0, 0}})});
+  t.frames(200, 0.02);
+  ASSERT_EQ(spawner->liveVehicles(), 4);
+  spawner->setLanes({TrafficLane({{50, 0, 0}, {50, 0, 2000}})});
+  t.frames(200, 0.02);
+  EXPECT_EQ(spawner->liveVehicles(), 4);
+  for (Object* c : cars()) EXPECT_NEAR(c->position().x, 50, 1e-3f);
+}
+
 TEST_F(TrafficTest, CarsQueueBehindThePlayerKeepingTheGap) {
   spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 400}})});
   player->setPositionAndRotation({0, 0, 250}, Quat::fromEuler({0, 180, 0}));  // facing the oncoming cars

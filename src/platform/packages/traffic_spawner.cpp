@@ -28,7 +28,12 @@ float speedBefore(float limit, float distance) { return std::sqrt(limit * limit 
 
 void TrafficSpawner::setNumberOfVehicles(int count) { numberOfVehicles = std::max(0, count); }
 
-void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) { lanes_ = std::move(lanes); }
+void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) {
+  for (const Car& c : cars_)  // they drive on the old lanes
+    if (c.body) world().destroy(c.body.get());
+  cars_.clear();
+  lanes_ = std::move(lanes);
+}
 
 void TrafficSpawner::onFrame() {
   Object* player = world().findWithTag("Player");

@@ -30,7 +30,7 @@ class TrafficSpawner : public Component {
   float rideHeight = 0.7f;            // m, car origin above the lane
 
   void setNumberOfVehicles(int count);  // negative counts as 0
-  void setLanes(std::vector<TrafficLane> lanes);
+  void setLanes(std::vector<TrafficLane> lanes);  // removes the cars on the old ones
   int liveVehicles() const { return static_cast<int>(cars_.size()); }
 
   static void describe(TypeBuilder<TrafficSpawner>& t);
