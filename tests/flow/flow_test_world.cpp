@@ -23,6 +23,13 @@ void registerOnce() {
 
 }  // namespace
 
+ProjectSettings FlowTestWorld::project(const TempContent& content) {
+  ProjectSettings p = content.project();
+  p.layers[11] = "Traffic";
+  p.layers[13] = "Trigger";
+  return p;
+}
+
 FlowTestWorld::FlowTestWorld() {
   registerOnce();
   world.provide<StoredPreferences>(&prefs);

@@ -20,9 +20,11 @@ class FlowTestWorld {
 
   void frames(int count, double seconds = 0.1);  // runs `count` frames of `seconds` each
   bool logged(const std::string& part) const;   // some log line contains `part`
+  // The test content's tags and layers plus the game's "Traffic" and "Trigger" layers.
+  static ProjectSettings project(const TempContent& content);
 
   TempContent content;
-  World world{content.project(), Content(content.root())};
+  World world{project(content), Content(content.root())};
   StoredPreferences prefs;
   std::vector<std::string> log;
 
