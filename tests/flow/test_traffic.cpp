@@ -94,6 +94,21 @@ TEST_F(TrafficTest, CarsSlowDownForABend) {
   EXPECT_LE(atBend, spawner->bendSpeed + 0.6f);
 }
 
+TEST_F(TrafficTest, CarsCrossingAJunctionDoNotDriveIntoEachOther) {
+  spawner->setLanes({TrafficLane({{0, 0, -150}, {0, 0, 150}}), TrafficLane({{-150, 0, 0}, {150, 0, 0}})});
+  spawner->minSpawnDistance = 0;
+  spawner->setNumberOfVehicles(6);
+  player->setPositionAndRotation({-60, 0, -60}, Quat::fromEuler({0, 45, 0}));  // looking at the junction
+  float closest = 1e9f;
+  for (int i = 0; i < 6000; ++i) {
+    t.frames(1, 0.02);
+    const std::vector<Object*> now = cars();
+    for (size_t a = 0; a < now.size(); ++a)
+      for (size_t b = a + 1; b < now.size(); ++b) closest = std::min(closest, (now[a]->position() - now[b]->position()).length());
+  }
+  EXPECT_GT(closest, 5);  // m between centres: clear of each other, not side by side
+}
+
 TEST_F(TrafficTest, CarsFarFromThePlayerAreRemovedAndNoneAppearWithoutLanesNearby) {
   spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 2000}})});
   t.frames(30, 0.02);

@@ -21,6 +21,15 @@ constexpr float kLaneHalfWidth = 2;    // m, the player counts as in the lane wi
 
 float flatDistance(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }
 
+// How far ahead along the unit direction `along` from `here` a point lies when it is in the lane
+// (within kLaneHalfWidth of the line); very far when it is behind or beside.
+float inPath(const Vec3& here, const Vec3& along, const Vec3& point) {
+  const Vec3 to = point - here;
+  const float ahead = to.x * along.x + to.z * along.z;
+  const float aside = std::fabs(to.x * along.z - to.z * along.x);
+  return ahead > 0 && aside < kLaneHalfWidth ? ahead : 1e30f;
+}
+
 // Highest speed from which the car can still slow to `limit` within `distance`.
 float speedBefore(float limit, float distance) { return std::sqrt(limit * limit + 2 * kBraking * std::max(0.0f, distance)); }
 
@@ -88,15 +97,15 @@ bool TrafficSpawner::laneClear(size_t lane, float distance) const {
 
 float TrafficSpawner::room(const Car& car, const Vec3& player) const {
   const TrafficLane& lane = lanes_[car.lane];
-  float ahead = 1e30f;
-  for (const Car& other : cars_)
-    if (other.lane == car.lane && other.distance > car.distance) ahead = std::min(ahead, other.distance - car.distance);
   const Vec3 here = lane.pointAt(car.distance);
   const Vec3 along = lane.pointAt(car.distance + 1) - here;
-  const Vec3 toPlayer = player - here;
-  const float playerAhead = toPlayer.x * along.x + toPlayer.z * along.z;
-  const float playerAside = std::fabs(toPlayer.x * along.z - toPlayer.z * along.x);
-  if (playerAhead > 0 && playerAside < kLaneHalfWidth) ahead = std::min(ahead, playerAhead);
+  float ahead = inPath(here, along, player);
+  for (const Car& other : cars_) {
+    if (&other == &car || !other.body) continue;
+    const bool sameLane = other.lane == car.lane;
+    if (sameLane && other.distance > car.distance) ahead = std::min(ahead, other.distance - car.distance);
+    if (!sameLane) ahead = std::min(ahead, inPath(here, along, other.body->position()));  // crossing its way
+  }
   return std::max(0.0f, ahead - gap);
 }
 

@@ -4,7 +4,8 @@
 // are copies of the `vehicles` templates, untagged, on the "Traffic" layer, with their physics
 // body kinematic and their vehicle controller off: the spawner drives them along its lanes
 // (set from code by whoever lays out the roads). Each car cruises, slows for bends ahead, and
-// keeps `gap` to the car ahead on its lane and to the player's vehicle standing in its way. Cars
+// keeps `gap` to the car ahead on its lane and to anything in its way: the player's vehicle, or
+// a car crossing its lane at a junction (cars do not otherwise take turns at junctions). Cars
 // farther than `keepRadius` from the player, or at the end of their lane, are removed; new ones
 // appear on lanes at least `minSpawnDistance` away, in front of the player.
 // Units: metres, seconds.
