@@ -1,16 +1,25 @@
 #include "flow/register_flow_types.h"
 
 #include "flow/car_menu_manager.h"
+#include "flow/city_world.h"
+#include "flow/game_manager.h"
 #include "flow/menu_manager.h"
-
+#include "flow/player_manager.h"
 #include "platform/core/reflection.h"
 
 namespace ravo {
 
 void registerFlowTypes() {
-  // One line per component type of this layer: typeRegistry().component<T>("T").
-  if (!typeRegistry().find("MenuManager")) typeRegistry().component<MenuManager>("MenuManager");  // once per process
-  if (!typeRegistry().find("CarMenuManager")) typeRegistry().component<CarMenuManager>("CarMenuManager");  // once per process
+  TypeRegistry& r = typeRegistry();
+  if (r.find("MenuManager")) return;  // once per process: a second session in one program reuses them
+  r.component<MenuManager>("MenuManager");
+  r.component<CarMenuManager>("CarMenuManager");
+  r.record<StreetGrid>("StreetGrid");
+  r.record<CityPlan>("CityPlan");
+  r.record<RoadLink>("RoadLink");
+  r.component<GameManager>("GameManager");
+  r.component<PlayerManager>("PlayerManager");
+  r.component<CityWorld>("CityWorld");
 }
 
 }  // namespace ravo

@@ -6,6 +6,7 @@
 #include "platform/packages/vehicle_audio.h"
 #include "platform/packages/sky_clock.h"
 #include "platform/packages/car_movement.h"
+#include "platform/packages/traffic_spawner.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
 #include "platform/physics/register_physics_types.h"
@@ -30,6 +31,7 @@ void registerPackageTypes() {
   r.component<WaypointMover>("WaypointMover");
   r.component<SkyClock>("SkyClock");
   r.component<CarMovement>("CarMovement");
+  r.component<TrafficSpawner>("TrafficSpawner");
 }
 
 }  // namespace ravo

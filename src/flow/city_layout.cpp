@@ -1,0 +1,192 @@
+#include "flow/city_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravo {
+
+namespace {
+
+constexpr float kSurfaceTop = 0.02f;     // m, streets and roads stand this far above the ground
+constexpr float kSurfaceDepth = 0.1f;    // m
+constexpr float kPavementHeight = 0.15f; // m, kerb height
+constexpr float kRoadLeadOut = 30;       // m, straight run out of a city before turning
+constexpr float kLampHeight = 6;         // m
+constexpr float kParkChance = 0.15f;
+const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
+
+// Small deterministic random numbers (splitmix64), the same on every platform.
+class Dice {
+ public:
+  explicit Dice(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  float unit() {  // 0..1
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<float>((z ^ (z >> 31)) >> 40) / static_cast<float>(1ull << 24);
+  }
+  float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+  int index(int count) { return std::min(count - 1, static_cast<int>(unit() * static_cast<float>(count))); }
+
+ private:
+  uint64_t state_;
+};
+
+WorldPiece box(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading = 0) {
+  WorldPiece p;
+  p.name = std::move(name);
+  p.position = centre;
+  p.heading = heading;
+  p.mesh.shape = MeshShape::Box;
+  p.mesh.size = size;
+  p.material = std::move(material);
+  p.solid = solid;
+  return p;
+}
+
+// A flat driving surface whose top is just above the ground.
+WorldPiece surface(std::string name, Vec3 centre, float width, float length, float heading = 0) {
+  return box(std::move(name), {centre.x, kSurfaceTop - kSurfaceDepth / 2, centre.z},
+             {width, kSurfaceDepth, length}, "Asphalt", true, heading);
+}
+
+void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
+  WorldPiece pole;
+  pole.name = "LampPost";
+  pole.position = {foot.x, foot.y + kLampHeight / 2, foot.z};
+  pole.mesh.shape = MeshShape::Cylinder;
+  pole.mesh.radius = 0.12f;
+  pole.mesh.height = kLampHeight;
+  pole.mesh.segments = 8;
+  pole.material = "LampPost";
+  out.push_back(pole);
+  out.push_back(box("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
+}
+
+void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale) {
+  if (dice.unit() < kParkChance) {
+    out.push_back(box("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    return;
+  }
+  const float w = dice.range(0.6f, 0.95f) * lotSize;
+  const float d = dice.range(0.6f, 0.95f) * lotSize;
+  const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
+  const char* colour = kBuildingColours[dice.index(static_cast<int>(std::size(kBuildingColours)))];
+  out.push_back(box("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
+}
+
+void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale) {
+  const float s = grid.blockSize;
+  out.push_back(box("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
+  const float lot = (s - 4) / 2;  // 2 m of pavement round the lots
+  for (int i = 0; i < 4; ++i) {
+    const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
+    const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
+    addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale);
+  }
+  const float corner = s / 2 - 0.8f;
+  addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
+  addLamp(out, {centre.x + corner, kPavementHeight, centre.z + corner});
+}
+
+// The road's centre line from one city's exit to the other's.
+std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  const Vec3 a = roadExit(from, to, grid);
+  const Vec3 b = roadExit(to, from, grid);
+  const Vec3 outA = (a - from.center).normalized();
+  const Vec3 outB = (b - to.center).normalized();
+  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
+}
+
+// Moves each point of a centre line `offset` metres to the right of the way it is driven.
+std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
+    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
+    out.push_back(line[i] + right * offset + Vec3{0, kSurfaceTop, 0});
+  }
+  return out;
+}
+
+void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, float offset) {
+  lanes.push_back(rightOf(line, offset));
+  std::reverse(line.begin(), line.end());
+  lanes.push_back(rightOf(line, offset));
+}
+
+}  // namespace
+
+void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
+  t.field("blockSize", &StreetGrid::blockSize, "m");
+  t.field("streetWidth", &StreetGrid::streetWidth, "m");
+  t.field("roadWidth", &StreetGrid::roadWidth, "m");
+}
+
+void CityPlan::describe(TypeBuilder<CityPlan>& t) {
+  t.field("name", &CityPlan::name);
+  t.field("center", &CityPlan::center, "m");
+  t.field("blocks", &CityPlan::blocks);
+  t.field("seed", &CityPlan::seed);
+  t.field("finish", &CityPlan::finish);
+}
+
+void RoadLink::describe(TypeBuilder<RoadLink>& t) {
+  t.field("from", &RoadLink::from);
+  t.field("to", &RoadLink::to);
+}
+
+std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid) {
+  std::vector<WorldPiece> out;
+  const float half = city.halfSize(grid);
+  const float span = 2 * half + grid.streetWidth;
+  out.push_back(surface("Streets", city.center, span, span));
+  Dice dice(static_cast<uint64_t>(city.seed));
+  for (int ix = 0; ix < city.blocks; ++ix)
+    for (int iz = 0; iz < city.blocks; ++iz) {
+      const Vec3 offset{(static_cast<float>(ix) + 0.5f) * grid.pitch() - half, 0,
+                        (static_cast<float>(iz) + 0.5f) * grid.pitch() - half};
+      const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
+      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle);  // taller towards the middle
+    }
+  return out;
+}
+
+Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid) {
+  const Vec3 d = other.center - city.center;
+  const float half = city.halfSize(grid);
+  if (std::fabs(d.x) > std::fabs(d.z)) return city.center + Vec3{d.x > 0 ? half : -half, 0, 0};
+  return city.center + Vec3{0, 0, d.z > 0 ? half : -half};
+}
+
+std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  const std::vector<Vec3> points = roadLine(from, to, grid);
+  std::vector<WorldPiece> out;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec3 d = points[i + 1] - points[i];
+    const float length = d.length() + grid.roadWidth;  // overlaps the next piece at the bends
+    const float heading = std::atan2(d.x, d.z) * kRadToDeg;
+    out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, grid.roadWidth, length, heading));
+  }
+  return out;
+}
+
+std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> lanes;
+  const float half = city.halfSize(grid);
+  const float end = half + grid.streetWidth / 2;
+  for (int i = 0; i <= city.blocks; ++i) {
+    const float offset = static_cast<float>(i) * grid.pitch() - half;
+    addBothWays(lanes, {city.center + Vec3{offset, 0, -end}, city.center + Vec3{offset, 0, end}}, grid.streetWidth / 4);
+    addBothWays(lanes, {city.center + Vec3{-end, 0, offset}, city.center + Vec3{end, 0, offset}}, grid.streetWidth / 4);
+  }
+  return lanes;
+}
+
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> lanes;
+  addBothWays(lanes, roadLine(from, to, grid), grid.roadWidth / 4);
+  return lanes;
+}
+
+}  // namespace ravo

@@ -1,0 +1,64 @@
+// City layout: the deterministic plan of the game's world, from a compact description.
+//
+// A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
+// centred on `center`. Each block has a raised pavement, up to four buildings of varied size and
+// colour (some lots are small parks) and street lamp posts at two corners. Roads join two cities:
+// each leaves from the middle of the city side facing the other, runs out, and goes straight
+// to the other city. Traffic lanes run on the right of streets and roads. The same description always gives the same pieces (own random numbers,
+// seeded per city). Units: metres, degrees; y up, ground at y = 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/reflection.h"
+#include "platform/render/render.h"
+
+namespace ravo {
+
+struct StreetGrid {
+  float blockSize = 36;    // m, side of one block
+  float streetWidth = 12;  // m, street between blocks, kerb to kerb
+  float roadWidth = 10;    // m, roads between cities
+  float pitch() const { return blockSize + streetWidth; }
+  static void describe(TypeBuilder<StreetGrid>& t);
+};
+
+struct CityPlan {
+  std::string name;
+  Vec3 center;             // m, the middle crossing
+  int blocks = 4;          // per side, even so the middle is a crossing
+  int seed = 1;            // varies the buildings
+  Ref<Object> finish;      // placed on the middle crossing
+  float halfSize(const StreetGrid& grid) const { return blocks / 2 * grid.pitch(); }  // centre to the ring street
+  static void describe(TypeBuilder<CityPlan>& t);
+};
+
+struct RoadLink {
+  int from = 0;  // index into the city list
+  int to = 1;
+  static void describe(TypeBuilder<RoadLink>& t);
+};
+
+// One generated thing to build: a shape with one material, optionally solid.
+struct WorldPiece {
+  std::string name;
+  Vec3 position;           // m, the shape's centre
+  float heading = 0;       // degrees about y
+  MeshDesc mesh;
+  std::string material;
+  bool solid = false;      // gets a BoxCollider of the mesh's size (boxes only)
+};
+
+std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid);
+std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
+// Traffic lanes (driven first point to last, on the right of the centre line): both ways along
+// every street of a city, and both ways along the road between two cities.
+std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGrid& grid);
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
+// Where a road leaves `city` towards `other`: the middle of the facing side, on the ring street.
+Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid);
+
+}  // namespace ravo

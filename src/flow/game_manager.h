@@ -1,0 +1,122 @@
+// GameManager: runs the gameplay scene from the object tagged "Manager".
+//
+// When created (before any component's first frame): vertical sync off, 60 frames per second,
+// then the stored steering mode ("Setir"), graphics level ("Graphic") and traffic density
+// ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic), and unless an active object
+// tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
+//
+// Before its first frame: takes the "Player" object as `target`, fades the screen in from opaque
+// (ScreenFadeOut, speed 0.5), activates the finish object of the stored city ("Kota": "" or
+// "satu" -> FinishSatu ... "tujuh" -> FinishTujuh, anything else none) and re-finds the spawner.
+//
+// Every frame: drivingTimer runs down to 0; once `Finish` is set the finish panel is shown and
+// the controls and top bar hidden (from the next frame, and forced every frame after); the
+// passenger, pick-up and put-down buttons follow `Penumpang`, `Pickup`, `Put` and `Status`.
+//
+// Other components find it through the object tagged "Manager" and share state through its
+// public flags. The vehicle's job trackers (CarManager, PickupManager, PenumpangManager) are
+// looked up on the "Player" object by type name; until those types exist the references stay
+// empty, the lamp and wiper copies are skipped, and the job flags are written only from outside.
+//
+// Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
+// scene did not reference is looked up, and with none in the scene the traffic setting is
+// skipped (logged); the overlay's opacity stays within 0..1;
+// a scene that ScreenFadeIn cannot load clears the overlay again (logged); Example without a
+// target or rigid body does nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+#include "platform/packages/traffic_spawner.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui_elements.h"
+
+namespace ravo {
+
+class StoredPreferences;
+
+class GameManager : public Component {
+ public:
+  // The vehicle copy made when the manager was created; empty once its scene has gone.
+  static Ref<Object> Player;
+
+  std::vector<TemplateRef> Vehicle;  // the driveable vehicle of each index, the menu's order
+
+  // Scene UI.
+  Ref<Object> PanelTopMenu, PanelKontrol, PanelFinish, PanelMap, Minimap;
+  Ref<Object> tombolBike, tombolCar, tombolTrain, tombolHelicopter, tombolPlane, tombolBoat;
+  Ref<Object> ControlPlayer, ControlMobil, ControlMotor, ControlKeretaApi, ControlHelicopter,
+      ControlBoat, ControlPesawat, ControlNone;
+  Ref<Object> ButtonPenumpang, ButtonPickup, ButtonPut;
+  Ref<Object> KontrolSetirKiri;  // panel of the on-screen steering wheel
+  Ref<Object> KontrolTombol;     // panel of the two steering buttons
+  Ref<Image> screenFade;         // full-screen fade overlay; the scene starts it transparent
+  Ref<UiGroup> PanelSembunyi;    // the on-screen controls the hide button fades
+
+  Ref<TrafficSpawner> spawner;   // set in the scene (used when created), re-found at start
+
+  // The cargo job in hand, copied from the pick-up tracker.
+  Ref<Object> Barang, TandaStart, TandaFinish, PutPoint;
+  float mass = 0;                // kg
+  Ref<RigidBody> rb;             // the vehicle body whose mass the cargo job changes
+
+  // The vehicle's lamps and wipers, copied from its CarManager.
+  Ref<Object> LampuUtama, LampuJauh, LampuRetingKiri, LampuRetingKanan;
+  Ref<MeshRenderer> LampuDepan, LampuBelakang;
+  MaterialRef LampuMati, LampuKuning, LampuPutih, LampuMerah;
+  Ref<Object> LampuStrobo;       // strobe light set (scene)
+
+  // The finish point of city route 1 to 7; the scene leaves all seven inactive.
+  Ref<Object> FinishSatu, FinishDua, FinishTiga, FinishEmpat, FinishLima, FinishEnam, FinishTujuh;
+
+  float drivingTimer = 0;        // s, board/leave lock-out left; never below 0
+  bool Finish = false;           // the finish has been reached
+  bool Status = false;           // a cargo is loaded
+  bool suspended = true;         // passenger boarding state
+  bool Penumpang = false;        // at a passenger stop
+  bool Pickup = false;           // at a cargo pick-up point
+  bool Put = false;              // at a cargo put-down point
+  bool driving = false;          // the player asked to be in a vehicle
+
+  // Stored settings, applied when the manager is created.
+  void PilihKemudi();   // "Setir": which steering panel shows
+  void PilihGraphic();  // "Graphic": the engine quality level
+  void PilihTraffic();  // "Traffic": the spawner's number of vehicles
+
+  void analisaFinish();  // shows the finish panel once `Finish` is set
+
+  // Overlay from opaque to clear, lowering opacity by speed per second; nothing if it starts
+  // above 0.
+  Sequence ScreenFadeOut(float speed);
+  // Overlay from clear to opaque at speed per second, then loads `scene`.
+  Sequence ScreenFadeIn(float speed, std::string scene);
+  void Example();  // after 3 s, makes the target's rigid body kinematic
+
+  static void describe(TypeBuilder<GameManager>& t);
+
+ protected:
+  void onCreated() override;
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  StoredPreferences& prefs() const;
+  void createStoredVehicle();
+  void activateStoredFinish();
+  void showJobButtons();
+  void setOverlayOpacity(float opacity);
+  Sequence makeTargetKinematic();
+
+  Ref<Object> target;             // the object tagged "Player" at start
+  // The vehicle's job trackers: the "Player" object when it carries one (types not built yet).
+  Ref<Object> carManager, pickupManager, penumpangManager;
+  Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
+  Ref<Animator> animWiperKiri, animWiperKanan;
+};
+
+}  // namespace ravo

@@ -1,0 +1,137 @@
+# The gameplay scene manager: console play-throughs of the gameplay scene on the game's content,
+# plus the test scenes of content/ (copied together before the tests run).
+set(GAMEPLAY_CONTENT ${CMAKE_CURRENT_BINARY_DIR}/gameplay_content)
+add_custom_target(gameplay_test_content ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${GAMEPLAY_CONTENT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/gameplay_content ${GAMEPLAY_CONTENT}
+  COMMENT "Flow test content")
+
+set(GAMEPLAY_DATA ${CMAKE_CURRENT_BINARY_DIR}/gameplay_data)
+set(GAMEPLAY_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/gameplay_scripts)
+set(GAMEPLAY_CHECK ${CMAKE_CURRENT_SOURCE_DIR}/check_replies.sh)
+add_test(NAME gameplay.clean_stores COMMAND ${CMAKE_COMMAND} -E rm -rf ${GAMEPLAY_DATA})
+set_tests_properties(gameplay.clean_stores PROPERTIES FIXTURES_SETUP gameplay_fresh)
+
+# gameplay_play(NAME SCRIPT [CMD PATTERN ...] [DT SECONDS]): plays SCRIPT from a fresh store and checks
+# the last reply of each CMD against PATTERN.
+function(gameplay_play name script)
+  cmake_parse_arguments(P "" "DT" "" ${ARGN})
+  set(dt 0.0166667)
+  if(P_DT)
+    set(dt ${P_DT})
+  endif()
+  add_test(NAME gameplay.${name}
+    COMMAND ${GAMEPLAY_CHECK} ${P_UNPARSED_ARGUMENTS} -- $<TARGET_FILE:ravo-drive> --headless --content ${GAMEPLAY_CONTENT}
+            --data-dir ${GAMEPLAY_DATA}/${name} --dt ${dt} --script ${script})
+  set_tests_properties(gameplay.${name} PROPERTIES FIXTURES_REQUIRED gameplay_fresh)
+endfunction()
+
+# Writes a script from a template, with the variables of the calling scope filled in.
+function(gameplay_script out template)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/scripts/${template}.txt.in ${GAMEPLAY_SCRIPTS}/${out}.txt @ONLY)
+endfunction()
+
+gameplay_play(fresh_start ${CMAKE_CURRENT_SOURCE_DIR}/scripts/gameplay_fresh_start.txt
+  engine "\"qualityLevel\":2,.*\"targetFrameRate\":60,.*\"vsyncCount\":0" find "\"value\":\\[\"/Hatchback\"\\]")
+foreach(dt 0.0166667 0.05)
+  gameplay_play(driving_timer_${dt} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/driving_timer.txt DT ${dt})
+endforeach()
+foreach(name finish_panel job_buttons example drive_through)
+  gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
+endforeach()
+gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
+
+# "CarID" -> the vehicle created.
+foreach(row "0 Hatchback" "1 Sedan" "2 Pickup" "3 Suv" "4 CityBus" "5 BoxTruck")
+  separate_arguments(row)
+  list(GET row 0 CARID)
+  list(GET row 1 VEHICLE)
+  gameplay_script(stored_vehicle_${CARID} stored_vehicle)
+  gameplay_play(stored_vehicle_${CARID} ${GAMEPLAY_SCRIPTS}/stored_vehicle_${CARID}.txt find "\"value\":\\[\"/${VEHICLE}\"\\]")
+endforeach()
+
+# "Kota" -> the one active finish ("-" none).
+set(CITIES Satu Dua Tiga Empat Lima Enam Tujuh)
+foreach(row "empty|Satu" "satu|Satu" "dua|Dua" "tujuh|Tujuh" "Satu|-" "delapan|-")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 case)
+  list(GET row 1 active)
+  set(KOTA ${case})
+  if(case STREQUAL "empty")
+    set(KOTA "")
+  endif()
+  foreach(city ${CITIES})
+    if(city STREQUAL active)
+      set(${city} true)
+    else()
+      set(${city} false)
+    endif()
+  endforeach()
+  gameplay_script(city_finish_${case} city_finish)
+  gameplay_play(city_finish_${case} ${GAMEPLAY_SCRIPTS}/city_finish_${case}.txt)
+endforeach()
+
+# "Setir" | "Graphic" | "Traffic" -> wheel panel, button panel, quality level, traffic vehicles.
+# Unrecognised values leave the earlier quality level (3) and the scene's 12 vehicles.
+set(SETTINGS
+  "empty||||true|false|2|10"
+  "low|Tombol|Low|Low|false|true|0|5"
+  "medium|Tilt|Medium|Medium|false|false|1|10"
+  "high|Kiri|High|High|true|false|3|20"
+  "right|Kanan|Ultra|Heavy|true|false|3|12"
+  "wrong_case|tombol|high|low|true|false|3|12")
+foreach(row ${SETTINGS})
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 case)
+  list(GET row 1 SETIR)
+  list(GET row 2 GRAPHIC)
+  list(GET row 3 TRAFFIC)
+  list(GET row 4 WHEEL)
+  list(GET row 5 BUTTONS)
+  list(GET row 6 QUALITY)
+  list(GET row 7 VEHICLES)
+  gameplay_script(settings_${case} settings)
+  gameplay_play(settings_${case} ${GAMEPLAY_SCRIPTS}/settings_${case}.txt engine "\"qualityLevel\":${QUALITY},")
+endforeach()
+
+# Ready-placed vehicles: "CarID" -> the one activated ("-" none).
+foreach(row "0|Player1" "2|Player3" "5|Player6" "6|-" "-1|-")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 CARID)
+  list(GET row 1 ACTIVE)
+  set(pattern "\"value\":\\[\"/${ACTIVE}\"\\]")
+  if(ACTIVE STREQUAL "-")
+    set(pattern "\"value\":\\[\\]")
+  endif()
+  foreach(i 1 2 3 4 5 6)
+    if(ACTIVE STREQUAL "Player${i}")
+      set(Player${i} true)
+    else()
+      set(Player${i} false)
+    endif()
+  endforeach()
+  gameplay_script(ready_vehicles_${CARID} ready_vehicles)
+  gameplay_play(ready_vehicles_${CARID} ${GAMEPLAY_SCRIPTS}/ready_vehicles_${CARID}.txt find "${pattern}")
+endforeach()
+
+# The scene manager and the world's layout through a real World.
+add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_traffic.cpp test_finish_gate.cpp)
+target_compile_definitions(test_gameplay PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+target_link_libraries(test_gameplay PRIVATE ravo_flow ravo_test_support GTest::gtest_main ravo_warnings)
+gtest_discover_tests(test_gameplay)
+
+# "Traffic" -> the traffic cars driving in the gameplay scene after 3 seconds.
+foreach(row "Low|5" "Medium|10" "High|20")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 TRAFFIC)
+  list(GET row 1 count)
+  gameplay_script(traffic_${TRAFFIC} traffic)
+  gameplay_play(traffic_${TRAFFIC} ${GAMEPLAY_SCRIPTS}/traffic_${TRAFFIC}.txt
+    6 "\"value\":\\[\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
+endforeach()
+
+# The desktop host under a display (Xvfb in `make test`): a city street, checked.
+add_test(NAME gameplay.desktop_street
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gameplay_screenshot.sh $<TARGET_FILE:ravo-drive> $<TARGET_FILE:check_png>
+          ${CMAKE_CURRENT_BINARY_DIR}/gameplay_desktop)
+set_tests_properties(gameplay.desktop_street PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,0 +1,98 @@
+// GameManager through a real World: the fades that leave the scene, an overlay that starts
+// opaque, the traffic spawner found or missing, and the created vehicle's class-wide reference.
+#include <gtest/gtest.h>
+
+#include "flow/game_manager.h"
+#include "flow_test_world.h"
+#include "platform/ui/ui_elements.h"
+
+namespace ravo {
+namespace {
+
+// A manager scene; `extra` adds top-level objects, `fields` adds GameManager fields.
+std::string managerScene(float overlayOpacity, const std::string& fields = "", const std::string& extra = "") {
+  return R"({"objects": [)" + extra + R"(
+    {"name": "Fade", "components": [{"type": "Image", "color": [0, 0, 0, )" + std::to_string(overlayOpacity) + R"(]}]},
+    {"name": "Manager", "tag": "Manager", "transform": {"position": [1, 2, 3]},
+     "components": [{"type": "GameManager", "Vehicle": ["Car"], "screenFade": "/Fade:Image")" + fields + R"(}]}]})";
+}
+
+class GameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.content.templ("Car", R"({"name": "Car", "tag": "Player"})");
+    t.content.scene("Elsewhere", R"({"objects": [{"name": "Other"}]})");
+  }
+  GameManager& manager() { return *t.world.findByPath("/Manager")->getComponent<GameManager>(); }
+  float overlay() { return t.world.findByPath("/Fade")->getComponent<Image>()->color.a; }
+
+  test::FlowTestWorld t;
+};
+
+TEST_F(GameManagerTest, FadeInCoversTheScreenThenLoadsTheScene) {
+  t.content.scene("Here", managerScene(0));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(25);  // the start fade-out is over
+  manager().startSequence(manager().ScreenFadeIn(1, "Elsewhere"));
+  t.frames(5);
+  EXPECT_NEAR(overlay(), 0.5f, 0.11f);
+  EXPECT_EQ(t.world.sceneName(), "Here");
+  t.frames(7);
+  EXPECT_EQ(t.world.sceneName(), "Elsewhere");
+}
+
+TEST_F(GameManagerTest, FadeInToAMissingSceneUncoversTheScreenAndSaysSo) {
+  t.content.scene("Here", managerScene(0));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(25);
+  manager().startSequence(manager().ScreenFadeIn(2, "Nowhere"));
+  t.frames(8);
+  EXPECT_EQ(t.world.sceneName(), "Here");
+  EXPECT_FLOAT_EQ(overlay(), 0);
+  EXPECT_TRUE(t.logged("\"Nowhere\" cannot be loaded"));
+}
+
+TEST_F(GameManagerTest, AnOverlayThatStartsOpaqueStaysOpaque) {
+  t.content.scene("Here", managerScene(1));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(40);
+  EXPECT_FLOAT_EQ(overlay(), 1);
+}
+
+TEST_F(GameManagerTest, FadeOutEndsExactlyClear) {
+  t.content.scene("Here", managerScene(0));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(1, 0.3);
+  EXPECT_NEAR(overlay(), 0.85f, 1e-4f);
+  t.frames(7, 0.3);
+  EXPECT_FLOAT_EQ(overlay(), 0);  // never below 0
+}
+
+TEST_F(GameManagerTest, TrafficDensityReachesASpawnerTheSceneDidNotReference) {
+  t.prefs.writeString("Traffic", "High");
+  t.content.scene("Here", managerScene(0, "", R"({"name": "Traffic", "components": [{"type": "TrafficSpawner"}]},)"));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  EXPECT_EQ(t.world.findByPath("/Traffic")->getComponent<TrafficSpawner>()->numberOfVehicles, 20);
+}
+
+TEST_F(GameManagerTest, NoTrafficSpawnerSkipsTheSettingWithALogLine) {
+  t.prefs.writeString("Traffic", "Low");
+  t.content.scene("Here", managerScene(0));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(3);
+  EXPECT_TRUE(t.logged("no traffic spawner"));
+  EXPECT_FALSE(manager().spawner);
+}
+
+TEST_F(GameManagerTest, TheCreatedVehicleIsHeldUntilItsSceneEnds) {
+  t.content.scene("Here", managerScene(0));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  ASSERT_TRUE(GameManager::Player);
+  EXPECT_EQ(GameManager::Player->name(), "Car");
+  EXPECT_NEAR(GameManager::Player->position().z, 3, 1e-5f);
+  ASSERT_TRUE(t.world.loadScene("Elsewhere"));
+  EXPECT_FALSE(GameManager::Player);
+}
+
+}  // namespace
+}  // namespace ravo

@@ -1,0 +1,122 @@
+// The traffic spawner through a real World, on hand-made lanes: it keeps its number of cars,
+// queues them behind the player's vehicle with the gap, slows them for a bend, and removes them
+// when the player is far away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow_test_world.h"
+#include "platform/packages/traffic_spawner.h"
+
+namespace ravo {
+namespace {
+
+class TrafficTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.content.templ("Car", R"({"name": "Car", "tag": "Player"})");
+    t.content.scene("Road", R"({"objects": [
+      {"name": "Player", "tag": "Player"},
+      {"name": "Traffic", "components": [{"type": "TrafficSpawner", "vehicles": ["Car"], "numberOfVehicles": 4}]}]})");
+    ASSERT_TRUE(t.world.loadScene("Road"));
+    spawner = t.world.findByPath("/Traffic")->getComponent<TrafficSpawner>();
+    player = t.world.findByPath("/Player");
+  }
+  std::vector<Object*> cars() const {
+    std::vector<Object*> out;
+    for (Object* c : spawner->object().children())
+      if (!c->isDestroyed()) out.push_back(c);
+    return out;
+  }
+
+  test::FlowTestWorld t;
+  TrafficSpawner* spawner = nullptr;
+  Object* player = nullptr;
+};
+
+TEST_F(TrafficTest, KeepsItsNumberOfUntaggedCarsAndDropsToZero) {
+  spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 2000}})});
+  t.frames(30, 0.02);
+  EXPECT_EQ(spawner->liveVehicles(), 4);
+  EXPECT_EQ(t.world.findAllWithTag("Player").size(), 1u);
+  spawner->setNumberOfVehicles(0);
+  t.frames(2, 0.02);
+  EXPECT_EQ(spawner->liveVehicles(), 0);
+  EXPECT_TRUE(cars().empty());
+}
+
+TEST_F(TrafficTest, NewLanesReplaceTheCarsOnTheOldOnes) {
+  spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 2000}}), TrafficLane({{3, 0, 2000}, {3, 0, 0}})});
+  t.frames(200, 0.02);
+  ASSERT_EQ(spawner->liveVehicles(), 4);
+  spawner->setLanes({TrafficLane({{50, 0, 0}, {50, 0, 2000}})});
+  t.frames(200, 0.02);
+  EXPECT_EQ(spawner->liveVehicles(), 4);
+  for (Object* c : cars()) EXPECT_NEAR(c->position().x, 50, 1e-3f);
+}
+
+TEST_F(TrafficTest, CarsQueueBehindThePlayerKeepingTheGap) {
+  spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 400}})});
+  player->setPositionAndRotation({0, 0, 250}, Quat::fromEuler({0, 180, 0}));  // facing the oncoming cars
+  t.frames(3000, 0.02);
+  std::vector<float> z;
+  for (Object* c : cars()) z.push_back(c->position().z);
+  ASSERT_EQ(z.size(), 4u);
+  std::sort(z.begin(), z.end());
+  EXPECT_LE(z.back(), 250 - spawner->gap + 0.1f);
+  for (size_t i = 1; i < z.size(); ++i) EXPECT_GE(z[i] - z[i - 1], spawner->gap - 0.1f);
+}
+
+TEST_F(TrafficTest, CarsSlowDownForABend) {
+  const Vec3 bend{0, 0, 150};
+  spawner->setLanes({TrafficLane({{0, 0, 0}, bend, {150, 0, 150}})});
+  spawner->setNumberOfVehicles(1);
+  spawner->minSpawnDistance = 0;
+  player->setPosition({-20, 0, 60});
+  float fastest = 0, atBend = 0;
+  Vec3 last;
+  Object* car = nullptr;
+  for (int i = 0; i < 4000; ++i) {
+    t.frames(1, 0.02);
+    std::vector<Object*> now = cars();
+    Object* current = now.empty() ? nullptr : now.front();
+    if (current && current == car) {
+      const float speed = (current->position() - last).length() / 0.02f;
+      fastest = std::max(fastest, speed);
+      const Vec3 p = current->position();
+      if (p.z > bend.z - 0.1f && p.x >= 0 && p.x < 3) atBend = std::max(atBend, speed);  // just through the turn
+    }
+    car = current;
+    if (car) last = car->position();
+  }
+  EXPECT_GT(fastest, spawner->cruiseSpeed - 0.5f);
+  EXPECT_GT(atBend, 0);  // it did pass the bend
+  EXPECT_LE(atBend, spawner->bendSpeed + 0.6f);
+}
+
+TEST_F(TrafficTest, CarsCrossingAJunctionDoNotDriveIntoEachOther) {
+  spawner->setLanes({TrafficLane({{0, 0, -150}, {0, 0, 150}}), TrafficLane({{-150, 0, 0}, {150, 0, 0}})});
+  spawner->minSpawnDistance = 0;
+  spawner->setNumberOfVehicles(6);
+  player->setPositionAndRotation({-60, 0, -60}, Quat::fromEuler({0, 45, 0}));  // looking at the junction
+  float closest = 1e9f;
+  for (int i = 0; i < 6000; ++i) {
+    t.frames(1, 0.02);
+    const std::vector<Object*> now = cars();
+    for (size_t a = 0; a < now.size(); ++a)
+      for (size_t b = a + 1; b < now.size(); ++b) closest = std::min(closest, (now[a]->position() - now[b]->position()).length());
+  }
+  EXPECT_GT(closest, 5);  // m between centres: clear of each other, not side by side
+}
+
+TEST_F(TrafficTest, CarsFarFromThePlayerAreRemovedAndNoneAppearWithoutLanesNearby) {
+  spawner->setLanes({TrafficLane({{0, 0, 0}, {0, 0, 2000}})});
+  t.frames(30, 0.02);
+  ASSERT_EQ(spawner->liveVehicles(), 4);
+  player->setPosition({5000, 0, 0});
+  t.frames(5, 0.02);
+  EXPECT_EQ(spawner->liveVehicles(), 0);
+}
+
+}  // namespace
+}  // namespace ravo
