@@ -181,6 +181,7 @@ struct OgreBackend::Impl {
   void start();
   void startShaders();
   void warmUpShaders();
+  void syncFog();
   void applyQuality(int level, bool shadowCasters);
   void syncMaterials();
   Ogre::MaterialPtr material(std::string_view name, bool receivesShadows = true);
@@ -337,6 +338,23 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   batchesDirty = true;
   generator.invalidateScheme(kScheme());
   updateSceneTarget();
+}
+
+// ---------------------------------------------------------------------------- fog
+
+// Distance fog in the sky's colour (the first screen camera's clear colour), thickening towards
+// the quality level's draw distance so far things fade out instead of popping.
+void OgreBackend::Impl::syncFog() {
+  const Camera* sky = nullptr;
+  for (const Camera* c : camerasInDrawOrder(*world))
+    if (c->targetTexture.empty() && !c->clearDepthOnly) {
+      sky = c;
+      break;
+    }
+  if (!sky) return;
+  const float end = qualityLevel(appliedQuality).drawDistance;
+  const Color& c = sky->clearColor;
+  scene->setFog(Ogre::FOG_LINEAR, Ogre::ColourValue(c.r, c.g, c.b), 0, end * 0.55f, end);
 }
 
 // ---------------------------------------------------------------------------- render scale, MSAA
@@ -806,6 +824,7 @@ void OgreBackend::render() {
     m.window->setVSyncEnabled(m.appliedVsync > 0);
     if (m.appliedVsync > 0) m.window->setVSyncInterval(static_cast<unsigned int>(m.appliedVsync));
   }
+  m.syncFog();
   m.syncCameras();  // first: cameras may make the render textures materials sample
   m.syncMaterials();
   m.syncRenderers();
