@@ -76,16 +76,34 @@ class ShaderResolver : public Ogre::MaterialManager::Listener {
 
 // Flips the vertex winding while cameras marked invertCulling draw (mirrors). The scene manager
 // sets the winding itself when a viewport starts, so it is flipped as each render queue starts.
+// It also runs the cameras' hooks (CameraHooks) around each camera's viewport, putting back
+// into OGRE what a pre-cull hook changed of its camera.
 class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTargetListener {
  public:
   std::set<const Ogre::Viewport*> inverted;
+  std::map<const Ogre::Viewport*, Ref<Camera>> hooked;   // viewport -> its camera, this frame
+  std::function<void(const Camera&)> reapply;            // a camera's settings into OGRE again
   Ogre::SceneManager* scene = nullptr;
   void renderQueueStarted(Ogre::uint8, const Ogre::String&, bool&) override {
     if (inverted.contains(scene->getCurrentViewport()))
       Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(true);
   }
-  void postViewportUpdate(const Ogre::RenderTargetViewportEvent&) override {
+  void preViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
+    Camera* c = cameraOf(e.source);
+    if (!c) return;
+    callCameraHooks(*c, CameraStage::PreCull);
+    if (reapply) reapply(*c);
+    callCameraHooks(*c, CameraStage::PreRender);
+  }
+  void postViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
+    if (Camera* c = cameraOf(e.source)) callCameraHooks(*c, CameraStage::PostRender);
+  }
+
+ private:
+  Camera* cameraOf(const Ogre::Viewport* v) const {
+    auto it = hooked.find(v);
+    return it == hooked.end() ? nullptr : it->second.get();
   }
 };
 
@@ -182,6 +200,7 @@ struct OgreBackend::Impl {
   void startShaders();
   void warmUpShaders();
   void syncFog();
+  void applyCamera(const Camera& camera, CameraEntry& e);
   void applyQuality(int level, bool shadowCasters);
   void syncMaterials();
   Ogre::MaterialPtr material(std::string_view name, bool receivesShadows = true);
@@ -231,6 +250,9 @@ void OgreBackend::Impl::start() {
   scene->addRenderQueueListener(overlays);
   scene->addRenderQueueListener(&flipper);
   flipper.scene = scene;
+  flipper.reapply = [this](const Camera& c) {
+    if (auto it = cameras.find(&c); it != cameras.end() && it->second.camera) applyCamera(c, it->second);
+  };
   scene->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.33f));
   scene->setShadowTextureSelfShadow(true);
   scene->setShadowFarDistance(80);
@@ -733,8 +755,29 @@ void OgreBackend::Impl::dropCamera(CameraEntry& e) {
   e = {};
 }
 
+// A camera's settings and placement into its OGRE camera and viewport.
+void OgreBackend::Impl::applyCamera(const Camera& cam, CameraEntry& e) {
+  const Camera* c = &cam;
+  const ViewRect& r = c->viewport;
+  e.viewport->setDimensions(r.x, 1 - r.y - r.height, r.width, r.height);  // OGRE's rect is from the top
+  e.viewport->setBackgroundColour(toOgre(c->clearColor));
+  e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
+  e.viewport->setVisibilityMask(c->cullingMask);
+  e.viewport->setShadowsEnabled(shadowsOn);
+  if (c->invertCulling) flipper.inverted.insert(e.viewport);
+  else flipper.inverted.erase(e.viewport);
+  e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));
+  e.camera->setFarClipDistance(std::max(c->farClip, c->nearClip + 0.01f));
+  e.camera->setFOVy(Ogre::Degree(c->fieldOfView));
+  if (c->customProjection) e.camera->setCustomProjectionMatrix(true, toOgreProjection(*c->customProjection));
+  else e.camera->setCustomProjectionMatrix(false);
+  e.node->setPosition(toOgre(c->object().position()));
+  e.node->setOrientation(toOgre(c->object().rotation()));
+}
+
 void OgreBackend::Impl::syncCameras() {
   std::set<const Camera*> live;
+  flipper.hooked.clear();
   for (const Camera* c : camerasInDrawOrder(*world)) {
     live.insert(c);
     CameraEntry& e = cameras[c];
@@ -754,21 +797,8 @@ void OgreBackend::Impl::syncCameras() {
       e.viewport->setMaterialScheme(kScheme());
       e.camera->setAutoAspectRatio(true);
     }
-    const ViewRect& r = c->viewport;
-    e.viewport->setDimensions(r.x, 1 - r.y - r.height, r.width, r.height);  // OGRE's rect is from the top
-    e.viewport->setBackgroundColour(toOgre(c->clearColor));
-    e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
-    e.viewport->setVisibilityMask(c->cullingMask);
-    e.viewport->setShadowsEnabled(shadowsOn);
-    if (c->invertCulling) flipper.inverted.insert(e.viewport);
-    else flipper.inverted.erase(e.viewport);
-    e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));
-    e.camera->setFarClipDistance(std::max(c->farClip, c->nearClip + 0.01f));
-    e.camera->setFOVy(Ogre::Degree(c->fieldOfView));
-    if (c->customProjection) e.camera->setCustomProjectionMatrix(true, toOgreProjection(*c->customProjection));
-    else e.camera->setCustomProjectionMatrix(false);
-    e.node->setPosition(toOgre(c->object().position()));
-    e.node->setOrientation(toOgre(c->object().rotation()));
+    flipper.hooked[e.viewport] = const_cast<Camera*>(c);
+    applyCamera(*c, e);
   }
   for (auto it = cameras.begin(); it != cameras.end();) {
     if (live.contains(it->first)) {

@@ -59,7 +59,23 @@ RenderStats countFrame(const World& world) {
   return stats;
 }
 
+void callCameraHooks(Camera& camera, CameraStage stage) {
+  std::vector<Component*> parts;  // a hook may add components: walk a copy
+  for (const auto& c : camera.object().components()) parts.push_back(c.get());
+  for (Component* c : parts) {
+    auto* hooks = dynamic_cast<CameraHooks*>(c);
+    if (!hooks || !c->isActiveAndEnabled()) continue;
+    if (stage == CameraStage::PreCull) hooks->onPreCull(camera);
+    else if (stage == CameraStage::PreRender) hooks->onPreRender(camera);
+    else hooks->onPostRender(camera);
+  }
+}
+
 void NullBackend::render() {
+  // No pixels, but the cameras' hooks run as they would around a drawing.
+  for (Camera* c : camerasInDrawOrder(world_))
+    for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})
+      callCameraHooks(*c, stage);
   const uint64_t frames = stats_.frames;
   stats_ = countFrame(world_);
   stats_.frames = frames + 1;

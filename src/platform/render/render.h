@@ -67,6 +67,21 @@ class Camera : public Component {
   static void describe(TypeBuilder<Camera>& t);
 };
 
+// A component on a camera's object that wants to act around that camera's drawing derives from
+// this as well (a mirror flips its projection in onPreCull, say). Both back ends call the hooks,
+// once per frame per camera, in draw order; changes a hook makes to its camera take effect for
+// that drawing.
+class CameraHooks {
+ public:
+  virtual ~CameraHooks() = default;
+  virtual void onPreCull(Camera&) {}     // before the camera decides what it sees
+  virtual void onPreRender(Camera&) {}   // just before it draws
+  virtual void onPostRender(Camera&) {}  // just after it has drawn
+};
+
+enum class CameraStage { PreCull, PreRender, PostRender };
+void callCameraHooks(Camera& camera, CameraStage stage);  // every live CameraHooks on its object
+
 // ============================================================================ mesh renderer
 
 enum class MeshShape {
