@@ -137,6 +137,11 @@ int runDesktop(const Options& options) {
         fullScreen = !fullScreen;
         SDL_SetWindowFullscreen(sdl.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       }
+      // The picture chooser has the pointer to itself while it is open.
+      if (session->picker->isOpen() && SdlInput::isPointerEvent(e)) {
+        if (e.type == SDL_MOUSEWHEEL) painter.scrolled(e.wheel.preciseY);
+        continue;
+      }
       sdlInput.feed(e, width, height);
     }
     if (quit) break;

@@ -1,8 +1,10 @@
 #include "app/gui_painter.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/input/input.h"
 #include "platform/packages/picture_loader.h"
@@ -58,12 +60,13 @@ void text(ImDrawList& list, const ScreenRect& r, const std::string& s, float siz
 }  // namespace
 
 void GuiPainter::feedPointer() {
+  // Straight from the window system: while the chooser is open the game's Input hears no pointer.
   ImGuiIO& io = ImGui::GetIO();
-  const Touch* finger = input_.touches().empty() ? nullptr : &input_.touches().front();
-  const Vec2 at = finger ? finger->position : input_.mousePosition();
-  io.MousePos = {at.x, at.y};
-  io.MouseDown[0] = finger ? (finger->phase != TouchPhase::Ended && finger->phase != TouchPhase::Cancelled) : input_.mouseHeld(0);
-  io.MouseWheel = input_.scroll();
+  int x = 0, y = 0;
+  const Uint32 buttons = SDL_GetMouseState(&x, &y);
+  io.MousePos = {static_cast<float>(x), static_cast<float>(y)};
+  io.MouseDown[0] = (buttons & SDL_BUTTON_LMASK) != 0;
+  io.MouseWheel = input_.scroll() + std::exchange(scroll_, 0.0f);
 }
 
 namespace {

@@ -26,6 +26,7 @@ class GuiPainter final : public EngineModule {
              TextureId textures)
       : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), textures_(std::move(textures)) {}
   void render() override;
+  void scrolled(float notches) { scroll_ += notches; }  // the wheel, while the chooser has the pointer
 
  private:
   void feedPointer();   // ImGui's own widgets (the picture chooser) follow the mouse and fingers
@@ -40,6 +41,7 @@ class GuiPainter final : public EngineModule {
   MaterialLibrary& library_;
   TextureId textures_;
   bool wasOpen_ = false;
+  float scroll_ = 0;
 };
 
 }  // namespace ravo

@@ -56,6 +56,16 @@ const char* SdlInput::keyName(SDL_Scancode code) {
   return it == namedKeys().end() ? nullptr : it->second;
 }
 
+bool SdlInput::isPointerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
+  }
+}
+
 SdlInput::SdlInput(Input& input) : input_(input) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
   openAccelerometer();

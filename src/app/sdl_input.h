@@ -21,6 +21,7 @@ class SdlInput {
   bool feed(const SDL_Event& event, int windowWidth, int windowHeight);
 
   static const char* keyName(SDL_Scancode code);  // our name, or null for keys the game ignores
+  static bool isPointerEvent(const SDL_Event& event);  // mouse, wheel or finger
 
  private:
   void openController(int deviceIndex);
