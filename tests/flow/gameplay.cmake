@@ -135,3 +135,9 @@ add_test(NAME gameplay.desktop_street
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gameplay_screenshot.sh $<TARGET_FILE:ravo-drive> $<TARGET_FILE:check_png>
           ${CMAKE_CURRENT_BINARY_DIR}/gameplay_desktop)
 set_tests_properties(gameplay.desktop_street PROPERTIES SKIP_RETURN_CODE 77)
+
+# A minute of traffic in the real gameplay scene, through a whole game session.
+add_executable(test_traffic_soak test_traffic_soak.cpp)
+target_compile_definitions(test_traffic_soak PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+target_link_libraries(test_traffic_soak PRIVATE ravo_app GTest::gtest_main ravo_warnings)
+gtest_discover_tests(test_traffic_soak)

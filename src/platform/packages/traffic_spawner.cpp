@@ -95,16 +95,24 @@ bool TrafficSpawner::laneClear(size_t lane, float distance) const {
                       [&](const Car& c) { return c.lane == lane && std::fabs(c.distance - distance) < 2 * gap; });
 }
 
-float TrafficSpawner::room(const Car& car, const Vec3& player) const {
+float TrafficSpawner::pathTo(const Car& car, const Vec3& point) const {
   const TrafficLane& lane = lanes_[car.lane];
   const Vec3 here = lane.pointAt(car.distance);
-  const Vec3 along = lane.pointAt(car.distance + 1) - here;
-  float ahead = inPath(here, along, player);
+  return inPath(here, lane.pointAt(car.distance + 1) - here, point);
+}
+
+float TrafficSpawner::room(const Car& car, const Vec3& player) const {
+  float ahead = pathTo(car, player);
   for (const Car& other : cars_) {
     if (&other == &car || !other.body) continue;
     const bool sameLane = other.lane == car.lane;
     if (sameLane && other.distance > car.distance) ahead = std::min(ahead, other.distance - car.distance);
-    if (!sameLane) ahead = std::min(ahead, inPath(here, along, other.body->position()));  // crossing its way
+    if (sameLane) continue;
+    // A car crossing its way: wait for it, unless the two wait for each other at a junction,
+    // when the one made first goes (else both would stand there for good).
+    const float toOther = pathTo(car, other.body->position());
+    const bool mutual = toOther < 1e29f && pathTo(other, car.body->position()) < 1e29f;
+    if (!mutual || &other < &car) ahead = std::min(ahead, toOther);
   }
   return std::max(0.0f, ahead - gap);
 }

@@ -53,6 +53,7 @@ class TrafficSpawner : public Component {
   void trySpawn(const Vec3& player, const Vec3& heading);
   bool laneClear(size_t lane, float distance) const;
   float room(const Car& car, const Vec3& player) const;  // m it may still move before the gap
+  float pathTo(const Car& car, const Vec3& point) const;  // m ahead along its heading, 1e30 if not in its way
   float targetSpeed(const Car& car, float room) const;
   void place(const Car& car);
 
