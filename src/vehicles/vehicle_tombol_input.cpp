@@ -53,8 +53,12 @@ std::string_view VehicleTombolInput::steeringMode() const {
 }
 
 float VehicleTombolInput::steerValue() const {
-  if (steersWithWheel(steeringMode()) && steeringWheelController) return steeringWheelController->GetInput();
-  return std::clamp(axisValue(world().service<Input>(), "Horizontal"), -1.0f, 1.0f);
+  const float axis = std::clamp(axisValue(world().service<Input>(), "Horizontal"), -1.0f, 1.0f);
+  if (!steersWithWheel(steeringMode()) || !steeringWheelController) return axis;
+  // The wheel steers while it is held or turned; let go and centred, keys and a gamepad steer
+  // (a desktop player in the wheel mode is not left without steering).
+  const float wheel = steeringWheelController->GetInput();
+  return wheel != 0 || steeringWheelController->isPressed() ? wheel : axis;
 }
 
 void VehicleTombolInput::onPhysicsStep() {

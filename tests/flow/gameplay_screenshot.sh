@@ -11,6 +11,6 @@ printf 'seconds 2.5\nscreenshot %s/street.png\n' "$work" > "$work/script.txt"
 "$game" --scene GamePlay --data-dir "$work/data" --width 1280 --height 720 --script "$work/script.txt" > "$work/out.jsonl" || {
   cat "$work/out.jsonl"; exit 1; }
 grep -q '"cmd":"screenshot"' "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
-# Sky at the top middle and the red car before the camera. (The street and the buildings are
+# Sky at the top middle and the red car the chase camera follows. (The street and the buildings are
 # not checked by pixel: traffic, driven in real time here, may stand in front of them.)
-"$checker" "$work/street.png" 1280 720 640 110 89 140 217 40 640 460 199 28 24 40
+"$checker" "$work/street.png" 1280 720 640 110 89 140 217 40 640 500 230 35 30 45

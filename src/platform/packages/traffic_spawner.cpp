@@ -5,7 +5,9 @@
 
 #include "platform/core/world.h"
 #include "platform/packages/vehicle_controller.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/render.h"
 
 namespace ravo {
 
@@ -85,7 +87,11 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   body->setTag("Untagged");
   if (const int layer = world().project().layerIndex("Traffic"); layer >= 0) body->setLayer(layer);
   if (auto* rb = body->getComponent<RigidBody>()) rb->isKinematic = true;
-  if (auto* drive = body->getComponent<VehicleController>()) drive->setEnabled(false);
+  // The copy is scenery the spawner moves: only its body, shapes and looks stay switched on, not
+  // what a player's vehicle carries (controls, readouts, camera settings, sound loops).
+  for (const auto& c : body->components())
+    if (!dynamic_cast<RigidBody*>(c.get()) && !dynamic_cast<Collider*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get()))
+      c->setEnabled(false);
   cars_.push_back({body, lane, distance, 0});
   place(cars_.back());
 }
