@@ -9,7 +9,7 @@ namespace ravo {
 
 namespace {
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   const char* argument;  // nullptr for a flag
   const char* help;
@@ -33,8 +33,8 @@ bool parsePositive(const std::string& text, double& out, double max) {
   return true;
 }
 
-const std::vector<OptionSpec>& specs() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& specs() {
+  static const std::vector<OptionEntry> table = {
       {"--headless", nullptr, "run without a window or sound, at a fixed frame time, driven by the console",
        [](Options& o, const std::string&) { return o.headless = true; }},
       {"--script", "FILE|-", "run console commands from FILE (or standard input) and print JSON lines",
@@ -83,25 +83,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       name = name.substr(0, eq);
       hasInlineValue = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs())
-      if (name == s.name) spec = &s;
-    if (!spec) {
+    const OptionEntry* known = nullptr;
+    for (const OptionEntry& s : specs())
+      if (name == s.name) known = &s;
+    if (!known) {
       error = "unknown option \"" + args[i] + "\"";
       return std::nullopt;
     }
-    if (spec->argument && !hasInlineValue) {
+    if (known->argument && !hasInlineValue) {
       if (i + 1 >= args.size()) {
-        error = std::string(spec->name) + " needs " + spec->argument;
+        error = std::string(known->name) + " needs " + known->argument;
         return std::nullopt;
       }
       value = args[++i];
-    } else if (!spec->argument && hasInlineValue) {
-      error = std::string(spec->name) + " takes no value";
+    } else if (!known->argument && hasInlineValue) {
+      error = std::string(known->name) + " takes no value";
       return std::nullopt;
     }
-    if (!spec->apply(options, value)) {
-      error = "bad value \"" + value + "\" for " + spec->name + " " + spec->argument;
+    if (!known->apply(options, value)) {
+      error = "bad value \"" + value + "\" for " + known->name + " " + known->argument;
       return std::nullopt;
     }
   }
@@ -115,7 +115,7 @@ std::string usageLine() {
 
 std::string usageText() {
   std::string text = usageLine() + "\n\nRavo Drive, an open-world driving game.\n\nOptions:\n";
-  for (const OptionSpec& s : specs()) {
+  for (const OptionEntry& s : specs()) {
     std::string left = std::string("  ") + s.name + (s.argument ? std::string(" ") + s.argument : "");
     left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
     text += left + s.help + "\n";
