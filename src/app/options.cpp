@@ -33,7 +33,7 @@ bool parsePositive(const std::string& text, double& out, double max) {
   return true;
 }
 
-const std::vector<OptionEntry>& specs() {
+const std::vector<OptionEntry>& optionTable() {
   static const std::vector<OptionEntry> table = {
       {"--headless", nullptr, "run without a window or sound, at a fixed frame time, driven by the console",
        [](Options& o, const std::string&) { return o.headless = true; }},
@@ -84,7 +84,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       hasInlineValue = true;
     }
     const OptionEntry* known = nullptr;
-    for (const OptionEntry& s : specs())
+    for (const OptionEntry& s : optionTable())
       if (name == s.name) known = &s;
     if (!known) {
       error = "unknown option \"" + args[i] + "\"";
@@ -115,7 +115,7 @@ std::string usageLine() {
 
 std::string usageText() {
   std::string text = usageLine() + "\n\nRavo Drive, an open-world driving game.\n\nOptions:\n";
-  for (const OptionEntry& s : specs()) {
+  for (const OptionEntry& s : optionTable()) {
     std::string left = std::string("  ") + s.name + (s.argument ? std::string(" ") + s.argument : "");
     left.resize(std::max<size_t>(left.size() + 2, 26), ' ');
     text += left + s.help + "\n";
