@@ -511,6 +511,9 @@ void World::runPhysicsSteps() {
   clock_.deltaTime = clock_.fixedStep;
   // A small tolerance keeps a 50 Hz step from slipping a frame through rounding of the sum.
   const double step = static_cast<double>(clock_.fixedStep);
+  const bool stepping = clock_.physicsTime + step <= clock_.time + 1e-9;
+  if (stepping)
+    for (EngineModule* m : modules_) m->beforePhysicsSteps();
   while (clock_.physicsTime + step <= clock_.time + 1e-9) {
     forEachLive([](Component& c) { c.onPhysicsStep(); });
     for (EngineModule* m : modules_) m->physicsStep(clock_.fixedStep);
@@ -519,6 +522,7 @@ void World::runPhysicsSteps() {
   clock_.inPhysicsStep = false;
   clock_.deltaTime = frameDelta;
   clock_.physicsAlpha = static_cast<float>(std::clamp((clock_.time - clock_.physicsTime) / step, 0.0, 1.0));
+  for (EngineModule* m : modules_) m->afterPhysicsSteps();
 }
 
 void World::runFrameHandlers() {

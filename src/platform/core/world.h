@@ -81,7 +81,9 @@ struct Screen {
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
+  virtual void beforePhysicsSteps() {}             // step 3, before the first of this frame's steps
   virtual void physicsStep(float /*seconds*/) {}   // step 3, after components' onPhysicsStep
+  virtual void afterPhysicsSteps() {}              // step 3, every frame, once physicsAlpha is known
   virtual void advance(float /*seconds*/) {}       // step 4, after sequences and scheduled calls
   virtual void render() {}                         // step 6, before the immediate-mode pass
   virtual void frameEnded() {}                     // step 7, after end-of-frame sequences

@@ -175,6 +175,29 @@ void PhysicsModule::physicsStep(float seconds) {
   releasedColliderSlots_.clear();
 }
 
+// Objects moved by code since our last write keep the code's placement (the next step takes it).
+template <typename PoseOf>
+void PhysicsModule::placeInterpolating(PoseOf poseOf) {
+  for (const Ref<RigidBody>& ref : bodies_) {
+    RigidBody* b = ref.get();
+    if (!b || !b->body_.isValid() || !b->interpolate || b->isKinematic) continue;
+    if (b->object().placementStamp() != b->syncedStamp_) continue;
+    const Pose p = poseOf(b->body_);
+    if (samePose(p, {b->object().position(), b->object().rotation()})) continue;  // resting bodies stay untouched
+    b->object().setPositionAndRotation(p.position, p.rotation);
+    b->syncedStamp_ = b->object().placementStamp();
+  }
+}
+
+void PhysicsModule::beforePhysicsSteps() {
+  placeInterpolating([this](BodyId id) { return physics_.pose(id); });
+}
+
+void PhysicsModule::afterPhysicsSteps() {
+  const float alpha = world_.clock().physicsAlpha;
+  placeInterpolating([this, alpha](BodyId id) { return physics_.interpolatedPose(id, alpha); });
+}
+
 void PhysicsModule::pushChanges() {
   for (const Ref<Collider>& c : std::exchange(pendingColliders_, {}))
     if (c) attach(*c);
@@ -350,16 +373,7 @@ std::vector<RaycastHit> PhysicsModule::overlapSphere(const Vec3& center, float r
   return out;
 }
 
-// ============================================================================ drawing and digest
-
-bool PhysicsModule::drawPlacement(const Object& object, Vec3& position, Quat& rotation) const {
-  const auto* b = object.getComponent<RigidBody>();
-  if (!b || !b->body_.isValid() || !b->interpolate || b->isKinematic) return false;
-  const Pose p = physics_.interpolatedPose(b->body_, world_.clock().physicsAlpha);
-  position = p.position;
-  rotation = p.rotation;
-  return true;
-}
+// ============================================================================ digest
 
 void PhysicsModule::addToDigest(uint64_t& digest) const {
   for (const Ref<RigidBody>& b : bodies_) {

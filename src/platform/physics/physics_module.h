@@ -10,10 +10,11 @@
 //   3. the placements of moved bodies are written back to their objects;
 //   4. trigger and collision reports (entered, stayed, left) go to the components on both
 //      objects, and on the body's object when a compound child collider was touched.
-// Broken joints are removed. Between steps, drawPlacement() gives the renderer the placement
-// between the last two steps, so a followed car does not judder.
+// Broken joints are removed. After the frame's steps, the objects of moving bodies that
+// interpolate are placed between the last two steps, so a followed car does not judder at
+// 60 fps over 50 Hz physics; before the next step they get their true placement back.
 //
-// Sections: set-up, queries, drawing, engine hooks, used by the components.
+// Sections: set-up, queries, engine hooks, used by the components.
 #pragma once
 
 #include <optional>
@@ -65,12 +66,10 @@ class PhysicsModule final : public EngineModule {
                                        const RaycastFilter& filter = {}) const;
   std::vector<RaycastHit> overlapSphere(const Vec3& center, float radius, const RaycastFilter& filter = {}) const;
 
-  // ---------------------------------------------------------------- drawing
-  // Where to draw a body's object this frame (between the last two steps); false if it has none.
-  bool drawPlacement(const Object& object, Vec3& position, Quat& rotation) const;
-
   // ---------------------------------------------------------------- engine hooks
+  void beforePhysicsSteps() override;  // true placements back, for the steps
   void physicsStep(float seconds) override;
+  void afterPhysicsSteps() override;   // placements between the last two steps, for the frame
   void addToDigest(uint64_t& digest) const override;
 
   // ---------------------------------------------------------------- used by the components
@@ -93,6 +92,7 @@ class PhysicsModule final : public EngineModule {
   void pushCollider(Collider& collider);
   void createPendingJoints();
   void writeBack();
+  template <typename PoseOf> void placeInterpolating(PoseOf poseOf);
   void deliverReports();
   void deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);
   void reportLeft(Collider& collider);  // at once, for every pair the collider is in

@@ -2,6 +2,8 @@
 // collision reports reach the components on both objects.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics_module.h"
@@ -159,6 +161,29 @@ TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
   rb->addForce({0, 0, 4500}, ForceMode::Force);  // 1 m/s^2 for one step
   seconds(0.02);
   EXPECT_NEAR(rb->velocity().z, 10.02f, 1e-3f);
+}
+
+// At 60 fps over 50 Hz steps a drawn car must move the same distance every frame, not 0 or 2 steps.
+TEST_F(PhysicsBinding, AMovingBodyIsDrawnBetweenStepsWithoutJudder) {
+  Object* car = box("Car", {0, 0, 0}, {2, 1, 4}, true);
+  auto* rb = car->getComponent<RigidBody>();
+  rb->useGravity = false;
+  world.runFrame(0.02);
+  rb->setVelocity({0, 0, 10});
+  for (int i = 0; i < 6; ++i) world.runFrame(1.0 / 60);  // settle into the interpolated track
+  float last = car->position().z;
+  for (int i = 0; i < 30; ++i) {
+    world.runFrame(1.0 / 60);
+    EXPECT_NEAR(car->position().z - last, 10.0f / 60, 2e-3f) << "frame " << i;
+    last = car->position().z;
+  }
+  // The steps themselves still run from the true placement: no drift from drawing.
+  EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
+  rb->interpolate = false;
+  world.runFrame(1.0 / 60);
+  world.runFrame(1.0 / 60);
+  const float steps = car->position().z / (10.0f * 0.02f);
+  EXPECT_NEAR(steps, std::round(steps), 1e-2f);  // a whole number of steps
 }
 
 TEST_F(PhysicsBinding, QueriesSkipTheCallersOwnColliders) {
