@@ -511,10 +511,10 @@ void World::runPhysicsSteps() {
   clock_.deltaTime = clock_.fixedStep;
   // A small tolerance keeps a 50 Hz step from slipping a frame through rounding of the sum.
   const double step = static_cast<double>(clock_.fixedStep);
-  const bool stepping = clock_.physicsTime + step <= clock_.time + 1e-9;
-  if (stepping)
+  const auto stepDue = [&] { return clock_.physicsTime + step <= clock_.time + 1e-9; };
+  if (stepDue())
     for (EngineModule* m : modules_) m->beforePhysicsSteps();
-  while (clock_.physicsTime + step <= clock_.time + 1e-9) {
+  while (stepDue()) {
     forEachLive([](Component& c) { c.onPhysicsStep(); });
     for (EngineModule* m : modules_) m->physicsStep(clock_.fixedStep);
     clock_.physicsTime += step;
