@@ -43,6 +43,16 @@ struct HitRules {
     BodyId body = collider.body == kNoSlot ? BodyId{} : state.bodyId(collider.body);
     return {id, body, collider.userValue, fromBullet(point), fromBullet(normal.normalized()), distance};
   }
+
+  // A ray or sweep result as a hit, or nothing when the filter turns its collider down. Bullet
+  // gives the normal in the hit object's frame unless normalInWorld.
+  std::optional<QueryHit> sweptHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape,
+                                   const btVector3& point, const btVector3& normal, bool normalInWorld,
+                                   float distance) const {
+    ColliderId id = state.colliderAt(object, shape ? shape->m_triangleIndex : -1);
+    if (!accepts(id)) return std::nullopt;
+    return hit(id, point, normalInWorld ? normal : object->getWorldTransform().getBasis() * normal, distance);
+  }
 };
 
 // Keeps the nearest hit, or every hit (nearest per collider) when collecting all.
@@ -83,13 +93,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderId id = rules.state.colliderAt(result.m_collisionObject, child);
-    if (!rules.accepts(id)) return m_closestHitFraction;
-    btVector3 normal = normalInWorld ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    btVector3 point = from.lerp(to, result.m_hitFraction);
-    list.add(rules.hit(id, point, normal, result.m_hitFraction * length));
+    std::optional<QueryHit> hit = rules.sweptHit(result.m_collisionObject, result.m_localShapeInfo,
+                                                 from.lerp(to, result.m_hitFraction), result.m_hitNormalLocal,
+                                                 normalInWorld, result.m_hitFraction * length);
+    if (!hit) return m_closestHitFraction;
+    list.add(*hit);
     m_collisionObject = result.m_collisionObject;
     if (!list.all) m_closestHitFraction = result.m_hitFraction;
     return m_closestHitFraction;
@@ -110,12 +118,11 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
-    int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderId id = rules.state.colliderAt(result.m_hitCollisionObject, child);
-    if (!rules.accepts(id)) return m_closestHitFraction;
-    btVector3 normal = normalInWorld ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    list.add(rules.hit(id, result.m_hitPointLocal, normal, result.m_hitFraction * length));
+    std::optional<QueryHit> hit = rules.sweptHit(result.m_hitCollisionObject, result.m_localShapeInfo,
+                                                 result.m_hitPointLocal, result.m_hitNormalLocal, normalInWorld,
+                                                 result.m_hitFraction * length);
+    if (!hit) return m_closestHitFraction;
+    list.add(*hit);
     m_closestHitFraction = result.m_hitFraction;
     return m_closestHitFraction;
   }
