@@ -42,6 +42,13 @@ class OgreBackendDraws : public ::testing::Test {
     content.write("materials/Ground.json", R"({"color": [0.7, 0.7, 0.7]})");
     library.setTexture("paint", test::solidImage(220, 30, 20));
   }
+  // The camera every drawing test looks through: above and behind the origin.
+  Camera* lookingAtTheOrigin() {
+    Object* eye = world.createObject("Camera");
+    eye->setPosition({0, 4, -7});
+    eye->lookAt({0, 0.5f, 0});
+    return eye->addComponent<Camera>();
+  }
   // Copies a capture into RAVO_KEEP_CAPTURES (a folder), when set, to look at.
   void keep(const std::filesystem::path& png, const std::string& label) const {
     if (const char* folder = std::getenv("RAVO_KEEP_CAPTURES"))
@@ -67,10 +74,7 @@ TEST_F(OgreBackendDraws, ALitTexturedBoxOnAPlaneAndFollowsMaterialChanges) {
   EXPECT_NE(std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("warm-up") != l.npos; }),
             log.end());
 
-  Object* eye = world.createObject("Camera");
-  eye->setPosition({0, 4, -7});
-  eye->lookAt({0, 0.5f, 0});
-  auto* camera = eye->addComponent<Camera>();
+  auto* camera = lookingAtTheOrigin();
   Object* sun = world.createObject("Sun");
   sun->setEulerAngles({60, 30, 0});
   sun->addComponent<Light>()->castsShadows = true;
@@ -151,10 +155,7 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
   if (!typeRegistry().find("GuiPainter")) typeRegistry().component<GuiPainter>("GuiPainter");
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
-  Object* eye = world.createObject("Camera");
-  eye->setPosition({0, 4, -7});
-  eye->lookAt({0, 0.5f, 0});
-  auto* camera = eye->addComponent<Camera>();
+  auto* camera = lookingAtTheOrigin();
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
   world.findByPath("/Sun")->addComponent<Light>()->castsShadows = true;
   auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
@@ -235,10 +236,7 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
 TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
-  Object* eye = world.createObject("Camera");
-  eye->setPosition({0, 4, -7});
-  eye->lookAt({0, 0.5f, 0});
-  auto* camera = eye->addComponent<Camera>();
+  auto* camera = lookingAtTheOrigin();
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
   world.findByPath("/Sun")->addComponent<Light>();  // casts no shadows: none are drawn
   Object* boxObject = world.createObject("Box");
@@ -298,10 +296,7 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
 TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
-  Object* eye = world.createObject("Camera");
-  eye->setPosition({0, 4, -7});
-  eye->lookAt({0, 0.5f, 0});
-  auto* camera = eye->addComponent<Camera>();
+  auto* camera = lookingAtTheOrigin();
   world.createObject("Sun")->setEulerAngles({90, 0, 0});  // straight down
   world.findByPath("/Sun")->addComponent<Light>()->intensity = 0.5f;
   Object* lamp = world.createObject("Lamp");
@@ -358,10 +353,7 @@ TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
 TEST_F(OgreBackendDraws, CutoutDropsClearPixelsAndTransparentBlends) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
-  Object* eye = world.createObject("Camera");
-  eye->setPosition({0, 4, -7});
-  eye->lookAt({0, 0.5f, 0});
-  auto* camera = eye->addComponent<Camera>();
+  auto* camera = lookingAtTheOrigin();
   camera->clearColor = {0, 0, 1, 1};
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
   world.findByPath("/Sun")->addComponent<Light>();
