@@ -1,5 +1,7 @@
 #include "flow/city_world.h"
 
+#include "flow/city_jobs.h"
+#include "flow/city_lamps.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/colliders.h"
@@ -16,6 +18,8 @@ void CityWorld::onCreated() {
   const std::vector<RoadLink> links = validRoads();
   for (const RoadLink& link : links) build(layOutRoad(cities[link.from], cities[link.to], grid), *roadsRoot);
   if (traffic) traffic->setLanes(lanes(links));
+  addCityJobs(object(), cities, grid);
+  lightStreetLamps(object());
 }
 
 std::vector<RoadLink> CityWorld::validRoads() const {

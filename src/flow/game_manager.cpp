@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ads/ad_manager1.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/prefs/stored_preferences.h"
@@ -47,15 +48,29 @@ const Choice<FinishField> kCityFinish[] = {
 };
 
 constexpr float kStartFadeSpeed = 0.5f;  // opacity per second: clear after 2 s
+constexpr float kMenuFadeSpeed = 1;      // opacity per second: covered after 1 s
 constexpr double kExampleDelay = 3;      // s
+constexpr float kDrivingLockout = 3;     // s between two accepted board/leave requests
+constexpr float kLoadedMass = 4500;      // kg, the vehicle with a cargo on
+constexpr float kUnloadedMass = 3500;    // kg, after a delivery
+constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
+constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
 
 void show(const Ref<Object>& o, bool visible) {
   if (o) o->setActive(visible);
 }
 
-// The "Player" object when it carries a component of that type name, else none.
-Ref<Object> trackerOn(const Ref<Object>& vehicle, std::string_view typeName) {
-  return vehicle && vehicle->getComponent(typeName) ? vehicle : Ref<Object>();
+template <class T>
+T* componentOf(const Ref<Object>& o) {
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+void setMaterial(const Ref<MeshRenderer>& glass, const MaterialRef& material) {
+  if (glass) glass->materials = {material};
+}
+
+void setRunning(const Ref<Animator>& arm, bool running) {
+  if (arm) arm->setEnabled(running);
 }
 
 }  // namespace
@@ -108,18 +123,47 @@ void GameManager::onFirstFrame() {
   target = world().findWithTag("Player");
   const std::string city = prefs().readString("Kota");
   startSequence(ScreenFadeOut(kStartFadeSpeed));
-  pickupManager = trackerOn(target, "PickupManager");
-  penumpangManager = trackerOn(target, "PenumpangManager");
+  pickupManager = componentOf<PickupManager>(target);
+  penumpangManager = componentOf<PenumpangManager>(target);
   if (const FinishField* finish = choose(kCityFinish, city)) show(this->*(*finish), true);
   spawner = world().findFirst<TrafficSpawner>();
-  carManager = trackerOn(target, "CarManager");
-  // Copying the lamps and wipers waits for CarManager's type; without it the start ends here.
+  carManager = componentOf<CarManager>(target);
+  if (carManager) copyLampsAndWipers();
+}
+
+void GameManager::copyLampsAndWipers() {
+  const CarManager& car = *carManager;
+  LampuUtama = car.LampuUtama;
+  LampuJauh = car.LampuJauh;
+  LampuDepan = car.LampuDepan;
+  LampuBelakang = car.LampuBelakang;
+  LampuRetingKiri = car.LampuRetingKiri;
+  LampuRetingKanan = car.LampuRetingKanan;
+  LampuMati = car.LampuMati;
+  LampuKuning = car.LampuKuning;
+  LampuPutih = car.LampuPutih;
+  LampuMerah = car.LampuMerah;
+  WiperKiri = car.WiperKiri;
+  WiperKanan = car.WiperKanan;
+  SuaraWiper = car.SuaraWiper;
+  animWiperKiri = componentOf<Animator>(WiperKiri);
+  animWiperKanan = componentOf<Animator>(WiperKanan);
 }
 
 void GameManager::onFrame() {
   drivingTimer = std::max(0.0f, drivingTimer - world().clock().deltaTime);
   analisaFinish();
+  copyTrackerFlags();
   showJobButtons();
+}
+
+void GameManager::copyTrackerFlags() {
+  if (penumpangManager) Penumpang = penumpangManager->Penumpang;
+  if (carManager) Finish = carManager->Finish;
+  if (pickupManager) {
+    Pickup = pickupManager->Pickup;
+    Put = pickupManager->Put;
+  }
 }
 
 void GameManager::analisaFinish() {
@@ -131,7 +175,14 @@ void GameManager::analisaFinish() {
 
 void GameManager::showJobButtons() {
   show(ButtonPenumpang, Penumpang);
-  show(ButtonPickup, Pickup && !Status);
+  const bool canLoad = Pickup && !Status;
+  show(ButtonPickup, canLoad);
+  if (canLoad && pickupManager) {
+    Barang = pickupManager->Barang;
+    TandaStart = pickupManager->TandaStart;
+    TandaFinish = pickupManager->TandaFinish;
+    PutPoint = pickupManager->PutPoint;
+  }
   show(ButtonPut, Put && Status);
 }
 
@@ -162,6 +213,135 @@ void GameManager::Example() { startSequence(makeTargetKinematic()); }
 Sequence GameManager::makeTargetKinematic() {
   co_await waitSeconds(kExampleDelay);
   if (RigidBody* body = target ? target->getComponent<RigidBody>() : nullptr) body->isKinematic = true;
+}
+
+// ---------------------------------------------------------------------------- dashboard
+
+void GameManager::TombolLampuUtama() {
+  isShowing = !isShowing;
+  show(LampuUtama, isShowing);
+  setMaterial(LampuDepan, isShowing ? LampuPutih : LampuMati);
+  setMaterial(LampuBelakang, isShowing ? LampuMerah : LampuMati);
+}
+
+void GameManager::TombolLampuJauh() { show(LampuJauh, true); }
+
+void GameManager::TombolLampuJauhMati() { show(LampuJauh, false); }
+
+void GameManager::TombolLampuKiri() {
+  show(LampuRetingKanan, false);
+  isKiri = !isKiri;
+  show(LampuRetingKiri, isKiri);
+}
+
+void GameManager::TombolLampuKanan() {
+  show(LampuRetingKiri, false);
+  isKanan = !isKanan;
+  show(LampuRetingKanan, isKanan);
+}
+
+void GameManager::TombolLampuHazard() {
+  isHazard = !isHazard;
+  show(LampuRetingKiri, isHazard);
+  show(LampuRetingKanan, isHazard);
+}
+
+void GameManager::TombolLampuStrobo() {
+  isStrobo = !isStrobo;
+  show(LampuStrobo, isStrobo);
+}
+
+void GameManager::TombolWiper() {
+  isWiper = !isWiper;
+  setRunning(animWiperKiri, isWiper);
+  setRunning(animWiperKanan, isWiper);
+  show(SuaraWiper, isWiper);
+}
+
+void GameManager::TampilMap() {
+  show(PanelKontrol, false);
+  show(PanelTopMenu, false);
+  show(PanelMap, true);
+}
+
+void GameManager::TutupMap() {
+  show(PanelTopMenu, true);
+  show(PanelKontrol, true);
+  show(PanelMap, false);
+}
+
+void GameManager::SembunyiKontrol() {
+  if (!PanelSembunyi) return;
+  Fraction& opacity = PanelSembunyi->opacity;
+  opacity = opacity.get() - kHideStep;  // reads back as 0 below 0
+  if (opacity.get() == 0) opacity = opacity.get() + 1;
+}
+
+void GameManager::KembaliKemenu() {
+  startSequence(ScreenFadeIn(kMenuFadeSpeed, "GameMenu"));
+  AdManager1::requestInterstitial();
+}
+
+void GameManager::naikKendaraan() {
+  if (drivingTimer != 0) return;
+  driving = true;
+  drivingTimer = kDrivingLockout;
+}
+
+void GameManager::turunKendaraan() {
+  if (drivingTimer != 0) return;
+  driving = false;
+  drivingTimer = kDrivingLockout;
+}
+
+// ---------------------------------------------------------------------------- jobs
+
+void GameManager::PickupPenumpang() {
+  const bool before = isNaik;
+  isNaik = !isNaik;
+  suspended = before;
+  show(PanelKontrol, before);
+}
+
+RigidBody* GameManager::vehicleBody() const {
+  Object* vehicle = world().findWithTag("Player");
+  return vehicle ? vehicle->getComponent<RigidBody>() : nullptr;
+}
+
+void GameManager::PickupBarang() {
+  rb = vehicleBody();
+  if (!rb || !Barang || !pickupManager || !pickupManager->sitPoint) {
+    logWarning("GameManager: no cargo in hand, pick-up tracker or vehicle body to load onto; nothing loaded");
+    return;
+  }
+  rb->mass = kLoadedMass;
+  Barang->setParent(pickupManager->sitPoint.get(), false);
+  Barang->setLocalPosition(Vec3{});
+  Barang->setLocalRotation(Quat::identity());
+  Status = true;
+  show(TandaStart, false);
+  show(TandaFinish, true);
+  Barang->setTag("Untagged");
+}
+
+void GameManager::PutBarang() {
+  rb = vehicleBody();
+  if (!rb || !Barang || !pickupManager || !pickupManager->PutPoint) {
+    logWarning("GameManager: no cargo, put-down point or vehicle body to deliver with; nothing delivered");
+    return;
+  }
+  rb->mass = kUnloadedMass;
+  Barang->setParent(pickupManager->PutPoint.get(), true);
+  Barang->setLocalPosition(Vec3{});
+  startSequence(DoTheDance());
+  Status = false;
+}
+
+Sequence GameManager::DoTheDance() {
+  const Ref<Object> marker = TandaFinish;  // this delivery's, whatever the next pick-up copies
+  co_await waitSeconds(kDeliveryDelay);
+  show(marker, false);
+  AdManager1::requestInterstitial();
 }
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
@@ -230,6 +410,23 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.operation("PilihTraffic", &GameManager::PilihTraffic);
   t.operation("analisaFinish", &GameManager::analisaFinish);
   t.operation("Example", &GameManager::Example);
+  t.operation("TombolLampuUtama", &GameManager::TombolLampuUtama);
+  t.operation("TombolLampuJauh", &GameManager::TombolLampuJauh);
+  t.operation("TombolLampuJauhMati", &GameManager::TombolLampuJauhMati);
+  t.operation("TombolLampuKiri", &GameManager::TombolLampuKiri);
+  t.operation("TombolLampuKanan", &GameManager::TombolLampuKanan);
+  t.operation("TombolLampuHazard", &GameManager::TombolLampuHazard);
+  t.operation("TombolLampuStrobo", &GameManager::TombolLampuStrobo);
+  t.operation("TombolWiper", &GameManager::TombolWiper);
+  t.operation("TampilMap", &GameManager::TampilMap);
+  t.operation("TutupMap", &GameManager::TutupMap);
+  t.operation("SembunyiKontrol", &GameManager::SembunyiKontrol);
+  t.operation("KembaliKemenu", &GameManager::KembaliKemenu);
+  t.operation("naikKendaraan", &GameManager::naikKendaraan);
+  t.operation("turunKendaraan", &GameManager::turunKendaraan);
+  t.operation("PickupPenumpang", &GameManager::PickupPenumpang);
+  t.operation("PickupBarang", &GameManager::PickupBarang);
+  t.operation("PutBarang", &GameManager::PutBarang);
 }
 
 }  // namespace ravo

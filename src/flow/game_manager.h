@@ -6,28 +6,41 @@
 // tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
 //
 // Before its first frame: takes the "Player" object as `target`, fades the screen in from opaque
-// (ScreenFadeOut, speed 0.5), activates the finish object of the stored city ("Kota": "" or
-// "satu" -> FinishSatu ... "tujuh" -> FinishTujuh, anything else none) and re-finds the spawner.
+// (ScreenFadeOut, speed 0.5), takes the vehicle's job trackers (PickupManager, PenumpangManager),
+// activates the finish object of the stored city ("Kota": "" or "satu" -> FinishSatu ...
+// "tujuh" -> FinishTujuh, anything else none), re-finds the spawner, and copies the lamps and
+// wipers from the vehicle's CarManager (none: the dashboard's light and wiper buttons do
+// nothing). These are the first vehicle's for the whole scene, whichever the player boards later.
 //
 // Every frame: drivingTimer runs down to 0; once `Finish` is set the finish panel is shown and
 // the controls and top bar hidden (from the next frame, and forced every frame after); the
-// passenger, pick-up and put-down buttons follow `Penumpang`, `Pickup`, `Put` and `Status`.
+// trackers' flags are copied (Penumpang, Finish, Pickup, Put) and the passenger, pick-up and
+// put-down buttons follow them and `Status`; while the pick-up button shows, the job's parts are
+// copied from the pick-up tracker.
+//
+// Buttons (argument-less operations): the dashboard (lights, indicators, hazard, strobe, wipers,
+// map, hiding the controls, back to the menu, board and leave requests with a 3 s lock-out) and
+// the jobs (passengers, loading and delivering a cargo). Each toggle button keeps its own flag,
+// false at scene start, so its first press switches its item on.
 //
 // Other components find it through the object tagged "Manager" and share state through its
-// public flags. The vehicle's job trackers (CarManager, PickupManager, PenumpangManager) are
-// looked up on the "Player" object by type name; until those types exist the references stay
-// empty, the lamp and wiper copies are skipped, and the job flags are written only from outside.
+// public flags.
 //
 // Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
 // scene did not reference is looked up, and with none in the scene the traffic setting is
 // skipped (logged); the overlay's opacity stays within 0..1;
 // a scene that ScreenFadeIn cannot load clears the overlay again (logged); Example without a
-// target or rigid body does nothing.
+// target or rigid body does nothing; loading or delivering with no job in hand, or without a
+// pick-up tracker or vehicle body, changes nothing (logged); the delivery's delayed marker hiding
+// hides the delivered job's marker even when the next job was taken within that second.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "flow/car_manager.h"
+#include "flow/penumpang_manager.h"
+#include "flow/pickup_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
@@ -97,6 +110,29 @@ class GameManager : public Component {
   Sequence ScreenFadeIn(float speed, std::string scene);
   void Example();  // after 3 s, makes the target's rigid body kinematic
 
+  // Dashboard buttons.
+  void TombolLampuUtama();     // headlights on/off, with the lamp glass materials
+  void TombolLampuJauh();      // high beam on (press)
+  void TombolLampuJauhMati();  // high beam off (release)
+  void TombolLampuKiri();      // left indicator on/off (the right one goes off)
+  void TombolLampuKanan();     // right indicator on/off (the left one goes off)
+  void TombolLampuHazard();    // both indicators on/off
+  void TombolLampuStrobo();    // strobe set on/off
+  void TombolWiper();          // wipers and their sound on/off
+  void TampilMap();            // full-screen map over the controls and top bar
+  void TutupMap();             // back from the map
+  void SembunyiKontrol();      // controls' opacity 1 -> 0.01 -> 1 ...; they stay usable
+  void KembaliKemenu();        // interstitial request, 1 s fade to opaque, then "GameMenu"
+  void naikKendaraan();        // board request: driving = true, unless inside the lock-out
+  void turunKendaraan();       // leave request: driving = false, unless inside the lock-out
+
+  // Job buttons.
+  void PickupPenumpang();      // passenger button: controls hidden / shown alternately
+  void PickupBarang();         // load the cargo in hand: mass 4500 kg, cargo on the vehicle
+  void PutBarang();            // deliver it: mass 3500 kg, cargo at the put-down point
+  // 1 s after a delivery: hides that job's finish marker, then asks for an interstitial.
+  Sequence DoTheDance();
+
   static void describe(TypeBuilder<GameManager>& t);
 
  protected:
@@ -108,15 +144,23 @@ class GameManager : public Component {
   StoredPreferences& prefs() const;
   void createStoredVehicle();
   void activateStoredFinish();
+  void copyTrackerFlags();
   void showJobButtons();
+  void copyLampsAndWipers();
+  RigidBody* vehicleBody() const;  // the rigid body of the object tagged "Player"
   void setOverlayOpacity(float opacity);
   Sequence makeTargetKinematic();
 
   Ref<Object> target;             // the object tagged "Player" at start
-  // The vehicle's job trackers: the "Player" object when it carries one (types not built yet).
-  Ref<Object> carManager, pickupManager, penumpangManager;
+  // The vehicle's job trackers, taken at start; any may be missing.
+  Ref<CarManager> carManager;
+  Ref<PickupManager> pickupManager;
+  Ref<PenumpangManager> penumpangManager;
+  // Toggle flags of the dashboard buttons and the passenger button, all false at start.
+  bool isShowing = false, isNaik = false, isHazard = false, isKiri = false, isKanan = false, isStrobo = false;
   Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
   Ref<Animator> animWiperKiri, animWiperKanan;
+  bool isWiper = false;
 };
 
 }  // namespace ravo

@@ -1,10 +1,17 @@
 #include "flow/register_flow_types.h"
 
+#include "flow/car_manager.h"
 #include "flow/car_menu_manager.h"
 #include "flow/city_world.h"
+#include "flow/coin_rotate.h"
 #include "flow/game_manager.h"
+#include "flow/jumlah_penumpang.h"
 #include "flow/menu_manager.h"
+#include "flow/penumpang_manager.h"
+#include "flow/pickup_manager.h"
 #include "flow/player_manager.h"
+#include "flow/sensor_tanda.h"
+#include "flow/spawner.h"
 #include "platform/core/reflection.h"
 
 namespace ravo {
@@ -20,6 +27,13 @@ void registerFlowTypes() {
   r.component<GameManager>("GameManager");
   r.component<PlayerManager>("PlayerManager");
   r.component<CityWorld>("CityWorld");
+  r.component<CarManager>("CarManager");
+  r.component<PickupManager>("PickupManager");
+  r.component<PenumpangManager>("PenumpangManager");
+  r.component<JumlahPenumpang>("JumlahPenumpang");
+  r.component<SensorTanda>("SensorTanda");
+  r.component<coinRotate>("coinRotate");
+  r.component<Spawner>("Spawner");
 }
 
 }  // namespace ravo
