@@ -142,3 +142,19 @@ target_compile_definitions(test_traffic_soak PRIVATE RAVO_CONTENT_DIR="${CMAKE_S
 target_link_libraries(test_traffic_soak PRIVATE ravo_app GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_traffic_soak)
 gameplay_play(drive_by_keys ${CMAKE_CURRENT_SOURCE_DIR}/scripts/drive_by_keys.txt)
+
+# The dashboard, the jobs and the street lamps, played on the game's own scenes from the menu
+# (so the advertising manager lives, as in the game).
+foreach(name dashboard_lamps board_lockout hide_controls leave_put_point passengers_walk street_lamps)
+  gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
+endforeach()
+# Scripts whose advertising events are checked in order (#> and #!> lines in the script).
+function(gameplay_events name)
+  add_test(NAME gameplay.${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/ads/check_script.sh ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt
+            $<TARGET_FILE:ravo-drive> --headless --content ${GAMEPLAY_CONTENT} --data-dir ${GAMEPLAY_DATA}/${name})
+  set_tests_properties(gameplay.${name} PROPERTIES FIXTURES_REQUIRED gameplay_fresh)
+endfunction()
+foreach(name back_to_menu cargo_job whole_route)
+  gameplay_events(${name})
+endforeach()
