@@ -25,6 +25,7 @@ void registerOnce() {
 
 ProjectSettings FlowTestWorld::project(const TempContent& content) {
   ProjectSettings p = content.project();
+  for (const char* tag : {"Penumpang", "Pickup", "Put", "Flesh"}) p.tags.emplace_back(tag);
   p.layers[11] = "Traffic";
   p.layers[13] = "Trigger";
   return p;

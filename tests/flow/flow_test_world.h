@@ -20,7 +20,8 @@ class FlowTestWorld {
 
   void frames(int count, double seconds = 0.1);  // runs `count` frames of `seconds` each
   bool logged(const std::string& part) const;   // some log line contains `part`
-  // The test content's tags and layers plus the game's "Traffic" and "Trigger" layers.
+  // The test content's tags and layers plus the game's job tags ("Penumpang", "Pickup", "Put",
+  // "Flesh") and its "Traffic" and "Trigger" layers.
   static ProjectSettings project(const TempContent& content);
 
   TempContent content;

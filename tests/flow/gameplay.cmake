@@ -115,7 +115,8 @@ foreach(row "0|Player1" "2|Player3" "5|Player6" "6|-" "-1|-")
 endforeach()
 
 # The scene manager and the world's layout through a real World.
-add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_traffic.cpp test_finish_gate.cpp)
+add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_traffic.cpp test_finish_gate.cpp
+  test_job_components.cpp)
 target_compile_definitions(test_gameplay PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
 target_link_libraries(test_gameplay PRIVATE ravo_flow ravo_test_support GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_gameplay)
@@ -145,7 +146,7 @@ gameplay_play(drive_by_keys ${CMAKE_CURRENT_SOURCE_DIR}/scripts/drive_by_keys.tx
 
 # The dashboard, the jobs and the street lamps, played on the game's own scenes from the menu
 # (so the advertising manager lives, as in the game).
-foreach(name dashboard_lamps board_lockout hide_controls leave_put_point passengers_walk street_lamps)
+foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk street_lamps)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
