@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kGlowBelow = 0.14f;  // m under the head's middle
 constexpr float kLightBelow = 0.6f;  // m
-constexpr float kLightRange = 16;    // m, a pool of light round the lamp post
+constexpr float kLightRange = 40;    // m: with the renderer's fall-off, a pool round the post
 
 void lightLamp(Object& head) {
   World& world = head.world();
@@ -27,7 +27,7 @@ void lightLamp(Object& head) {
   auto* light = bulb->addComponent<Light>();
   light->kind = LightKind::Point;
   light->color = {1, 0.82f, 0.55f, 1};
-  light->intensity = 1.2f;
+  light->intensity = 1.5f;
   light->range = kLightRange;
   head.addComponent<LampuKota>()->Shape = lit;
 }

@@ -159,3 +159,10 @@ endfunction()
 foreach(name back_to_menu cargo_job whole_route)
   gameplay_events(${name})
 endforeach()
+
+# The desktop host under a display: a night street with lamps and headlights, and an
+# interstitial after a delivery.
+add_test(NAME gameplay.desktop_jobs
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/jobs_screenshots.sh $<TARGET_FILE:ravo-drive> $<TARGET_FILE:check_png>
+          ${CMAKE_CURRENT_BINARY_DIR}/jobs_desktop ${CMAKE_SOURCE_DIR}/content)
+set_tests_properties(gameplay.desktop_jobs PROPERTIES SKIP_RETURN_CODE 77)
