@@ -143,7 +143,6 @@ class GameManager : public Component {
  private:
   StoredPreferences& prefs() const;
   void createStoredVehicle();
-  void activateStoredFinish();
   void copyTrackerFlags();
   void showJobButtons();
   void copyLampsAndWipers();
