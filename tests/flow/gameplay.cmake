@@ -142,3 +142,13 @@ target_compile_definitions(test_traffic_soak PRIVATE RAVO_CONTENT_DIR="${CMAKE_S
 target_link_libraries(test_traffic_soak PRIVATE ravo_app GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_traffic_soak)
 gameplay_play(drive_by_keys ${CMAKE_CURRENT_SOURCE_DIR}/scripts/drive_by_keys.txt)
+
+# About 300 m from the menu through city 1, steered by finger drags on the wheel, in each view.
+foreach(view "Follow;" "Orbit;key down C\nframes 1\nkey up C\nframes 1"
+             "Supir;key down C\nframes 1\nkey up C\nframes 1\nkey down C\nframes 1\nkey up C\nframes 1")
+  list(GET view 0 mode)
+  list(GET view 1 camera_keys)
+  string(REPLACE "\\n" "\n" camera_keys "${camera_keys}")
+  gameplay_script(drive_300m_${mode} drive_300m)
+  gameplay_play(drive_300m_${mode} ${GAMEPLAY_SCRIPTS}/drive_300m_${mode}.txt)
+endforeach()
