@@ -11,7 +11,7 @@ namespace ravo {
 namespace {
 
 constexpr float kStripWidth = 960;  // pixels
-constexpr float kGapBelowBanner = 10;  // pixels
+constexpr float kBannerGap = 10;  // pixels between the banner and what it keeps clear
 
 // The banner height on this component's screen, with TinggiAds set on the way.
 int bannerHeightFor(const Component& c, int& tinggiAds) {
@@ -50,7 +50,16 @@ void BatasAtas::describe(TypeBuilder<BatasAtas>& t) { t.field("TinggiAds", &Bata
 
 void BatasAtas::onFirstFrame() {
   const float height = static_cast<float>(bannerHeightFor(*this, TinggiAds));
-  object().getComponent<UiRect>()->offsetMax = {0, -height - kGapBelowBanner};
+  object().getComponent<UiRect>()->offsetMax = {0, -height - kBannerGap};
+}
+
+void ClearOfBanner::describe(TypeBuilder<ClearOfBanner>& t) {
+  t.field("TinggiAds", &ClearOfBanner::TinggiAds);
+}
+
+void ClearOfBanner::onFirstFrame() {
+  const float height = static_cast<float>(bannerHeightFor(*this, TinggiAds));
+  object().getComponent<UiRect>()->offsetMin = {0, height + kBannerGap};
 }
 
 }  // namespace ravo

@@ -5,6 +5,8 @@
 //   Tinggi     sets its rectangle's size to 960 wide and the banner's height
 //   BatasAtas  sets its rectangle's upper-right offset to (0, -(banner height) - 10), so its top
 //              edge lies 10 pixels below the banner
+//   ClearOfBanner  the same for a banner at the bottom: sets its lower-left offset to
+//              (0, banner height + 10), so panels of buttons stand above the strip
 //
 // `TinggiAds` is the density scale: dots per inch / 160, rounded to the nearest integer with
 // halves going to the even neighbour (240 and 400 dpi both give 2; under 80 dpi gives 0).
@@ -33,6 +35,15 @@ class BatasAtas : public Component {
  public:
   int TinggiAds = 0;
   static void describe(TypeBuilder<BatasAtas>& t);
+
+ protected:
+  void onFirstFrame() override;
+};
+
+class ClearOfBanner : public Component {
+ public:
+  int TinggiAds = 0;
+  static void describe(TypeBuilder<ClearOfBanner>& t);
 
  protected:
   void onFirstFrame() override;

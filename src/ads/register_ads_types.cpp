@@ -20,6 +20,7 @@ void registerAdsTypes() {
   r.component<IklanPlay>("IklanPlay");
   r.component<Tinggi>("Tinggi");
   r.component<BatasAtas>("BatasAtas");
+  r.component<ClearOfBanner>("ClearOfBanner");
 }
 
 }  // namespace ravo

@@ -133,9 +133,8 @@ void GuiPainter::drawChooser() {
   ImGui::End();
 }
 
-void GuiPainter::render() {
+void GuiPainter::present() {
   if (!ImGui::GetCurrentContext()) return;
-  ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's working folder
   feedPointer();
   drawChooser();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();

@@ -1,9 +1,9 @@
 // GuiPainter: draws the retained UI's draw list and the last immediate-mode pass with Dear
 // ImGui, on the overlay the desktop renderer shows on top of the frame.
 //
-// An engine module, added after the UiSystem and before the renderer, so in the render step it
-// paints this frame's UI into the overlay frame that the renderer then draws. The immediate-mode
-// pass runs after the modules in that step, so its labels and buttons show one frame later.
+// An engine module, added after the UiSystem and before the renderer: once the frame's
+// immediate-mode pass has ended, it paints that pass and the retained UI into the overlay frame
+// that the renderer then draws, so both show in the frame they were made in.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,7 @@ class GuiPainter final : public EngineModule {
   GuiPainter(UiSystem& ui, Input& input, PicturePicker& picker, PictureLoader& loader, MaterialLibrary& library,
              TextureId textures)
       : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), textures_(std::move(textures)) {}
-  void render() override;
+  void present() override;
   void scrolled(float notches) { scroll_ += notches; }  // the wheel, while the chooser has the pointer
 
  private:

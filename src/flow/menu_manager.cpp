@@ -8,6 +8,7 @@
 #include "platform/packages/picture_picker.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
+#include "vehicles/vehicle_stop.h"
 
 namespace ravo {
 
@@ -189,7 +190,10 @@ void MenuManager::PrevCar() { browse(-1); }
 void MenuManager::showVehicle() {
   if (vehicles.empty()) return;
   const size_t i = static_cast<size_t>(ID);
-  world().instantiate(vehicles[i], RespawnPoint->position(), RespawnPoint->rotation());
+  Object* shown = world().instantiate(vehicles[i], RespawnPoint->position(), RespawnPoint->rotation());
+  // The template is the one the gameplay scene drives; a showroom car has no speed to read out.
+  if (shown)
+    for (VehicleStop* readout : shown->getComponentsInChildren<VehicleStop>(true)) readout->setEnabled(false);
   vehicleNameText->text = vehicleNames[i];
 }
 

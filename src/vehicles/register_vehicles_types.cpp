@@ -9,6 +9,7 @@
 #include "vehicles/vehicle_kereta_input.h"
 #include "vehicles/vehicle_stop.h"
 #include "vehicles/vehicle_tombol_input.h"
+#include "vehicles/wheel_picture.h"
 
 namespace ravo {
 
@@ -23,6 +24,7 @@ void registerVehiclesTypes() {
   r.component<Drive_Wheel>("Drive_Wheel");
   r.component<Break_Joint>("Break_Joint");
   r.component<VehicleStop>("VehicleStop");
+  r.component<WheelPicture>("WheelPicture");
 }
 
 }  // namespace ravo

@@ -26,13 +26,16 @@ TEST(BannerLayout, TheComponentsSizeTheirRectanglesBeforeTheirFirstFrame) {
   w.load("Layout", R"([{"name": "C", "components": [{"type": "Canvas"}], "children": [
       {"name": "Strip", "components": [{"type": "UiRect", "offsetMin": [-50, 0], "offsetMax": [50, 20], "pivot": [0.5, 0]},
                                        {"type": "Tinggi"}]},
-      {"name": "Panel", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "BatasAtas"}]}]}])");
+      {"name": "Panel", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "BatasAtas"}]},
+      {"name": "Buttons", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "ClearOfBanner"}]}]}])");
   w.frames(1);
   const UiRect* strip = w.world.findByPath("/C/Strip")->getComponent<UiRect>();
   EXPECT_EQ(strip->offsetMin, Vec2(-480, 0));  // 960 wide about the pivot, 180 high from the bottom
   EXPECT_EQ(strip->offsetMax, Vec2(480, 180));
   EXPECT_EQ(w.world.findByPath("/C/Strip")->getComponent<Tinggi>()->TinggiAds, 2);
   EXPECT_EQ(w.world.findByPath("/C/Panel")->getComponent<UiRect>()->offsetMax, Vec2(0, -190));
+  const UiRect* buttons = w.world.findByPath("/C/Buttons")->getComponent<UiRect>();
+  EXPECT_EQ(buttons->offsetMin, Vec2(0, 190));  // a bottom banner's 180 and the gap
 }
 
 }  // namespace

@@ -144,6 +144,16 @@ target_link_libraries(test_traffic_soak PRIVATE ravo_app GTest::gtest_main ravo_
 gtest_discover_tests(test_traffic_soak)
 gameplay_play(drive_by_keys ${CMAKE_CURRENT_SOURCE_DIR}/scripts/drive_by_keys.txt)
 
+# About 300 m from the menu through city 1, steered by finger drags on the wheel, in each view.
+foreach(view "Follow;" "Orbit;key down C\nframes 1\nkey up C\nframes 1"
+             "Supir;key down C\nframes 1\nkey up C\nframes 1\nkey down C\nframes 1\nkey up C\nframes 1")
+  list(GET view 0 mode)
+  list(GET view 1 camera_keys)
+  string(REPLACE "\\n" "\n" camera_keys "${camera_keys}")
+  gameplay_script(drive_300m_${mode} drive_300m)
+  gameplay_play(drive_300m_${mode} ${GAMEPLAY_SCRIPTS}/drive_300m_${mode}.txt)
+endforeach()
+
 # The dashboard, the jobs and the street lamps, played on the game's own scenes from the menu
 # (so the advertising manager lives, as in the game).
 foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk street_lamps)

@@ -539,6 +539,7 @@ void World::runAfterUpdates() {
 void World::render() {
   for (EngineModule* m : modules_) m->render();
   forEachLive([](Component& c) { c.onImmediateGui(); });
+  for (EngineModule* m : modules_) m->present();
 }
 
 void World::endFrame() {

@@ -8,7 +8,8 @@
 //   4. frame            onFrame of every component; sequences waiting for seconds or the next
 //                       frame resume; due scheduled calls run; modules advance (animators)
 //   5. after updates    onAfterUpdates of every component (cameras move here)
-//   6. render           modules render; onImmediateGui of every component
+//   6. render           modules render (the immediate-mode pass begins); onImmediateGui of
+//                       every component; modules present (the pass ends, the frame is drawn)
 //   7. end of frame     end-of-frame sequences resume; destroyed objects are removed; a
 //                       requested scene change happens
 // Everything runs on one thread. Destroy, re-parent and scene changes are safe at any time:
@@ -86,6 +87,7 @@ class EngineModule {
   virtual void afterPhysicsSteps() {}              // step 3, every frame, once physicsAlpha is known
   virtual void advance(float /*seconds*/) {}       // step 4, after sequences and scheduled calls
   virtual void render() {}                         // step 6, before the immediate-mode pass
+  virtual void present() {}                        // step 6, after it: the frame is drawn
   virtual void frameEnded() {}                     // step 7, after end-of-frame sequences
   virtual void addToDigest(uint64_t& /*digest*/) const {}  // simulation state for `hash`
 };

@@ -261,6 +261,7 @@ void OgreBackend::Impl::start() {
   startPresent();
   if (setup.gui) {
     gui = new Ogre::ImGuiOverlay();  // owned by the overlay manager
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's working folder
     // DejaVu Sans at a large size, so the UI's texts stay sharp when ImGui scales them; the
     // atlas is built when the overlay is first shown, so the font goes in before that.
     if (std::filesystem::is_regular_file(kGuiFont))
@@ -839,7 +840,7 @@ OgreBackend::OgreBackend(World& world, MaterialLibrary& library, OgreSetup setup
 
 OgreBackend::~OgreBackend() = default;
 
-void OgreBackend::render() {
+void OgreBackend::present() {
   Impl& m = *impl_;
   const int level = m.world->clock().qualityLevel;
   const std::vector<Light*> lights = m.world->findAll<Light>();

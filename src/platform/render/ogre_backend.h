@@ -2,11 +2,11 @@
 // the RT Shader System: per-pixel lighting, depth texture shadows, an ImGui overlay.
 //
 // Life cycle: the host opens its window (SDL2), makes the back end with the window's native
-// handle, adds it to the world as a module and calls runFrame; the module's render() mirrors the
-// world into OGRE and draws one frame. OGRE allows one Root per process, so one OgreBackend at a
+// handle, adds it to the world as a module and calls runFrame; the module's present() mirrors the
+// world into OGRE and draws one frame, after the frame's immediate-mode pass. OGRE allows one Root per process, so one OgreBackend at a
 // time. No OGRE type appears here: the game sees only our render notions (render.h).
 //
-// Each frame (render()):
+// Each frame (present()):
 //   - materials and textures the library changed since the last frame are updated in place, so
 //     every renderer sharing a material shows the change;
 //   - scene nodes are made and removed as MeshRenderers, Lights and Cameras appear and go (active
@@ -17,8 +17,8 @@
 //     screen cameras draw into a scaled, multisampled texture that is then copied to the window
 //     (the GUI stays at full size on top);
 //   - shadows are drawn only while some Light casts them;
-//   - camera textures are drawn, then the screen, then the next ImGui frame is opened: what
-//     components draw in onImmediateGui (after render in the frame order) shows in the next frame.
+//   - camera textures are drawn, then the screen with this frame's GUI, then the next ImGui frame
+//     is opened for the next frame's immediate-mode pass.
 //
 // Static renderers are merged per layer into one mesh: they are never culled by draw distance.
 // ImGui input (mouse, keys, text) is the host's to feed into ImGui::GetIO().
@@ -60,7 +60,7 @@ class OgreBackend : public RenderBackend {
   OgreBackend(const OgreBackend&) = delete;
   OgreBackend& operator=(const OgreBackend&) = delete;
 
-  void render() override;
+  void present() override;
   const RenderStats& stats() const override;
   // Saves the window's last frame (RGB, alpha made opaque). False (logged) before the first frame.
   bool capture(const std::filesystem::path& png) override;

@@ -71,7 +71,7 @@ void callCameraHooks(Camera& camera, CameraStage stage) {
   }
 }
 
-void NullBackend::render() {
+void NullBackend::present() {
   // No pixels, but the cameras' hooks run as they would around a drawing.
   for (Camera* c : camerasInDrawOrder(world_))
     for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})

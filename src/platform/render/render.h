@@ -289,7 +289,7 @@ class RenderBackend : public EngineModule {
 class NullBackend : public RenderBackend {
  public:
   explicit NullBackend(World& world) : world_(world) {}
-  void render() override;
+  void present() override;
   const RenderStats& stats() const override { return stats_; }
   bool capture(const std::filesystem::path& png) override;  // always false: there are no pixels
 

@@ -7,8 +7,9 @@
 //   }
 //
 // Life cycle, driven by UiSystem: the pass begins in the render step (6) of the frame, before
-// any onImmediateGui runs, and ends in step 7. What was drawn is then kept as lastFrame() for
-// the desktop host (which draws it) and for the console `gui` command.
+// any onImmediateGui runs, and ends after them in the same step. What was drawn is then kept as
+// lastFrame() for the desktop host (which draws it in that frame) and for the console `gui`
+// command.
 // A button returns true in the pass after a pointer went down and came up inside its rectangle,
 // or after queueClick(label) named it (the console's `click gui:"LABEL"`). A queued click that no
 // button of that label takes in the next pass is dropped with a warning.

@@ -57,6 +57,17 @@ Json clickButton(World& world, UiSystem& ui, const std::string& path) {
   return {{"clicked", clicked}, {"at", {at.x, at.y}}};
 }
 
+// Where a UI element is on screen, for scripts that press or drag it by pointer.
+Json elementRect(World& world, const std::string& path) {
+  std::string error;
+  Object* o = world.findByPath(path, &error);
+  if (!o) throw std::runtime_error(error.empty() ? "no object at " + path : error);
+  const UiRect* rect = o->getComponent<UiRect>();
+  if (!rect || !rect->canvas()) throw std::runtime_error(path + " is not a UI element on a canvas");
+  const ScreenRect r = rect->screenRect();
+  return {{"rect", {r.x, r.y, r.width, r.height}}, {"center", {r.center().x, r.center().y}}};
+}
+
 Json guiItems(UiSystem& ui) {
   Json items = Json::array();
   for (const GuiItem& i : ui.gui().lastFrame())
@@ -76,6 +87,10 @@ void addUiCommands(const CommandAdder& add, World& world) {
     const std::string text = joined(words);
     UiSystem& ui = uiOf(*w);
     return text.starts_with("gui:") ? clickGui(ui, guiLabel(text)) : clickButton(*w, ui, text);
+  });
+  add("rect", "rect PATH", [w](const CommandWords& words) {
+    if (words.size() != 1) throw std::runtime_error("usage: rect PATH");
+    return elementRect(*w, words[0]);
   });
   add("gui", "gui", [w](const CommandWords& words) {
     if (!words.empty()) throw std::runtime_error("usage: gui");

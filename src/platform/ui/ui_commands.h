@@ -5,6 +5,7 @@
 //                        is not interactable
 //   click gui:"LABEL"    makes the immediate-mode button LABEL return true in the next pass;
 //                        refused when no such button was drawn last frame
+//   rect PATH            where the UI element at PATH is on screen: rect [x, y, w, h], center
 //   gui                  what the immediate-mode pass drew last frame
 #pragma once
 
@@ -14,7 +15,7 @@ namespace ravo {
 
 class World;
 
-// Adds click and gui. The world must have a UiSystem service when a command runs.
+// Adds click, rect and gui. The world must have a UiSystem service when a command runs.
 void addUiCommands(const CommandAdder& add, World& world);
 
 inline constexpr int kClickCommandPointer = -1;  // pointer id of `click`, apart from real fingers

@@ -236,6 +236,6 @@ std::vector<DrawItem> UiSystem::drawList() const {
 
 void UiSystem::render() { gui_.beginPass(); }
 
-void UiSystem::frameEnded() { gui_.endPass(); }
+void UiSystem::present() { gui_.endPass(); }
 
 }  // namespace ravo

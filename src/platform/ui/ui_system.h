@@ -72,7 +72,7 @@ class UiSystem final : public EngineModule {
 
   // ========================================================================== frame
   void render() override;      // begins the immediate-mode pass
-  void frameEnded() override;  // ends it
+  void present() override;     // ends it, so the frame drawn next shows this pass
 
  private:
   struct Element {             // an active object with a UiRect, placed
