@@ -1,6 +1,6 @@
 #include "flow/city_jobs.h"
 
-#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "flow/coin_rotate.h"
@@ -35,7 +35,7 @@ struct Spot {
   Vec3 at(float across, float ahead, float up) const { return centre + side * across + along * ahead + Vec3{0, up, 0}; }
 };
 
-// Half-block offsets from a city's middle crossing along its two middle streets.
+// Places on a city's two middle streets, `blocks` block pitches from its middle crossing.
 Spot northSouth(const CityPlan& city, const StreetGrid& grid, float blocksSouth) {
   return {city.center + Vec3{0, 0, -blocksSouth * grid.pitch()}, {0, 0, 1}, {1, 0, 0}};
 }
@@ -86,7 +86,7 @@ Object* streetTrigger(Object& parent, std::string name, const Spot& spot, const 
   return o;
 }
 
-// A marker: a painted patch on the lane and a spinning sign above the street.
+// A marker: a painted patch in the middle of the street and a spinning sign above it.
 void addMarker(Object& trigger, const char* material) {
   MeshDesc patch;
   patch.shape = MeshShape::Plane;
