@@ -3,3 +3,7 @@
 add_executable(bench_driving driving_bench.cpp)
 target_compile_definitions(bench_driving PRIVATE RAVO_DRIVING_TEST_CONTENT="${CMAKE_SOURCE_DIR}/tests/vehicles/content")
 target_link_libraries(bench_driving PRIVATE ravo_app benchmark::benchmark_main ravo_warnings)
+
+# The whole "GamePlay" frame while driving, by phase, with 0 to 50 traffic vehicles.
+add_executable(bench_gameplay gameplay_bench.cpp)
+target_link_libraries(bench_gameplay PRIVATE ravo_app benchmark::benchmark_main ravo_warnings)

@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -295,6 +296,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
     objects_.push_back(o.get());
     if (o->tag_ != "Untagged") byTag_[o->tag_].push_back(o.get());
     for (const auto& c : o->components_) components_.push_back(c.get());
+    ++componentsStamp_;
     owned_.push_back(std::move(o));
   }
   // Parents come before their children in a batch, so one pass settles activation.
@@ -311,6 +313,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
 
 void World::componentAdded(Component& c) {
   components_.push_back(&c);
+  ++componentsStamp_;
   if (c.object().activeInHierarchy_) wake(c);
 }
 
@@ -377,6 +380,7 @@ void World::removeDestroyed() {
       c->onDestroyed();
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    ++componentsStamp_;
     std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objects_)
       if (!o->destroyed_)
@@ -483,12 +487,20 @@ void World::runFrame(double deltaSeconds) {
   ++clock_.frame;
   inFrame_ = true;
   drainThreadLog();
-  wakeComponents();
-  runPhysicsSteps();
-  runFrameHandlers();
-  runAfterUpdates();
-  render();
-  endFrame();
+  auto mark = std::chrono::steady_clock::now();
+  const auto timed = [&mark](double& seconds, auto&& phase) {
+    phase();
+    const auto now = std::chrono::steady_clock::now();
+    seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  };
+  timed(profile_.wake, [&] { wakeComponents(); });
+  timed(profile_.physics, [&] { runPhysicsSteps(); });
+  timed(profile_.components, [&] { runFrameHandlers(); });
+  timed(profile_.animators, [&] { advanceModules(); });
+  timed(profile_.afterUpdates, [&] { runAfterUpdates(); });
+  timed(profile_.render, [&] { render(); });
+  timed(profile_.endOfFrame, [&] { endFrame(); });
   inFrame_ = false;
 }
 
@@ -529,6 +541,9 @@ void World::runFrameHandlers() {
   forEachLive([](Component& c) { c.onFrame(); });
   resumeSequences(false);
   runScheduledCalls();
+}
+
+void World::advanceModules() {
   for (EngineModule* m : modules_) m->advance(clock_.deltaTime);
 }
 

@@ -27,7 +27,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,6 +52,18 @@ struct ProjectSettings {
   int layerIndex(std::string_view name) const;  // -1 when unknown
   bool hasTag(std::string_view tag) const;
   std::string setting(std::string_view name) const;  // "" when not set
+};
+
+// Wall time of the last frame's phases, seconds, for benchmarks and the `engine` command.
+struct FrameProfile {
+  double wake = 0;          // step 2
+  double physics = 0;       // step 3: components' physics-step handlers and the physics steps
+  double components = 0;    // step 4: per-frame handlers, sequences, scheduled calls
+  double animators = 0;     // step 4: modules' advance (animators)
+  double afterUpdates = 0;  // step 5 (cameras)
+  double render = 0;        // step 6: UI, the immediate-mode pass, render lists or drawing
+  double endOfFrame = 0;    // step 7
+  double total() const { return wake + physics + components + animators + afterUpdates + render + endOfFrame; }
 };
 
 struct FrameClock {
@@ -105,6 +119,7 @@ class World {
   Content& content() { return content_; }
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
+  const FrameProfile& lastFrameProfile() const { return profile_; }
   Screen& screen() { return screen_; }
   std::mt19937& random() { return random_; }        // seeded by the host (--seed)
   float randomRange(float min, float max);          // min..max inclusive
@@ -169,6 +184,7 @@ class World {
   void wakeComponents();
   void runPhysicsSteps();
   void runFrameHandlers();
+  void advanceModules();
   void runAfterUpdates();
   void render();
   void endFrame();
@@ -225,6 +241,18 @@ class World {
   std::vector<std::unique_ptr<Object>> owned_;  // every object in the world
   std::vector<Object*> objects_;                // the same, creation order
   std::vector<Component*> components_;          // every component, creation order
+  // Components by type for findAll/findFirst, rebuilt for a type when the list has changed:
+  // a frame's look-ups then cost no casts over the whole world.
+  template <class T>
+  const std::vector<Component*>& componentsOfType() const;
+  template <class T>
+  static T* asType(Component* c);
+  struct TypeIndexEntry {
+    uint64_t stamp = 0;
+    std::vector<Component*> components;
+  };
+  uint64_t componentsStamp_ = 1;  // bumped by every change of components_
+  mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
   // Objects by tag, for the look-ups components make every frame ("Player"); untagged objects
@@ -238,6 +266,7 @@ class World {
   uint64_t lastSequenceId_ = 0;
   uint64_t resumePass_ = 0;
   bool inFrame_ = false;  // inside runFrame: scene loads wait for the end of the frame
+  FrameProfile profile_;
   std::vector<ScheduledCall> scheduled_;
 
   std::string sceneName_;
@@ -246,17 +275,35 @@ class World {
 };
 
 template <class T>
+const std::vector<Component*>& World::componentsOfType() const {
+  TypeIndexEntry& entry = typeIndex_[std::type_index(typeid(T))];
+  if (entry.stamp != componentsStamp_) {
+    entry.components.clear();
+    for (Component* c : components_)
+      if (dynamic_cast<T*>(c)) entry.components.push_back(c);
+    entry.stamp = componentsStamp_;
+  }
+  return entry.components;
+}
+
+template <class T>
+T* World::asType(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
+
+template <class T>
 T* World::findFirst() const {
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled() && !c->isDestroyed()) return t;
+  for (Component* c : componentsOfType<T>())
+    if (c->isActiveAndEnabled() && !c->isDestroyed()) return asType<T>(c);
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::findAll() const {
   std::vector<T*> out;
-  for (Component* c : components_)
-    if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled() && !c->isDestroyed()) out.push_back(t);
+  for (Component* c : componentsOfType<T>())
+    if (c->isActiveAndEnabled() && !c->isDestroyed()) out.push_back(asType<T>(c));
   return out;
 }
 

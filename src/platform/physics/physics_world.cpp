@@ -453,7 +453,9 @@ void PhysicsWorld::step(float dt) {
     body.velocityBefore = body.rigidBody->getLinearVelocity();
     body.spinBefore = body.rigidBody->getAngularVelocity();
   }
+  const auto solverStart = std::chrono::steady_clock::now();
   if (dt > 0.0f) s.world.stepSimulation(dt, 0, dt);
+  s.lastSolverMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - solverStart).count();
 
   s.moved.clear();
   for (uint32_t slot = 0; slot < s.bodies.size(); ++slot) {
@@ -491,6 +493,7 @@ PhysicsStats PhysicsWorld::stats() const {
   stats.activeBodyCount = static_cast<int>(s.moved.size());
   stats.contactPairCount = static_cast<int>(s.pairs.size());
   stats.lastStepMilliseconds = s.lastStepMilliseconds;
+  stats.lastSolverMilliseconds = s.lastSolverMilliseconds;
   return stats;
 }
 

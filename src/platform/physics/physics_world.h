@@ -207,6 +207,7 @@ struct PhysicsStats {
   int contactPairCount = 0;    // touching or overlapping pairs after the last step
   int jointCount = 0;
   float lastStepMilliseconds = 0.0f;  // wall time of the last step including reports
+  float lastSolverMilliseconds = 0.0f;  // of that, inside Bullet's own step
 };
 
 // ============================================================================ PhysicsWorld

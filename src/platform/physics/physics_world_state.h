@@ -114,6 +114,7 @@ struct PhysicsWorld::State {
   std::vector<uint32_t> bodyTriggers;            // collider slots of triggers that follow a body
   std::vector<btActionInterface*> stepActions;   // run at the start of each step, in this order
   float lastStepMilliseconds = 0.0f;
+  float lastSolverMilliseconds = 0.0f;
 
   // Lookups; null for none, dead or stale ids.
   BodyRecord* find(BodyId id);

@@ -76,9 +76,13 @@ void NullBackend::present() {
   for (Camera* c : camerasInDrawOrder(world_))
     for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})
       callCameraHooks(*c, stage);
-  const uint64_t frames = stats_.frames;
+  ++frames_;
+}
+
+const RenderStats& NullBackend::stats() const {
   stats_ = countFrame(world_);
-  stats_.frames = frames + 1;
+  stats_.frames = frames_;
+  return stats_;
 }
 
 bool NullBackend::capture(const std::filesystem::path& png) {

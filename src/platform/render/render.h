@@ -285,17 +285,19 @@ class RenderBackend : public EngineModule {
   virtual bool capture(const std::filesystem::path& png) = 0;
 };
 
-// Draws nothing; keeps the statistics a real back end would report. For headless runs.
+// Draws nothing; gives the statistics a real back end would report, counted when asked for
+// (a headless frame does not pay for them). For headless runs.
 class NullBackend : public RenderBackend {
  public:
   explicit NullBackend(World& world) : world_(world) {}
   void present() override;
-  const RenderStats& stats() const override { return stats_; }
+  const RenderStats& stats() const override;
   bool capture(const std::filesystem::path& png) override;  // always false: there are no pixels
 
  private:
   World& world_;
-  RenderStats stats_;
+  uint64_t frames_ = 0;
+  mutable RenderStats stats_;
 };
 
 // The cameras of the world in draw order (depth, then creation), active and enabled only.

@@ -32,6 +32,27 @@ TEST_F(Objects, ReparentKeepsWorldPlacement) {
   EXPECT_FALSE(approximately(child->position(), {1, 3, 3}, 1e-2f));
 }
 
+// Look-ups by component type follow every change: an added component, one switched off, one
+// on a deactivated object, a destroyed one (gone after the end of the frame).
+TEST_F(Objects, FindAllByTypeFollowsAddsSwitchesAndRemovals) {
+  Object* a = world.createObject("A");
+  Object* b = world.createObject("B");
+  test::Recorder* first = a->addComponent<test::Recorder>();
+  EXPECT_EQ(world.findAll<test::Recorder>().size(), 1u);
+  test::Recorder* second = b->addComponent<test::Recorder>();
+  EXPECT_EQ(world.findAll<test::Recorder>(), (std::vector<test::Recorder*>{first, second}));
+  first->setEnabled(false);
+  EXPECT_EQ(world.findFirst<test::Recorder>(), second);
+  b->setActive(false);
+  EXPECT_TRUE(world.findAll<test::Recorder>().empty());
+  b->setActive(true);
+  first->setEnabled(true);
+  world.destroy(a);
+  EXPECT_EQ(world.findAll<test::Recorder>(), std::vector<test::Recorder*>{second});
+  world.runFrame(0.02);
+  EXPECT_EQ(world.findAll<Component>(), std::vector<Component*>{second});  // by a base type too
+}
+
 TEST_F(Objects, FindByTagSeesOnlyActiveObjects) {
   Object* a = world.createObject("A");
   a->setTag("Player");
