@@ -17,7 +17,7 @@ constexpr float kStreetTop = 0.02f;     // m above the city's ground, as the lay
 constexpr float kPavementTop = 0.15f;   // m, kerb height
 constexpr float kTriggerLength = 10;    // m along the street
 constexpr float kTriggerHeight = 4;     // m
-constexpr float kSignHeight = 4;        // m above the street, a marker's spinning sign
+constexpr float kSignHeight = 5.5f;     // m above the street, a marker's spinning sign (over the camera)
 constexpr int kPassengersPerStop = 3;
 // Across the pavement, from the kerb: the city layout keeps about 2 m clear of buildings.
 constexpr float kKerbSide = 0.4f;       // m, where passengers step to the kerb
@@ -95,7 +95,7 @@ void addMarker(Object& trigger, const char* material) {
   Object* sign = trigger.world().createObject("Sign", &trigger);
   sign->setLocalPosition({0, kSignHeight, 0});
   sign->addComponent<coinRotate>();
-  addShape(*sign, "Board", {}, boxMesh({1.4f, 1.4f, 0.15f}), material);
+  addShape(*sign, "Board", {}, boxMesh({1, 1, 0.12f}), material);
 }
 
 void addPassenger(Object& group, const Spot& spot, int index, float pavement) {
