@@ -156,6 +156,7 @@ TEST_F(TrafficYardTest, ThePlayersCarCannotDriveThroughATrafficCar) {
     deepest = std::max(deepest, into);
     EXPECT_NEAR(car->position().x, 0, 1e-3f);
   }
+  EXPECT_GT(deepest, -0.5f) << "m: the player's car never reached the traffic car";
   EXPECT_LE(deepest, 0.35f) << "m the player's car got into the traffic car";
   EXPECT_LT(y.player->position().z, car->position().z);
   EXPECT_LE(y.player->getComponent<RigidBody>()->velocity().z, y.spawner->cruiseSpeed + 1);
@@ -178,6 +179,19 @@ TEST_F(TrafficYardTest, AMinuteOnAStreetGridKeepsTwentyCarsFlowingThenFive) {
   y.spawner->setNumberOfVehicles(5);
   y.seconds(2);
   EXPECT_EQ(y.cars().size(), 5u);
+}
+
+// Fifty cars packed onto the grid, new ones right next to the player too, from two places of
+// the player: still no overlap (lane ends on the edge streets included), none stands for long.
+TEST_F(TrafficYardTest, FiftyCarsOnAStreetGridNeverOverlapNorJam) {
+  lay(grid(192));
+  y.spawner->minSpawnDistance = 0;
+  y.spawner->setNumberOfVehicles(50);
+  for (const Vec3 at : {Vec3{72, 0, -24}, Vec3{-120, 0, 168}}) {
+    putPlayer(at, 90);
+    EXPECT_LT(watch(60), 30.0f);
+    EXPECT_GE(y.spawner->liveVehicles(), 45);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void TrafficSpawner::removeCars(const Vec3& player) {
     const bool far = c.body && flatDistance(c.body->position(), player) > keepRadius;
     const bool unseenAndStuck = c.body && c.stoodFor > giveUpAfter && !c.heldByPlayer &&
                                 flatDistance(c.body->position(), player) > minSpawnDistance;
-    const bool drop = !c.body || far || unseenAndStuck || c.distance >= lanes_[c.lane].length();
+    const bool drop = !c.body || far || unseenAndStuck || c.distance + c.halfLength >= lanes_[c.lane].length();
     if (drop && c.body) world().destroy(c.body.get());
     return drop;
   };

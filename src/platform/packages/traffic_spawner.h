@@ -15,7 +15,8 @@
 // to its junction first, so no ring of cars can wait for each other. A car that has stood for
 // `giveUpAfter` seconds out of the player's sight, not held up by the player, is taken away.
 //
-// Cars farther than `keepRadius` from the player, or at the end of their lane, are removed;
+// Cars farther than `keepRadius` from the player, or with their front at the end of their lane,
+// are removed;
 // new ones appear on lanes between `minSpawnDistance` and `keepRadius` away, in front of the
 // player, clear of other cars and of junctions. Fewer wanted: the farthest go at once.
 // Units: metres, seconds.
