@@ -38,14 +38,15 @@ class TrafficYardTest : public ::testing::Test {
     std::vector<TrafficLane> out;
     for (const auto& l : lanes) out.emplace_back(l);
     y.spawner->setLanes(std::move(out));
+    stood.clear();
   }
   void putPlayer(Vec3 at, float heading) {
     y.player->setPositionAndRotation(at + Vec3{0, 0.8f, 0}, Quat::fromEuler({0, heading, 0}));
     if (auto* rb = y.player->getComponent<RigidBody>()) rb->setVelocity({});
   }
-  // Runs `seconds`, failing on any overlap; returns the longest any car stood, in s.
+  // Runs `seconds`, failing on any overlap; returns the longest any car has stood since the
+  // lanes were laid, in s.
   float watch(float seconds, float* travelled = nullptr) {
-    std::map<uint32_t, std::pair<Vec3, float>> stood;  // car -> last place, seconds standing there
     float longest = 0;
     for (int f = 0; f < static_cast<int>(seconds * 50); ++f) {
       y.frames(1);
@@ -67,6 +68,7 @@ class TrafficYardTest : public ::testing::Test {
   }
 
   test::TrafficYard y;
+  std::map<uint32_t, std::pair<Vec3, float>> stood;  // car -> last place, seconds standing there
 };
 
 struct Situation {
@@ -130,6 +132,7 @@ TEST_F(TrafficYardTest, CarsQueueBehindThePlayerAndDriveOnWhenItLeaves) {
     EXPECT_FALSE(overlaps(car, me, y.spawner->gap / 2 - 0.2f)) << c->name() << " closer than the gap";
   }
   putPlayer({30, 0, 100}, 180);
+  stood.clear();
   EXPECT_LE(watch(3), 3.0f) << "a car still stands with the way clear";
 }
 
@@ -162,14 +165,27 @@ TEST_F(TrafficYardTest, ThePlayersCarCannotDriveThroughATrafficCar) {
   EXPECT_LE(y.player->getComponent<RigidBody>()->velocity().z, y.spawner->cruiseSpeed + 1);
 }
 
-// A minute on a street grid: the number asked for is kept near the player, no car falls and none
-// stands half a minute (the player's car is off the streets, so holds nobody up); a lower
-// number takes effect within seconds.
+// A minute on a street grid: the number asked for is kept near the player, cars turn at the
+// crossings, no car falls and none stands half a minute (the player's car is off the streets, so
+// holds nobody up); a lower number takes effect within seconds.
 TEST_F(TrafficYardTest, AMinuteOnAStreetGridKeepsTwentyCarsFlowingThenFive) {
   lay(grid(192));
   putPlayer({24, 0, 24}, 0);
   y.spawner->setNumberOfVehicles(20);
-  EXPECT_LT(watch(60), 30.0f);
+  std::map<uint32_t, Vec3> firstHeading;
+  int turned = 0;  // cars that took another way at a crossing
+  for (int s = 0; s < 60; ++s) {
+    EXPECT_LT(watch(1), 30.0f);
+    for (Object* c : y.cars()) {
+      const Vec3 now = c->rotation() * Vec3{0, 0, 1};
+      const auto [it, fresh] = firstHeading.try_emplace(c->id(), now);
+      if (!fresh && dot(it->second, now) < 0.5f) {
+        ++turned;
+        it->second = {0, 10, 0};  // counted
+      }
+    }
+  }
+  EXPECT_GE(turned, 5);
   int near = 0;
   for (Object* c : y.cars()) {
     EXPECT_GT(c->position().y, 0) << c->name() << " fell";

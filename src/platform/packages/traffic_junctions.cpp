@@ -87,4 +87,19 @@ std::vector<std::vector<Junction>> findJunctions(const std::vector<TrafficLane>&
   return out;
 }
 
+std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes,
+                                             const std::vector<std::vector<Junction>>& junctions, float maxTurn, float minRun) {
+  const float leastDot = std::cos(maxTurn * kDegToRad);
+  std::vector<std::vector<LaneExit>> out(lanes.size());
+  for (size_t i = 0; i < lanes.size(); ++i)
+    for (const Junction& j : junctions[i])
+      for (const LaneConflict& c : j.conflicts) {
+        const TrafficLane& to = lanes[c.other];
+        if (to.length() - c.otherAt < minRun) continue;
+        if (dot(lanes[i].directionAt(c.at), to.directionAt(c.otherAt)) < leastDot) continue;
+        out[i].push_back({c.at, c.other, c.otherAt});
+      }
+  return out;
+}
+
 }  // namespace ravo

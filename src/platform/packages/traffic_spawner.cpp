@@ -25,6 +25,13 @@ constexpr float kJoinJunctions = 14;   // m: conflicts closer than this are one 
 constexpr float kApproach = 25;        // m before a junction a car takes part in its right of way
 constexpr float kStopShort = 0.5f;     // m short of a junction's edge a waiting car stops
 constexpr float kStanding = 0.1f;      // m/s below which a car stands
+constexpr float kMaxTurn = 100;        // degrees between two lanes a car may turn through
+constexpr float kMinRun = 30;          // m a lane must go on for a car to turn onto it
+constexpr float kTurnChance = 0.3f;    // of taking an exit passed
+constexpr float kEndTurnChance = 0.7f; // of taking an exit within kNearEnd of its lane's end
+constexpr float kNearEnd = 15;         // m
+constexpr float kTurnRate = 150;       // degrees per second the car turns to its way
+constexpr float kShiftFade = 0.5f;     // s in which a shift off the lane falls to a third
 
 float flatDistance(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }
 
@@ -47,6 +54,14 @@ Footprint footprintOf(const Object& o) {
   return f;
 }
 
+// `from` turned toward `to` (flat unit vectors) by at most `maxDegrees`.
+Vec3 turnToward(const Vec3& from, const Vec3& to, float maxDegrees) {
+  const float angle = std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z);
+  const float step = std::clamp(angle, -maxDegrees * kDegToRad, maxDegrees * kDegToRad);
+  const float c = std::cos(step), s = std::sin(step);
+  return Vec3{from.x * c - from.z * s, 0, from.x * s + from.z * c}.normalized();
+}
+
 }  // namespace
 
 void TrafficSpawner::setNumberOfVehicles(int count) { numberOfVehicles = std::max(0, count); }
@@ -57,6 +72,7 @@ void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) {
   cars_.clear();
   lanes_ = std::move(lanes);
   junctions_ = findJunctions(lanes_, kClearance, kJoinJunctions);
+  exits_ = findExits(lanes_, junctions_, kMaxTurn, kMinRun);
 }
 
 void TrafficSpawner::onFrame() {
@@ -96,7 +112,10 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   const bool ahead = (at.x - player.x) * heading.x + (at.z - player.z) * heading.z > 0;
   if (away < minSpawnDistance || away > keepRadius || !ahead) return;
   const size_t kind = static_cast<size_t>(world().randomRange(0, static_cast<int>(vehicles.size())));
-  Car car{{}, lane, distance};
+  Car car;
+  car.lane = lane;
+  car.distance = distance;
+  car.facing = lanes_[lane].directionAt(distance);
   if (kind < sizes_.size() && sizes_[kind].halfLength > 0) {  // known size: look before making it
     car.halfLength = sizes_[kind].halfLength;
     car.halfWidth = sizes_[kind].halfWidth;
@@ -137,7 +156,7 @@ bool TrafficSpawner::spawnClear(const Footprint& at, size_t lane, float distance
 
 Footprint TrafficSpawner::footprint(const Car& car) const {
   const TrafficLane& lane = lanes_[car.lane];
-  return {lane.pointAt(car.distance), lane.directionAt(car.distance), car.halfLength, car.halfWidth};
+  return {lane.pointAt(car.distance) + car.shift, car.facing, car.halfLength, car.halfWidth};
 }
 
 bool TrafficSpawner::goesFirst(const Car& a, const Car& b) const {
@@ -219,8 +238,47 @@ void TrafficSpawner::drive(Car& car, const Limit& limit, float dt) {
   if (limit.room <= 0) car.speed = 0;  // touching, or nose at the gap
   const float step = std::min(car.speed * dt, limit.room);  // never into the gap
   car.distance += step;
+  takeExits(car, car.distance - step);
+  car.shift *= std::pow(1.0f / 3, dt / kShiftFade);
+  const TrafficLane& lane = lanes_[car.lane];
+  const Vec3 way = Vec3{lane.pointAt(car.distance + kSteerAhead) - lane.pointAt(car.distance)}.normalized();
+  if (way.lengthSquared() > 0) car.facing = turnToward(car.facing, Vec3{way.x, 0, way.z}.normalized(), kTurnRate * dt);
   car.stoodFor = step < kStanding * dt ? car.stoodFor + dt : 0;
   car.heldByPlayer = limit.by == -2 || (limit.by >= 0 && cars_[static_cast<size_t>(limit.by)].heldByPlayer);
+}
+
+void TrafficSpawner::takeExits(Car& car, float from) {
+  // Turning on the spot swings the car's corners round: a long one would reach the cars waiting
+  // at the junction's edges, so it goes straight on.
+  if (std::hypot(car.halfLength, car.halfWidth) + kSideMargin > kClearance + kStopShort) return;
+  for (const LaneExit& e : exits_[car.lane]) {
+    if (e.at <= from || e.at > car.distance) continue;
+    const TrafficLane& lane = lanes_[car.lane];
+    const float chance = lane.length() - e.at < kNearEnd ? kEndTurnChance : kTurnChance;
+    const Vec3 here = lane.pointAt(car.distance);
+    const float onto = e.toAt + (car.distance - e.at);
+    if (world().randomRange(0.0f, 1.0f) >= chance || !roomToTurn(car, here, e.to, onto)) continue;
+    car.shift += here - lanes_[e.to].pointAt(onto);
+    car.lane = e.to;
+    car.distance = onto;
+    // It is in the junction it turned into: it keeps its right of way there.
+    car.junction = -1;
+    const std::vector<Junction>& js = junctions_[car.lane];
+    for (size_t j = 0; j < js.size(); ++j)
+      if (js[j].entry <= onto && onto <= js[j].exit) car.junction = static_cast<int>(j);
+    return;
+  }
+}
+
+// A car turning swings its length about where it is, and must find its gap on the new lane.
+bool TrafficSpawner::roomToTurn(const Car& car, const Vec3& at, size_t lane, float distance) const {
+  const Footprint swing{at, car.facing, car.halfLength + kSideMargin, car.halfLength + kSideMargin};
+  const float look = car.halfLength + gap + car.speed * car.speed / (2 * kBraking);
+  return std::none_of(cars_.begin(), cars_.end(), [&](const Car& other) {
+    if (&other == &car) return false;
+    const Footprint there = footprint(other);
+    return overlaps(swing, there, 0) || lanes_[lane].reachBefore(distance, car.halfWidth, look, there, kSideMargin) < look;
+  });
 }
 
 void TrafficSpawner::onPhysicsStep() {
@@ -244,9 +302,8 @@ void TrafficSpawner::onPhysicsStep() {
 
 void TrafficSpawner::place(const Car& car) {
   const TrafficLane& lane = lanes_[car.lane];
-  const Vec3 at = lane.pointAt(car.distance) + Vec3{0, rideHeight, 0};
-  const Vec3 facing = lane.pointAt(car.distance + kSteerAhead) - lane.pointAt(car.distance);
-  const Quat turn = Quat::fromEuler({0, std::atan2(facing.x, facing.z) * kRadToDeg, 0});
+  const Vec3 at = lane.pointAt(car.distance) + car.shift + Vec3{0, rideHeight, 0};
+  const Quat turn = Quat::fromEuler({0, std::atan2(car.facing.x, car.facing.z) * kRadToDeg, 0});
   if (auto* rb = car.body->getComponent<RigidBody>()) {
     rb->movePosition(at);
     rb->moveRotation(turn);

@@ -12,7 +12,10 @@
 // or the player's vehicle. Where lanes cross or merge (found from their shapes) a car about to
 // enter waits at the junction's edge while a car with the right of way is in or coming up to
 // it: the right of way goes to the car already in the junction, else to the car that came up
-// to its junction first, so no ring of cars can wait for each other. A car that has stood for
+// to its junction first, so no ring of cars can wait for each other. Junctions are where cars
+// choose their way: at a crossing or merge with a lane heading at most 100 degrees away, a car
+// goes on along that lane now and then (mostly near the end of its own), when the place is
+// clear of other cars by its length; it turns to the new way smoothly. A car that has stood for
 // `giveUpAfter` seconds out of the player's sight, not held up by the player, is taken away.
 //
 // Cars farther than `keepRadius` from the player, or with their front at the end of their lane,
@@ -67,6 +70,8 @@ class TrafficSpawner : public Component {
     double cameAt = 0;      // game time it came up to that junction (or was made)
     float stoodFor = 0;     // s standing
     bool heldByPlayer = false;  // what stops it is the player, or a car the player holds up
+    Vec3 facing{0, 0, 1};   // flat unit vector it points along, turned smoothly toward its lane's
+    Vec3 shift{};           // m it is drawn off its lane, dying away, after moving onto another
   };
   struct Limit {
     float room = kNotInTheWay;  // m it may still move
@@ -84,10 +89,13 @@ class TrafficSpawner : public Component {
   void updateJunction(Car& car, double now);
   float targetSpeed(const Car& car, float room) const;
   void drive(Car& car, const Limit& limit, float dt);
+  void takeExits(Car& car, float from);  // passing exits of its lane since `from`: maybe turn
+  bool roomToTurn(const Car& car, const Vec3& at, size_t lane, float distance) const;
   void place(const Car& car);
 
   std::vector<TrafficLane> lanes_;
   std::vector<std::vector<Junction>> junctions_;  // per lane
+  std::vector<std::vector<LaneExit>> exits_;      // per lane
   std::vector<Car> cars_;
   std::vector<Footprint> prints_;  // per car, at the start of the step
   std::vector<Footprint> sizes_;   // per template, once one was made (half length 0: not yet)
