@@ -87,18 +87,25 @@ std::vector<std::vector<Junction>> findJunctions(const std::vector<TrafficLane>&
   return out;
 }
 
-std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes,
-                                             const std::vector<std::vector<Junction>>& junctions, float maxTurn, float minRun) {
+std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes, const std::vector<std::vector<Junction>>& junctions,
+                                             float maxTurn, float minRun, float endReach) {
   const float leastDot = std::cos(maxTurn * kDegToRad);
+  const auto leads = [&](size_t from, float at, size_t to, float toAt) {
+    return lanes[to].length() - toAt >= minRun && dot(lanes[from].directionAt(at), lanes[to].directionAt(toAt)) >= leastDot;
+  };
   std::vector<std::vector<LaneExit>> out(lanes.size());
-  for (size_t i = 0; i < lanes.size(); ++i)
+  for (size_t i = 0; i < lanes.size(); ++i) {
     for (const Junction& j : junctions[i])
-      for (const LaneConflict& c : j.conflicts) {
-        const TrafficLane& to = lanes[c.other];
-        if (to.length() - c.otherAt < minRun) continue;
-        if (dot(lanes[i].directionAt(c.at), to.directionAt(c.otherAt)) < leastDot) continue;
-        out[i].push_back({c.at, c.other, c.otherAt});
-      }
+      for (const LaneConflict& c : j.conflicts)
+        if (lanes[i].length() - c.at > endReach && leads(i, c.at, c.other, c.otherAt))  // the end's own below
+          out[i].push_back({c.at, c.other, c.otherAt});
+    const Vec3 end = lanes[i].points().back();
+    for (size_t k = 0; k < lanes.size(); ++k) {
+      const float toAt = lanes[k].distanceAlongTo(end);
+      if (k != i && lanes[k].distanceToPoint(end) <= endReach && leads(i, lanes[i].length(), k, toAt))
+        out[i].push_back({lanes[i].length(), k, toAt, true});
+    }
+  }
   return out;
 }
 

@@ -27,17 +27,20 @@ struct Junction {
 
 // Where a car on one lane may go on along another: at a conflict with a lane that heads at most
 // `maxTurn` degrees away there and runs on for at least `minRun` metres.
+// An exit at the end of a lane leads onto a lane passing within `endReach` of its last point
+// (a lane going on from there, or a street it ends on).
 struct LaneExit {
-  float at = 0;    // m along this lane
-  size_t to = 0;   // the other lane
-  float toAt = 0;  // m along it
+  float at = 0;        // m along this lane
+  size_t to = 0;       // the other lane
+  float toAt = 0;      // m along it
+  bool atEnd = false;  // the lane ends here
 };
 
 // Per lane, its junctions in driving order. Lanes closer than `clearance` (m, centre line to
 // centre line) conflict; conflicts less than `joinWithin` apart form one junction.
 std::vector<std::vector<Junction>> findJunctions(const std::vector<TrafficLane>& lanes, float clearance, float joinWithin);
-// Per lane, its exits in driving order, from the junctions found above.
-std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes,
-                                             const std::vector<std::vector<Junction>>& junctions, float maxTurn, float minRun);
+// Per lane, its exits in driving order, from the junctions found above and its end.
+std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes, const std::vector<std::vector<Junction>>& junctions,
+                                             float maxTurn, float minRun, float endReach);
 
 }  // namespace ravo

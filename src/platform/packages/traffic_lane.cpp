@@ -70,16 +70,20 @@ TrafficLane::Bend TrafficLane::nextBend(float distance, float behind, float ahea
   return sharpest;
 }
 
-float TrafficLane::distanceToPoint(const Vec3& p) const {
-  float best = 1e30f;
+TrafficLane::Nearest TrafficLane::nearest(const Vec3& p) const {
+  Nearest best;
   for (size_t i = 1; i < points_.size(); ++i) {
     const Vec3 a = flat(points_[i - 1]), ab = flat(points_[i]) - a, ap = flat(p) - a;
     const float len2 = ab.x * ab.x + ab.z * ab.z;
     const float t = len2 > 0 ? std::clamp(flatDot(ap, ab) / len2, 0.0f, 1.0f) : 0;
-    best = std::min(best, (ap - ab * t).length());
+    if (const float apart = (ap - ab * t).length(); apart < best.apart) best = {apart, at_[i - 1] + (at_[i] - at_[i - 1]) * t};
   }
   return best;
 }
+
+float TrafficLane::distanceToPoint(const Vec3& p) const { return nearest(p).apart; }
+
+float TrafficLane::distanceAlongTo(const Vec3& p) const { return nearest(p).along; }
 
 float TrafficLane::reachBefore(float distance, float halfWidth, float look, const Footprint& thing, float margin) const {
   const float from = std::clamp(distance, 0.0f, total_), to = std::min(total_, from + look);

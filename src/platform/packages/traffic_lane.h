@@ -38,6 +38,7 @@ class TrafficLane {
   };
   Bend nextBend(float distance, float behind, float ahead) const;
   float distanceToPoint(const Vec3& p) const;      // m, the nearest approach of the lane to p (flat)
+  float distanceAlongTo(const Vec3& p) const;      // m along the lane to that nearest point
   // How far a car whose centre is at `distance`, `halfWidth` wide, may drive along the lane
   // before its centre is level with the near edge of `thing`, when `thing` lies in its way
   // within `look` metres (its centre ahead of the car's, overlapping the band the car sweeps,
@@ -46,6 +47,11 @@ class TrafficLane {
 
  private:
   size_t segmentAt(float distance) const;  // index i of the segment points[i-1]..points[i]
+  struct Nearest {
+    float apart = 1e30f;  // m from p (flat)
+    float along = 0;      // m along the lane
+  };
+  Nearest nearest(const Vec3& p) const;
 
   std::vector<Vec3> points_;
   std::vector<float> at_;  // distance of each point from the first

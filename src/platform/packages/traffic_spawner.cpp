@@ -32,6 +32,7 @@ constexpr float kEndTurnChance = 0.7f; // of taking an exit within kNearEnd of i
 constexpr float kNearEnd = 15;         // m
 constexpr float kTurnRate = 150;       // degrees per second the car turns to its way
 constexpr float kShiftFade = 0.5f;     // s in which a shift off the lane falls to a third
+constexpr float kEndReach = 4;         // m from a lane's end to the lanes it leads onto
 
 float flatDistance(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }
 
@@ -72,7 +73,7 @@ void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) {
   cars_.clear();
   lanes_ = std::move(lanes);
   junctions_ = findJunctions(lanes_, kClearance, kJoinJunctions);
-  exits_ = findExits(lanes_, junctions_, kMaxTurn, kMinRun);
+  exits_ = findExits(lanes_, junctions_, kMaxTurn, kMinRun, kEndReach);
 }
 
 void TrafficSpawner::onFrame() {
@@ -88,7 +89,8 @@ void TrafficSpawner::removeCars(const Vec3& player) {
     const bool far = c.body && flatDistance(c.body->position(), player) > keepRadius;
     const bool unseenAndStuck = c.body && c.stoodFor > giveUpAfter && !c.heldByPlayer &&
                                 flatDistance(c.body->position(), player) > minSpawnDistance;
-    const bool drop = !c.body || far || unseenAndStuck || c.distance + c.halfLength >= lanes_[c.lane].length();
+    const bool atEnd = c.distance + c.halfLength >= lanes_[c.lane].length() && !(leadsOn(c.lane) && canTurn(c));
+    const bool drop = !c.body || far || unseenAndStuck || atEnd;
     if (drop && c.body) world().destroy(c.body.get());
     return drop;
   };
@@ -189,6 +191,8 @@ TrafficSpawner::Limit TrafficSpawner::limit(size_t index, const Footprint* playe
     out = {r, static_cast<int>(i)};
   }
   if (const float wait = yieldRoom(car); wait < out.room) out = {wait, -1};
+  if (leadsOn(car.lane) && canTurn(car))  // it waits at the end for room to go on
+    if (const float toEnd = lane.length() - car.halfLength - car.distance; toEnd < out.room) out = {toEnd, -1};
   out.room = std::max(0.0f, out.room);
   return out;
 }
@@ -247,27 +251,45 @@ void TrafficSpawner::drive(Car& car, const Limit& limit, float dt) {
   car.heldByPlayer = limit.by == -2 || (limit.by >= 0 && cars_[static_cast<size_t>(limit.by)].heldByPlayer);
 }
 
+// Turning on the spot swings the car's corners round: a long one would reach the cars waiting
+// at the junction's edges, so it goes straight on.
+bool TrafficSpawner::canTurn(const Car& car) const {
+  return std::hypot(car.halfLength, car.halfWidth) + kSideMargin <= kClearance + kStopShort;
+}
+
+bool TrafficSpawner::leadsOn(size_t lane) const { return !exits_[lane].empty() && exits_[lane].back().atEnd; }
+
 void TrafficSpawner::takeExits(Car& car, float from) {
-  // Turning on the spot swings the car's corners round: a long one would reach the cars waiting
-  // at the junction's edges, so it goes straight on.
-  if (std::hypot(car.halfLength, car.halfWidth) + kSideMargin > kClearance + kStopShort) return;
-  for (const LaneExit& e : exits_[car.lane]) {
-    if (e.at <= from || e.at > car.distance) continue;
-    const TrafficLane& lane = lanes_[car.lane];
+  if (!canTurn(car)) return;
+  const TrafficLane& lane = lanes_[car.lane];
+  const Vec3 here = lane.pointAt(car.distance);
+  const std::vector<LaneExit>& exits = exits_[car.lane];
+  for (const LaneExit& e : exits) {
+    if (e.atEnd || e.at <= from || e.at > car.distance) continue;
     const float chance = lane.length() - e.at < kNearEnd ? kEndTurnChance : kTurnChance;
-    const Vec3 here = lane.pointAt(car.distance);
     const float onto = e.toAt + (car.distance - e.at);
-    if (world().randomRange(0.0f, 1.0f) >= chance || !roomToTurn(car, here, e.to, onto)) continue;
-    car.shift += here - lanes_[e.to].pointAt(onto);
-    car.lane = e.to;
-    car.distance = onto;
-    // It is in the junction it turned into: it keeps its right of way there.
-    car.junction = -1;
-    const std::vector<Junction>& js = junctions_[car.lane];
-    for (size_t j = 0; j < js.size(); ++j)
-      if (js[j].entry <= onto && onto <= js[j].exit) car.junction = static_cast<int>(j);
-    return;
+    if (world().randomRange(0.0f, 1.0f) < chance && roomToTurn(car, here, e.to, onto)) return turnOnto(car, e.to, onto);
   }
+  if (!leadsOn(car.lane) || car.distance + car.halfLength < lane.length() - 0.05f) return;
+  // At the end: onto one of the lanes it leads to, picked at random, when there is room.
+  const auto first = std::find_if(exits.begin(), exits.end(), [](const LaneExit& e) { return e.atEnd; });
+  const size_t offset = static_cast<size_t>(first - exits.begin()), count = exits.size() - offset;
+  const size_t start = static_cast<size_t>(world().randomRange(0, static_cast<int>(count)));
+  for (size_t k = 0; k < count; ++k) {
+    const LaneExit& e = exits[offset + (start + k) % count];
+    if (roomToTurn(car, here, e.to, e.toAt)) return turnOnto(car, e.to, e.toAt);
+  }
+}
+
+void TrafficSpawner::turnOnto(Car& car, size_t lane, float distance) {
+  car.shift += lanes_[car.lane].pointAt(car.distance) - lanes_[lane].pointAt(distance);
+  car.lane = lane;
+  car.distance = distance;
+  // It is in the junction it turned into: it keeps its right of way there.
+  car.junction = -1;
+  const std::vector<Junction>& js = junctions_[lane];
+  for (size_t j = 0; j < js.size(); ++j)
+    if (js[j].entry <= distance && distance <= js[j].exit) car.junction = static_cast<int>(j);
 }
 
 // A car turning swings its length about where it is, and must find its gap on the new lane.
@@ -277,7 +299,10 @@ bool TrafficSpawner::roomToTurn(const Car& car, const Vec3& at, size_t lane, flo
   return std::none_of(cars_.begin(), cars_.end(), [&](const Car& other) {
     if (&other == &car) return false;
     const Footprint there = footprint(other);
-    return overlaps(swing, there, 0) || lanes_[lane].reachBefore(distance, car.halfWidth, look, there, kSideMargin) < look;
+    const float behind = distance - other.distance;  // coming up behind on the new lane
+    const bool closing = other.lane == lane && behind >= 0 &&
+                         behind < other.halfLength + car.halfLength + gap + other.speed * other.speed / (2 * kBraking);
+    return closing || overlaps(swing, there, 0) || lanes_[lane].reachBefore(distance, car.halfWidth, look, there, kSideMargin) < look;
   });
 }
 

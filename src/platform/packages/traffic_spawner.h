@@ -18,10 +18,11 @@
 // clear of other cars by its length; it turns to the new way smoothly. A car that has stood for
 // `giveUpAfter` seconds out of the player's sight, not held up by the player, is taken away.
 //
-// Cars farther than `keepRadius` from the player, or with their front at the end of their lane,
-// are removed;
-// new ones appear on lanes between `minSpawnDistance` and `keepRadius` away, in front of the
-// player, clear of other cars and of junctions. Fewer wanted: the farthest go at once.
+// At the end of its lane a car goes on along a lane passing close by (waiting there for room);
+// where none does, or the car is too long to turn, it is removed once its front gets there.
+// Cars farther than `keepRadius` from the player are removed too; new ones appear on lanes
+// between `minSpawnDistance` and `keepRadius` away, in front of the player, clear of other cars
+// and of junctions. Fewer wanted: the farthest go at once.
 // Units: metres, seconds.
 #pragma once
 
@@ -90,6 +91,9 @@ class TrafficSpawner : public Component {
   float targetSpeed(const Car& car, float room) const;
   void drive(Car& car, const Limit& limit, float dt);
   void takeExits(Car& car, float from);  // passing exits of its lane since `from`: maybe turn
+  void turnOnto(Car& car, size_t lane, float distance);
+  bool canTurn(const Car& car) const;
+  bool leadsOn(size_t lane) const;       // its end leads onto other lanes
   bool roomToTurn(const Car& car, const Vec3& at, size_t lane, float distance) const;
   void place(const Car& car);
 

@@ -1,4 +1,5 @@
-// Junctions found from lane shapes: where cars on two lanes would touch, and only there.
+// Junctions found from lane shapes: where cars on two lanes would touch, and only there; and the
+// exits there and at lane ends that a car may take onto another lane.
 #include <gtest/gtest.h>
 
 #include "platform/packages/traffic_junctions.h"
@@ -34,6 +35,34 @@ TEST(TrafficJunctions, FoundWhereLanesComeCloserThanACar) {
     EXPECT_NEAR(first.at, c.at, 3.5f);
     EXPECT_LE(found[0][0].entry, first.at - 3);  // a car's width before, at the least
     EXPECT_GE(found[0][0].exit, first.at + 3);
+  }
+}
+
+struct ExitCase {
+  const char* name;
+  std::vector<Vec3> first, second;
+  size_t exits;  // from the first lane onto the second
+  bool atEnd;
+};
+
+TEST(TrafficJunctions, ExitsLeadOntoLanesGoingOnTheSameGeneralWay) {
+  const ExitCase cases[] = {
+      {"crossing", {{0, 0, -100}, {0, 0, 100}}, {{-100, 0, 0}, {100, 0, 0}}, 1, false},
+      {"ending 3 m short of a street", {{-100, 0, 0}, {-3, 0, 0}}, {{0, 0, -100}, {0, 0, 100}}, 1, true},
+      {"going on from the end", {{0, 0, -100}, {0, 0, 0}}, {{0, 0, 0}, {50, 0, 80}}, 1, true},
+      {"ending on a lane that ends there too", {{-100, 0, 0}, {0, 0, 0}}, {{0, 0, -100}, {0, 0, 10}}, 0, false},
+      {"a U-turn", {{0, 0, -100}, {0, 0, 0}}, {{0.5f, 0, 0}, {0.5f, 0, -100}}, 0, false},
+      {"ending far from any lane", {{-100, 0, 0}, {-10, 0, 0}}, {{0, 0, -100}, {0, 0, 100}}, 0, false},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TrafficLane> lanes{TrafficLane(c.first), TrafficLane(c.second)};
+    const auto exits = findExits(lanes, findJunctions(lanes, 3, 14), 100, 30, 4);
+    ASSERT_EQ(exits[0].size(), c.exits);
+    if (c.exits == 0) continue;
+    EXPECT_EQ(exits[0][0].to, 1u);
+    EXPECT_EQ(exits[0][0].atEnd, c.atEnd);
+    EXPECT_LT(distance(lanes[0].pointAt(exits[0][0].at), lanes[1].pointAt(exits[0][0].toAt)), 4.01f);
   }
 }
 
