@@ -301,7 +301,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
   }
   // Parents come before their children in a batch, so one pass settles activation.
   for (Object* o : batch)
-    o->activeInHierarchy_ = o->activeSelf_ && !o->destroyed_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    o->activeInHierarchy_ = o->activeIfParentIs() && (!o->parent_ || o->parent_->activeInHierarchy_);
   if (!wakeNow) return;
   for (Object* o : batch) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
