@@ -50,12 +50,13 @@ RenderStats countFrame(const World& world) {
   RenderStats stats;
   stats.qualityLevel = std::clamp(world.clock().qualityLevel, 0, static_cast<int>(kQualityTable.size()) - 1);
   const QualityLevel& quality = qualityLevel(stats.qualityLevel);
-  const std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+  const std::vector<MeshRenderer*>& renderers = liveRenderers(world);
   for (const Camera* camera : camerasInDrawOrder(world)) {
     ++stats.cameras;
-    for (const MeshRenderer* r : renderers) stats.visibleRenderers += cameraDraws(*camera, *r, quality);
+    for (const MeshRenderer* r : renderers) stats.visibleRenderers += !r->isDestroyed() && cameraDraws(*camera, *r, quality);
   }
-  stats.lights = static_cast<int>(world.findAll<Light>().size());
+  const std::vector<Light*>& lights = liveLights(world);
+  stats.lights = static_cast<int>(std::count_if(lights.begin(), lights.end(), [](const Light* l) { return !l->isDestroyed(); }));
   return stats;
 }
 
