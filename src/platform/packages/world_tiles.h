@@ -1,0 +1,87 @@
+// WorldTiles: tile streaming for a big static world, so that the cost of a frame does not grow
+// with the size of the world. Put it on the root of the world's static pieces (the object whose
+// children are the buildings, pavements and roads); the game's components never call it.
+//
+// Life cycle:
+//   - first frame: the ground plane (x, z) is cut into square tiles of `tileSize` metres and the
+//     pieces below the root are bucketed by their world position, each with its whole subtree;
+//   - every frame: it follows the focus (the active object tagged "Player", else the one tagged
+//     "MainCamera"; with neither, nothing changes) and switches tiles: a tile comes on when its
+//     nearest point is within `onRadius` of the focus, and goes off when it is farther than
+//     `offRadius` (taken as at least onRadius). The band between the two keeps a tile at a border
+//     from flapping. The work is the tiles round the focus, not the objects of the world;
+//   - disabled or destroyed: every tile is switched back on.
+//
+// Switching off streams a piece out (Object::setStreamedOut): its renderers, lights and colliders
+// get their disabled handlers, so it is not drawn, its static colliders leave the physics world
+// and queries miss it; switched on again it draws and collides as before. The game's own
+// activeSelf is untouched. Static renderers get their tile as batch group, so batches follow
+// tiles and a tile switched off costs no draw calls.
+//
+// Which objects are pieces: an untagged object whose components are all MeshRenderers, Colliders
+// and Lights, with only pieces and empty objects below it. Empty objects are looked through.
+// Everything else, and all below it, is never switched: objects with a rigid body (vehicles,
+// traffic), with any other component (people on waypoint routes, lamps with behaviour), or with a
+// tag (the game finds those by tag). Objects created under the root after the first frame (job
+// markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
+// the tile it started in; one taken out from under the root is no longer switched off.
+//
+// Sections: settings, state for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/reflection.h"
+
+namespace ravo {
+
+class WorldTiles : public Component {
+ public:
+  // ========================================================================== settings
+  float tileSize = 200;   // m, side of a square tile
+  float onRadius = 600;   // m, from the focus to a tile's nearest point: nearer tiles come on
+  float offRadius = 700;  // m, tiles farther than this go off (>= onRadius)
+
+  // ========================================================================== state
+  int tileCount() const { return static_cast<int>(tiles_.size()); }  // tiles holding pieces
+  int tilesOn() const { return static_cast<int>(on_.size()); }
+  int pieceCount() const { return pieceCount_; }
+  bool isOnAt(const Vec3& point) const;   // the tile under `point` is on (true where no tile is)
+
+  static void describe(TypeBuilder<WorldTiles>& t);
+
+ protected:
+  void onFirstFrame() override;
+  void onEnabled() override;
+  void onFrame() override;
+  void onDisabled() override;
+
+ private:
+  struct Tile {
+    int x = 0, z = 0;                 // cell, in tiles from the origin
+    std::vector<Ref<Object>> pieces;
+    bool on = true;
+  };
+  static int64_t cellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  int cellOf(float metres) const;
+  void bucket(Object& o);             // o and what is below it
+  bool isPiece(const Object& o) const;
+  void addPiece(Object& piece);
+  Object* focus() const;
+  float distanceTo(const Tile& tile, const Vec3& point) const;  // m, on the ground plane
+  void stream(const Vec3& focusPoint);
+  void switchTile(size_t index, bool on);
+  void switchAllOn();
+
+  std::vector<Tile> tiles_;
+  std::unordered_map<int64_t, size_t> byCell_;  // cell -> index into tiles_
+  std::vector<size_t> on_;                      // indices of the tiles switched on
+  int pieceCount_ = 0;
+  bool bucketed_ = false;
+};
+
+}  // namespace ravo
