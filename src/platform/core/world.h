@@ -229,6 +229,9 @@ class World {
   void stepAsyncLoad();
   template <class F>
   void forEachLive(F&& call);  // started, enabled, active components, in creation order
+  void takeIn(Component& c);   // a new component of the world
+  void listActive(Component& c);  // its object became active in the hierarchy
+  void compactActive();        // drops entries whose object is inactive (not during a pass)
 
   ProjectSettings project_;
   Content content_;
@@ -253,6 +256,13 @@ class World {
   };
   uint64_t componentsStamp_ = 1;  // bumped by every change of components_
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+  // The components whose object is active in the hierarchy, in creation order: what the frame
+  // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame. Entries whose object went inactive stay until the next compaction.
+  std::vector<Component*> active_;
+  size_t staleActive_ = 0;      // entries of active_ whose object went inactive
+  size_t passIndex_ = 0;        // forEachLive's place in active_, kept right across insertions
+  bool inPass_ = false;
+  uint64_t lastComponentOrder_ = 0;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
   // Objects by tag, for the look-ups components make every frame ("Player"); untagged objects
