@@ -26,6 +26,10 @@
 // markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
 // the tile it started in; one taken out from under the root is no longer switched off.
 //
+// Bodies on pieces: one asleep stays where it is while the tile under it is off; one awake there
+// loses its support. Ground that must always hold (the terrain) belongs outside the root; the
+// tiles round the player reach farther than traffic is kept from it.
+//
 // Sections: settings, state for tests and tools.
 #pragma once
 

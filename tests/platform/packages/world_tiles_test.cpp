@@ -148,6 +148,13 @@ TEST_F(Streaming, ATileSwitchedBackOnCollidesAndDrawsAgain) {
   for (int i = 0; i < 150; ++i) frame();
   EXPECT_NEAR(ball->position().y, 2.5f, 0.1f);
   EXPECT_EQ(backend.stats().visibleRenderers, tiles->tilesOn() + 1) << "every box that is on, and the crate";
+  // Asleep on the box, it stays there while the box's tile is off and on again.
+  for (int i = 0; i < 100; ++i) frame();
+  for (float x = 25; x <= 475; x += 10) walkTo(x, 25);
+  ASSERT_FALSE(rayHits(1, 0));
+  for (float x = 475; x >= 25; x -= 10) walkTo(x, 25);
+  EXPECT_TRUE(ball->activeInHierarchy());
+  EXPECT_NEAR(ball->position().y, 2.5f, 0.1f);
 }
 
 TEST_F(Streaming, BodiesTaggedObjectsAndLaterObjectsAreNeverSwitched) {
