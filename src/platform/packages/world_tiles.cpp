@@ -26,6 +26,19 @@ bool isStill(const Object& o) {
   return std::all_of(o.children().begin(), o.children().end(), [](const Object* c) { return isStill(*c); });
 }
 
+// m on the ground plane from `center` to the farthest point of any shape at or below `o`.
+float reachOf(const Object& o, const Vec3& center) {
+  const Vec3 d = o.position() - center;
+  const float offset = std::sqrt(d.x * d.x + d.z * d.z);
+  float reach = 0;
+  for (const auto& c : o.components()) {
+    if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) reach = std::max(reach, offset + meshReach(*r));
+    if (const auto* k = dynamic_cast<const Collider*>(c.get())) reach = std::max(reach, offset + k->reach());
+  }
+  for (const Object* child : o.children()) reach = std::max(reach, reachOf(*child, center));
+  return reach;
+}
+
 }  // namespace
 
 void WorldTiles::describe(TypeBuilder<WorldTiles>& t) {
@@ -47,7 +60,7 @@ void WorldTiles::onFirstFrame() {
   for (Object* child : object().children()) bucket(*child);
   bucketed_ = true;
   for (size_t i = 0; i < tiles_.size(); ++i) on_.push_back(i);  // everything starts on
-  logInfo("WorldTiles: " + std::to_string(pieceCount_) + " pieces in " + std::to_string(tiles_.size()) + " tiles of " +
+  logInfo("WorldTiles: " + std::to_string(pieces_.size()) + " pieces in " + std::to_string(tiles_.size()) + " tiles of " +
           std::to_string(static_cast<int>(tileSize)) + " m");
   onFrame();
 }
@@ -61,14 +74,23 @@ void WorldTiles::bucket(Object& o) {
   if (isStill(o)) addPiece(o);
 }
 
-void WorldTiles::addPiece(Object& piece) {
-  const Vec3 p = piece.position();
-  const int x = cellOf(p.x), z = cellOf(p.z);
+size_t WorldTiles::tileAt(int x, int z) {
   auto [it, added] = byCell_.try_emplace(cellKey(x, z), tiles_.size());
   if (added) tiles_.push_back({x, z, {}, true});
-  tiles_[it->second].pieces.emplace_back(&piece);
-  ++pieceCount_;
-  const int group = static_cast<int>(it->second) + 1;  // 0 is the back end's default group
+  return it->second;
+}
+
+void WorldTiles::addPiece(Object& piece) {
+  const Vec3 p = piece.position();
+  const float reach = reachOf(piece, p);
+  const auto index = static_cast<uint32_t>(pieces_.size());
+  pieces_.push_back({&piece, 0});
+  for (int x = cellOf(p.x - reach); x <= cellOf(p.x + reach); ++x)
+    for (int z = cellOf(p.z - reach); z <= cellOf(p.z + reach); ++z) {
+      tiles_[tileAt(x, z)].pieces.push_back(index);
+      ++pieces_[index].tilesOn;  // every tile starts on
+    }
+  const int group = static_cast<int>(tileAt(cellOf(p.x), cellOf(p.z))) + 1;  // 0: the back end's default
   for (MeshRenderer* r : piece.getComponentsInChildren<MeshRenderer>(true)) r->batchGroup = group;
 }
 
@@ -123,11 +145,13 @@ void WorldTiles::switchTile(size_t index, bool on) {
     *it = on_.back();
     on_.pop_back();
   }
-  for (const Ref<Object>& ref : tile.pieces) {
-    Object* piece = ref.get();
-    if (!piece) continue;  // destroyed since
-    if (!on && !piece->isChildOf(object())) continue;  // taken out from under the root
-    piece->setStreamedOut(!on);
+  for (uint32_t i : tile.pieces) {
+    Piece& piece = pieces_[i];
+    piece.tilesOn += on ? 1 : -1;
+    Object* o = piece.object.get();
+    if (!o) continue;  // destroyed since
+    if (on && piece.tilesOn == 1) o->setStreamedOut(false);
+    if (!on && piece.tilesOn == 0 && o->isChildOf(object())) o->setStreamedOut(true);  // unless taken out from under the root
   }
 }
 

@@ -4,7 +4,9 @@
 //
 // Life cycle:
 //   - first frame: the ground plane (x, z) is cut into square tiles of `tileSize` metres and the
-//     pieces below the root are bucketed by their world position, each with its whole subtree;
+//     pieces below the root are bucketed, each with its whole subtree, into every tile that the
+//     square round its shapes (renderers' and colliders' reach) touches: a piece is on while any
+//     of its tiles is on, so a long road or a piece across a border never goes missing;
 //   - every frame: it follows the focus (the active object tagged "Player", else the one tagged
 //     "MainCamera"; with neither, nothing changes) and switches tiles: a tile comes on when its
 //     nearest point is within `onRadius` of the focus, and goes off when it is farther than
@@ -15,8 +17,8 @@
 // Switching off streams a piece out (Object::setStreamedOut): its renderers, lights and colliders
 // get their disabled handlers, so it is not drawn, its static colliders leave the physics world
 // and queries miss it; switched on again it draws and collides as before. The game's own
-// activeSelf is untouched. Static renderers get their tile as batch group, so batches follow
-// tiles and a tile switched off costs no draw calls.
+// activeSelf is untouched. Static renderers get the tile of their piece's position as batch
+// group, so batches follow tiles and a tile switched off costs no draw calls.
 //
 // Which objects are pieces: an untagged object whose components are all MeshRenderers, Colliders
 // and Lights, with only pieces and empty objects below it. Empty objects are looked through.
@@ -24,7 +26,7 @@
 // traffic), with any other component (people on waypoint routes, lamps with behaviour), or with a
 // tag (the game finds those by tag). Objects created under the root after the first frame (job
 // markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
-// the tile it started in; one taken out from under the root is no longer switched off.
+// the tiles it started in; one taken out from under the root is no longer switched off.
 //
 // Bodies on pieces: one asleep stays where it is while the tile under it is off; one awake there
 // loses its support. Ground that must always hold (the terrain) belongs outside the root; the
@@ -53,7 +55,7 @@ class WorldTiles : public Component {
   // ========================================================================== state
   int tileCount() const { return static_cast<int>(tiles_.size()); }  // tiles holding pieces
   int tilesOn() const { return static_cast<int>(on_.size()); }
-  int pieceCount() const { return pieceCount_; }
+  int pieceCount() const { return static_cast<int>(pieces_.size()); }
   bool isOnAt(const Vec3& point) const;   // the tile under `point` is on (true where no tile is)
 
   static void describe(TypeBuilder<WorldTiles>& t);
@@ -65,9 +67,13 @@ class WorldTiles : public Component {
   void onDisabled() override;
 
  private:
+  struct Piece {
+    Ref<Object> object;
+    int tilesOn = 0;                  // of the tiles it touches; streamed out at 0
+  };
   struct Tile {
     int x = 0, z = 0;                 // cell, in tiles from the origin
-    std::vector<Ref<Object>> pieces;
+    std::vector<uint32_t> pieces;     // indices into pieces_
     bool on = true;
   };
   static int64_t cellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
@@ -75,16 +81,17 @@ class WorldTiles : public Component {
   void bucket(Object& o);             // o and what is below it
   bool isPiece(const Object& o) const;
   void addPiece(Object& piece);
+  size_t tileAt(int x, int z);        // the tile of a cell, made when new
   Object* focus() const;
   float distanceTo(const Tile& tile, const Vec3& point) const;  // m, on the ground plane
   void stream(const Vec3& focusPoint);
   void switchTile(size_t index, bool on);
   void switchAllOn();
 
+  std::vector<Piece> pieces_;
   std::vector<Tile> tiles_;
   std::unordered_map<int64_t, size_t> byCell_;  // cell -> index into tiles_
   std::vector<size_t> on_;                      // indices of the tiles switched on
-  int pieceCount_ = 0;
   bool bucketed_ = false;
 };
 

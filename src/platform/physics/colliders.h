@@ -30,6 +30,7 @@ class Collider : public Component {
 
   RigidBody* attachedBody() const;  // null for a static collider
   ColliderId id() const { return collider_; }
+  float reach() const;              // m from its object to the farthest point of its shape, scaled
 
   static void describe(TypeBuilder<Collider>& t);
 

@@ -37,11 +37,15 @@ float boundingRadius(const MeshDesc& d) {
 }
 }  // namespace
 
+float meshReach(const MeshRenderer& renderer) {
+  const Vec3 s = renderer.object().lossyScale();
+  return boundingRadius(renderer.mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
 bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality) {
   const Object& o = renderer.object();
   if (!(camera.cullingMask & (1u << static_cast<unsigned>(o.layer())))) return false;
-  const Vec3 s = o.lossyScale();
-  const float reach = boundingRadius(renderer.mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const float reach = meshReach(renderer);
   const float limit = std::min(camera.farClip, quality.drawDistance) + reach;
   return distance(camera.object().position(), o.position()) <= limit;
 }

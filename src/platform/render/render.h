@@ -328,6 +328,8 @@ const std::vector<Light*>& liveLights(const World& world);
 
 // The cameras of the world in draw order (depth, then creation), active and enabled only.
 std::vector<Camera*> camerasInDrawOrder(const World& world);
+// m from a renderer's object to the farthest point of its shape, at the object's scale.
+float meshReach(const MeshRenderer& renderer);
 // Whether a camera draws a renderer: layer in its mask, and within the draw distance and far clip.
 bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality);
 // The statistics of drawing the world now at its clock's quality level.

@@ -23,7 +23,8 @@ namespace {
 constexpr int kGrid = 10;        // boxes per side
 constexpr float kSpacing = 50;   // m, one box in the middle of each tile
 
-std::string gridScene() {
+// `extra`: more children of the root, each with a leading comma.
+std::string gridScene(const std::string& extra) {
   std::ostringstream boxes;
   for (int x = 0; x < kGrid; ++x)
     for (int z = 0; z < kGrid; ++z)
@@ -40,7 +41,7 @@ std::string gridScene() {
        {"name": "Crate", "transform": {"position": [475, 10, 475]},
         "components": [{"type": "RigidBody", "mass": 10}, {"type": "BoxCollider"}, {"type": "MeshRenderer"}]},
        {"name": "Stop", "tag": "Finish", "transform": {"position": [475, 0, 25]},
-        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}]}]}]})";
+        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}]})" + extra + "]}]}";
 }
 
 class Streaming : public ::testing::Test {
@@ -53,7 +54,7 @@ class Streaming : public ::testing::Test {
     world.provide<PhysicsModule>(&physics);
     world.addModule(&backend);
     world.clock().qualityLevel = 3;  // draw distance 1200 m: only streaming keeps a box undrawn
-    content.scene("Grid", gridScene());
+    content.scene("Grid", gridScene(extra));
     std::string error;
     const int sink = addLogSink([&](LogLevel, std::string_view text) { error += text; });
     const bool loaded = world.loadScene("Grid");
@@ -79,6 +80,7 @@ class Streaming : public ::testing::Test {
     return hit && hit->object == box(x, z);
   }
 
+  std::string extra;  // set by derived fixtures before SetUp
   test::TempContent content;
   World world{content.project(), Content(content.root())};
   PhysicsModule physics{world};
@@ -192,6 +194,31 @@ TEST_F(Streaming, StaticRenderersAreBatchedPerTile) {
   const int b = box(0, 1)->getComponent<MeshRenderer>()->batchGroup;
   EXPECT_NE(a, 0);
   EXPECT_NE(a, b);
+}
+
+// A road 400 m long at z 25 from x 50 to 450: one piece across ten tiles, centred in the sixth.
+class StreamingARoad : public Streaming {
+ protected:
+  StreamingARoad() {
+    extra = R"(, {"name": "Road", "transform": {"position": [250, 0.1, 25]},
+      "components": [{"type": "MeshRenderer", "mesh": {"size": [400, 0.2, 4]}},
+                     {"type": "BoxCollider", "size": [400, 0.2, 4]}]})";
+  }
+};
+
+TEST_F(StreamingARoad, ALongPieceIsOnWhileAnyOfItsTilesIsOn) {
+  Object* road = world.findByPath("/Grid/Road");
+  EXPECT_EQ(tiles->pieceCount(), kGrid * kGrid + 1);
+  for (float x = 25; x <= 475; x += 10) {
+    walkTo(x, 25);
+    ASSERT_TRUE(road->activeInHierarchy()) << "at x " << x;
+  }
+  for (float z = 25; z <= 475; z += 10) walkTo(475, z);
+  EXPECT_FALSE(road->activeInHierarchy()) << "450 m from its nearest end";
+  for (float z = 475; z >= 225; z -= 10) walkTo(475, z);
+  EXPECT_TRUE(road->activeInHierarchy());
+  frame();
+  EXPECT_TRUE(physics.raycast({450, 5, 25}, {0, -1, 0}, 10)) << "its far end collides";
 }
 
 }  // namespace
