@@ -324,7 +324,6 @@ void World::componentAdded(Component& c) {
 void World::takeIn(Component& c) {
   c.order_ = ++lastComponentOrder_;
   components_.push_back(&c);
-  ++componentsStamp_;
 }
 
 // New components come last in the order, so taking them in is a push; an object switched on
@@ -419,7 +418,7 @@ void World::removeDestroyed() {
       c->onDestroyed();
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    ++componentsStamp_;
+    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, [](Component* c) { return c->destroyed_; });
     std::erase_if(active_, [](Component* c) { return c->destroyed_; });
     std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objects_)
