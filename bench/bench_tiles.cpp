@@ -1,12 +1,17 @@
 // Cost growth with the size of the world: the "GamePlay" scene headless, its cities copied side by
 // side to 1, 2 and 4 times, with tile streaming (the scene's WorldTiles) and without it (the
 // component taken out of a copy of the scene).
-//   Frame: one 60 fps frame with the player's vehicle at the manager, in the first city, and the
-//          scene's traffic running; counters give the objects, renderers drawn and tiles on.
+//   Frame: one 60 fps frame with the player's car driving slow circles in the first city (a third
+//          of the throttle, full lock) and the scene's traffic running; counters give the
+//          objects, renderers drawn and tiles on.
+//   Sweep: the player carried across the world at 60 m/s (1 m a frame), so tiles keep switching;
+//          the mean frame, and the worst one in "worstMs".
 //   Load:  the scene built from its file and its first frame run (the cities generated, the
 //          tiles bucketed).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -106,6 +111,8 @@ void gamePlayFrame(benchmark::State& state, bool streaming) {
   const int copies = static_cast<int>(state.range(0));
   ScaledGame game(copies, streaming);
   game.load();
+  game.session->input->holdAxis("Vertical", 0.35f);
+  game.session->input->holdAxis("Horizontal", 1.0f);
   for (int i = 0; i < 180; ++i) game.frame();  // traffic spawned, the world settled
   for (auto _ : state) game.frame();
   state.counters["cities"] = 7 * copies;
@@ -121,6 +128,26 @@ void GamePlayFrameStreaming(benchmark::State& state) { gamePlayFrame(state, true
 void GamePlayFrameWithoutStreaming(benchmark::State& state) { gamePlayFrame(state, false); }
 BENCHMARK(GamePlayFrameStreaming)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GamePlayFrameWithoutStreaming)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void GamePlaySweep(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  ScaledGame game(copies, true);
+  game.load();
+  Object* player = game.world().findWithTag("Player");
+  if (!player) throw std::runtime_error("GamePlay made no player");
+  const Vec3 start = player->position();
+  double worst = 0;
+  int step = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    player->setPosition(start + Vec3{static_cast<float>(step++ % 2000) - 1000.0f, 0, 0});
+    game.frame();
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
+  state.counters["cities"] = 7 * copies;
+  state.counters["worstMs"] = worst * 1000;
+}
+BENCHMARK(GamePlaySweep)->Arg(1)->Arg(4)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 void GamePlayLoad(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
