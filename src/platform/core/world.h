@@ -258,7 +258,8 @@ class World {
   };
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
   // The components whose object is active in the hierarchy, in creation order: what the frame
-  // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame. Entries whose object went inactive stay until the next compaction.
+  // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame.
+  // Entries whose object went inactive stay until the next compaction.
   std::vector<Component*> active_;
   size_t staleActive_ = 0;      // entries of active_ whose object went inactive
   size_t passIndex_ = 0;        // forEachLive's place in active_, kept right across insertions
