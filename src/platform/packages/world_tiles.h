@@ -21,16 +21,17 @@
 // group, so batches follow tiles and a tile switched off costs no draw calls.
 //
 // Which objects are pieces: an untagged object whose components are all MeshRenderers, Colliders
-// and Lights, with only pieces and empty objects below it. Empty objects are looked through.
+// and Lights, with only pieces and empty objects below it. Untagged empty objects are looked through.
 // Everything else, and all below it, is never switched: objects with a rigid body (vehicles,
 // traffic), with any other component (people on waypoint routes, lamps with behaviour), or with a
 // tag (the game finds those by tag). Objects created under the root after the first frame (job
 // markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
 // the tiles it started in; one taken out from under the root is no longer switched off.
 //
-// Bodies on pieces: one asleep stays where it is while the tile under it is off; one awake there
-// loses its support. Ground that must always hold (the terrain) belongs outside the root; the
-// tiles round the player reach farther than traffic is kept from it.
+// Colliders of a tile switched on join the physics world at the next physics step. Bodies on
+// pieces: one asleep (a parked car that has settled) stays where it is while the tile under it is
+// off; one awake there loses its support, so ground under bodies that stay awake far from the
+// player belongs outside the root. Traffic is kept nearer the player than the tiles reach.
 //
 // Sections: settings, state for tests and tools.
 #pragma once
