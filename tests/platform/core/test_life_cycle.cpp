@@ -194,8 +194,10 @@ TEST_F(LifeCycle, ObjectsSwitchedOnMidPassKeepTheCreationOrder) {
   switcher->targets = {early, late};
   frames(1);
   early->setActive(false);
-  late->setActive(false);
-  frames(1);  // the compaction drops both from the pass list; the switcher puts them back
+  early->setActive(true);  // off and on between frames: still listed once
+  test::recorded().clear();
+  frames(1);
+  EXPECT_EQ(only("frame"), (Calls{"e:frame", "l:frame"}));
   test::recorded().clear();
   early->setActive(false);
   late->setActive(false);
