@@ -138,9 +138,9 @@ add_test(NAME gameplay.desktop_street
 set_tests_properties(gameplay.desktop_street PROPERTIES SKIP_RETURN_CODE 77)
 
 # A minute of traffic in the real gameplay scene, through a whole game session.
-add_executable(test_traffic_soak test_traffic_soak.cpp)
+add_executable(test_traffic_soak test_traffic_soak.cpp traffic_yard.cpp test_traffic_yard.cpp)
 target_compile_definitions(test_traffic_soak PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-target_link_libraries(test_traffic_soak PRIVATE ravo_app GTest::gtest_main ravo_warnings)
+target_link_libraries(test_traffic_soak PRIVATE ravo_app ravo_test_support GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_traffic_soak)
 gameplay_play(drive_by_keys ${CMAKE_CURRENT_SOURCE_DIR}/scripts/drive_by_keys.txt)
 

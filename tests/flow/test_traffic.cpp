@@ -106,7 +106,9 @@ TEST_F(TrafficTest, CarsCrossingAJunctionDoNotDriveIntoEachOther) {
     for (size_t a = 0; a < now.size(); ++a)
       for (size_t b = a + 1; b < now.size(); ++b) closest = std::min(closest, (now[a]->position() - now[b]->position()).length());
   }
-  EXPECT_GT(closest, 5);  // m between centres: clear of each other, not side by side
+  // m between centres: a car waits with its front 3 m and more from a lane it crosses, so the
+  // closest is one waiting while another passes in front of it.
+  EXPECT_GT(closest, 4);
 }
 
 TEST_F(TrafficTest, CarsFarFromThePlayerAreRemovedAndNoneAppearWithoutLanesNearby) {

@@ -1,6 +1,6 @@
 // A minute of the real gameplay scene with its traffic: the spawner keeps its number of cars
-// near the player, none falls through the ground, the traffic keeps flowing, and a lower number
-// takes effect within seconds.
+// near the player, none falls through the ground, none stands for half a minute unless queuing
+// near the player's car, and a lower number takes effect within seconds.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -75,10 +75,9 @@ TEST_F(TrafficSoak, KeepsTwentyCarsMovingForAMinuteThenFallsToFive) {
   int near = 0;
   for (Object* c : cars()) near += distance(c->position(), player->position()) <= spawner->keepRadius ? 1 : 0;
   EXPECT_NEAR(near, 20, 2);
-  // Traffic flows: at most one car at a time may stand for long (waiting at a junction).
-  EXPECT_LE(stillLong, 30);
+  EXPECT_EQ(stillLong, 0) << "car-seconds spent standing longer than half a minute away from the player";
   spawner->setNumberOfVehicles(5);
-  for (int s = 0; s < 5; ++s) second();
+  for (int s = 0; s < 2; ++s) second();
   EXPECT_EQ(static_cast<int>(cars().size()), 5);
 }
 

@@ -20,6 +20,7 @@
 // calls name an argument-less operation registered for the component's type (reflection.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,8 @@ class Component {
   bool live_ = false;           // onEnabled ran and onDisabled has not since
   bool started_ = false;        // onFirstFrame ran
   bool destroyed_ = false;
+  uint64_t order_ = 0;          // place in the world's creation order
+  bool listed_ = false;         // in the world's list of components on active objects
 };
 
 }  // namespace ravo

@@ -101,8 +101,14 @@ void Object::setActive(bool active) {
   if (inWorld_) refreshActiveInHierarchy();
 }
 
+void Object::setStreamedOut(bool out) {
+  if (streamedOut_ == out) return;
+  streamedOut_ = out;
+  if (inWorld_) refreshActiveInHierarchy();
+}
+
 void Object::refreshActiveInHierarchy() {
-  const bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+  const bool now = activeIfParentIs() && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   // Parents first when waking, children first when going to sleep, as handlers expect.

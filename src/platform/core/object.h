@@ -62,6 +62,11 @@ class Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);                              // calls enabled/disabled handlers
+  // Tile streaming's switch, apart from the game's own activeSelf: a streamed-out object and its
+  // children are inactive in the hierarchy (handlers as for setActive) until streamed in again,
+  // when activeSelf decides once more. Only the engine's tile streaming sets it.
+  bool streamedOut() const { return streamedOut_; }
+  void setStreamedOut(bool out);
 
   // ========================================================================== transform
   Vec3 localPosition() const { return localPosition_; }
@@ -123,6 +128,7 @@ class Object {
   friend class Component;
   void markPlacementChanged();
   void refreshActiveInHierarchy();
+  bool activeIfParentIs() const { return activeSelf_ && !streamedOut_ && !destroyed_; }
   Component* attach(std::unique_ptr<Component> component);
 
   World* world_;
@@ -131,6 +137,7 @@ class Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool streamedOut_ = false;
   bool activeInHierarchy_ = false;  // false until the world takes the object in
   bool destroyed_ = false;
   bool inWorld_ = false;            // false while a scene load is still staging it

@@ -295,13 +295,15 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
     batch.push_back(o.get());
     objects_.push_back(o.get());
     if (o->tag_ != "Untagged") byTag_[o->tag_].push_back(o.get());
-    for (const auto& c : o->components_) components_.push_back(c.get());
-    ++componentsStamp_;
+    for (const auto& c : o->components_) takeIn(*c);
     owned_.push_back(std::move(o));
   }
   // Parents come before their children in a batch, so one pass settles activation.
-  for (Object* o : batch)
-    o->activeInHierarchy_ = o->activeSelf_ && !o->destroyed_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+  for (Object* o : batch) {
+    o->activeInHierarchy_ = o->activeIfParentIs() && (!o->parent_ || o->parent_->activeInHierarchy_);
+    if (o->activeInHierarchy_)
+      for (const auto& c : o->components_) listActive(*c);
+  }
   if (!wakeNow) return;
   for (Object* o : batch) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -312,9 +314,41 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
 }
 
 void World::componentAdded(Component& c) {
+  takeIn(c);
+  if (c.object().activeInHierarchy_) {
+    listActive(c);
+    wake(c);
+  }
+}
+
+void World::takeIn(Component& c) {
+  c.order_ = ++lastComponentOrder_;
   components_.push_back(&c);
-  ++componentsStamp_;
-  if (c.object().activeInHierarchy_) wake(c);
+}
+
+// New components come last in the order, so taking them in is a push; an object switched on
+// again puts its components back in their place. A pass under way keeps its place.
+void World::listActive(Component& c) {
+  if (c.listed_) return;  // still there from before it went inactive
+  c.listed_ = true;
+  if (active_.empty() || active_.back()->order_ < c.order_) {
+    active_.push_back(&c);
+    return;
+  }
+  const auto at = std::lower_bound(active_.begin(), active_.end(), c.order_,
+                                   [](const Component* a, uint64_t order) { return a->order_ < order; });
+  if (inPass_ && static_cast<size_t>(at - active_.begin()) <= passIndex_) ++passIndex_;
+  active_.insert(at, &c);
+}
+
+void World::compactActive() {
+  if (inPass_ || staleActive_ == 0) return;
+  staleActive_ = 0;
+  std::erase_if(active_, [](Component* c) {
+    if (c->object().activeInHierarchy_ && !c->destroyed_) return false;
+    c->listed_ = false;
+    return true;
+  });
 }
 
 void World::wake(Component& c) {
@@ -336,6 +370,10 @@ void World::sleep(Component& c) {
 }
 
 void World::objectActivationChanged(Object& object, bool nowActive) {
+  if (nowActive)
+    for (const auto& c : object.components_) listActive(*c);
+  else
+    staleActive_ += object.components_.size();
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (nowActive) {
@@ -380,7 +418,8 @@ void World::removeDestroyed() {
       c->onDestroyed();
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    ++componentsStamp_;
+    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, [](Component* c) { return c->destroyed_; });
+    std::erase_if(active_, [](Component* c) { return c->destroyed_; });
     std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objects_)
       if (!o->destroyed_)
@@ -470,11 +509,15 @@ void World::stepAsyncLoad() {
 
 template <class F>
 void World::forEachLive(F&& call) {
-  // By index: handlers may add components (appended, and not started, so skipped).
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  compactActive();
+  // By index: handlers may add components (appended, and not started, so skipped) or switch
+  // objects on (listActive moves the index past any insertion before it).
+  inPass_ = true;
+  for (passIndex_ = 0; passIndex_ < active_.size(); ++passIndex_) {
+    Component* c = active_[passIndex_];
     if (c->live_ && c->started_ && !c->destroyed_) call(*c);
   }
+  inPass_ = false;
 }
 
 void World::runFrame(double deltaSeconds) {

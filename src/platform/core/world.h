@@ -18,6 +18,7 @@
 // Sections: settings and clocks, modules, objects, look-ups, scenes, frame phases, digest.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -229,6 +230,9 @@ class World {
   void stepAsyncLoad();
   template <class F>
   void forEachLive(F&& call);  // started, enabled, active components, in creation order
+  void takeIn(Component& c);   // a new component of the world
+  void listActive(Component& c);  // its object became active in the hierarchy
+  void compactActive();        // drops entries whose object is inactive (not during a pass)
 
   ProjectSettings project_;
   Content content_;
@@ -241,18 +245,26 @@ class World {
   std::vector<std::unique_ptr<Object>> owned_;  // every object in the world
   std::vector<Object*> objects_;                // the same, creation order
   std::vector<Component*> components_;          // every component, creation order
-  // Components by type for findAll/findFirst, rebuilt for a type when the list has changed:
-  // a frame's look-ups then cost no casts over the whole world.
+  // Components by type for findAll/findFirst, in creation order. A look-up casts only the
+  // components made since the type's last look-up, and removal drops the destroyed: a frame's
+  // look-ups cost no casts over the whole world, however many objects come and go.
   template <class T>
   const std::vector<Component*>& componentsOfType() const;
   template <class T>
   static T* asType(Component* c);
   struct TypeIndexEntry {
-    uint64_t stamp = 0;
+    uint64_t scannedOrder = 0;  // components up to this creation order have been looked at
     std::vector<Component*> components;
   };
-  uint64_t componentsStamp_ = 1;  // bumped by every change of components_
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
+  // The components whose object is active in the hierarchy, in creation order: what the frame
+  // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame.
+  // Entries whose object went inactive stay until the next compaction.
+  std::vector<Component*> active_;
+  size_t staleActive_ = 0;      // entries of active_ whose object went inactive
+  size_t passIndex_ = 0;        // forEachLive's place in active_, kept right across insertions
+  bool inPass_ = false;
+  uint64_t lastComponentOrder_ = 0;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
   // Objects by tag, for the look-ups components make every frame ("Player"); untagged objects
@@ -277,11 +289,13 @@ class World {
 template <class T>
 const std::vector<Component*>& World::componentsOfType() const {
   TypeIndexEntry& entry = typeIndex_[std::type_index(typeid(T))];
-  if (entry.stamp != componentsStamp_) {
-    entry.components.clear();
-    for (Component* c : components_)
-      if (dynamic_cast<T*>(c)) entry.components.push_back(c);
-    entry.stamp = componentsStamp_;
+  if (!components_.empty() && components_.back()->order_ > entry.scannedOrder) {
+    // components_ is in creation order: the new ones are its tail.
+    auto c = std::upper_bound(components_.begin(), components_.end(), entry.scannedOrder,
+                              [](uint64_t order, const Component* k) { return order < k->order_; });
+    for (; c != components_.end(); ++c)
+      if (dynamic_cast<T*>(*c)) entry.components.push_back(*c);
+    entry.scannedOrder = components_.back()->order_;
   }
   return entry.components;
 }

@@ -9,6 +9,7 @@
 #include "platform/packages/traffic_spawner.h"
 #include "platform/packages/vehicle_controller.h"
 #include "platform/packages/waypoint_mover.h"
+#include "platform/packages/world_tiles.h"
 #include "platform/physics/register_physics_types.h"
 
 namespace ravo {
@@ -32,6 +33,7 @@ void registerPackageTypes() {
   r.component<SkyClock>("SkyClock");
   r.component<CarMovement>("CarMovement");
   r.component<TrafficSpawner>("TrafficSpawner");
+  r.component<WorldTiles>("WorldTiles");
 }
 
 }  // namespace ravo

@@ -1,5 +1,7 @@
 #include "platform/physics/colliders.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -15,6 +17,21 @@ void Collider::describe(TypeBuilder<Collider>& t) {
 }
 
 RigidBody* Collider::attachedBody() const { return body_.get(); }
+
+float Collider::reach() const {
+  const ColliderSettings s = shape(object().lossyScale());
+  float extent = 0;
+  switch (s.shape) {
+    case ColliderShape::Box: extent = s.halfExtents.length(); break;
+    case ColliderShape::Sphere: extent = s.radius; break;
+    case ColliderShape::Capsule: extent = std::max(s.radius, s.height * 0.5f); break;
+    case ColliderShape::TriangleMesh:
+    case ColliderShape::ConvexHull:
+      for (const Vec3& p : s.points) extent = std::max(extent, p.length());
+      break;
+  }
+  return s.pose.position.length() + extent;
+}
 
 void Collider::onEnabled() {
   module_ = world().service<PhysicsModule>();

@@ -30,6 +30,7 @@ class Collider : public Component {
 
   RigidBody* attachedBody() const;  // null for a static collider
   ColliderId id() const { return collider_; }
+  float reach() const;              // m from its object to the farthest point of its shape, scaled
 
   static void describe(TypeBuilder<Collider>& t);
 
@@ -45,6 +46,7 @@ class Collider : public Component {
   ColliderId collider_;
   Ref<RigidBody> body_;
   uint32_t slot_ = 0;       // this collider's entry in the module's table (userValue)
+  bool pending_ = false;    // enabled, joins the physics world at the next step
   Pose appliedPose_;        // local to the body, or world when static
   int appliedLayer_ = 0;
   uint64_t syncedStamp_ = 0;

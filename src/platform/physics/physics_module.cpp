@@ -97,6 +97,7 @@ void PhysicsModule::addCollider(Collider& c) {
   // Made at the next step, so code that adds a collider and then sets its size or trigger flag
   // gets what it set.
   c.slot_ = takeSlot(colliders_, freeColliderSlots_, &c);
+  c.pending_ = true;
   pendingColliders_.emplace_back(&c);
 }
 
@@ -125,7 +126,7 @@ void PhysicsModule::detach(Collider& c) {
 }
 
 void PhysicsModule::removeCollider(Collider& c) {
-  std::erase_if(pendingColliders_, [&](const Ref<Collider>& p) { return !p || p.get() == &c; });
+  c.pending_ = false;  // its entry in pendingColliders_ is skipped: no search through thousands
   if (c.collider_.isValid()) detach(c);
   colliders_[c.slot_ - 1] = nullptr;
   releasedColliderSlots_.push_back(c.slot_);
@@ -200,7 +201,10 @@ void PhysicsModule::afterPhysicsSteps() {
 
 void PhysicsModule::pushChanges() {
   for (const Ref<Collider>& c : std::exchange(pendingColliders_, {}))
-    if (c) attach(*c);
+    if (c && c->pending_) {  // switched off and on again before this step: entered twice, joins once
+      c->pending_ = false;
+      attach(*c);
+    }
   for (const Ref<RigidBody>& b : bodies_)
     if (b && b->body_.isValid()) pushBody(*b);
   for (const Ref<Collider>& c : colliders_)

@@ -1,7 +1,73 @@
 // Field descriptions of the render components and records, and their registration.
 #include "platform/render/render.h"
 
+#include <unordered_map>
+
 namespace ravo {
+
+// ============================================================================ live lists
+
+namespace {
+
+struct LiveLists {
+  std::vector<MeshRenderer*> renderers;
+  std::vector<Light*> lights;
+};
+
+// One thread runs every world: a plain map from the world to its lists. A world's entry goes
+// when its lists empty, so a later world at the same address starts clean.
+std::unordered_map<const World*, LiveLists>& liveLists() {
+  static std::unordered_map<const World*, LiveLists> lists;
+  return lists;
+}
+
+void forgetIfEmpty(const World& world) {
+  auto it = liveLists().find(&world);
+  if (it != liveLists().end() && it->second.renderers.empty() && it->second.lights.empty()) liveLists().erase(it);
+}
+
+}  // namespace
+
+struct LiveListAccess {
+  template <class T>
+  static void join(std::vector<T*>& list, T& c) {
+    c.liveIndex_ = list.size();
+    list.push_back(&c);
+  }
+  // Swap-remove: the last entry takes the leaver's place and learns its new index.
+  template <class T>
+  static void leave(std::vector<T*>& list, T& c) {
+    T* last = list.back();
+    list[c.liveIndex_] = last;
+    last->liveIndex_ = c.liveIndex_;
+    list.pop_back();
+  }
+};
+
+void MeshRenderer::onEnabled() { LiveListAccess::join(liveLists()[&world()].renderers, *this); }
+void MeshRenderer::onDisabled() {
+  LiveListAccess::leave(liveLists()[&world()].renderers, *this);
+  forgetIfEmpty(world());
+}
+void Light::onEnabled() { LiveListAccess::join(liveLists()[&world()].lights, *this); }
+void Light::onDisabled() {
+  LiveListAccess::leave(liveLists()[&world()].lights, *this);
+  forgetIfEmpty(world());
+}
+
+const std::vector<MeshRenderer*>& liveRenderers(const World& world) {
+  static const std::vector<MeshRenderer*> none;
+  auto it = liveLists().find(&world);
+  return it == liveLists().end() ? none : it->second.renderers;
+}
+
+const std::vector<Light*>& liveLights(const World& world) {
+  static const std::vector<Light*> none;
+  auto it = liveLists().find(&world);
+  return it == liveLists().end() ? none : it->second.lights;
+}
+
+// ============================================================================ descriptions
 
 void ViewRect::describe(TypeBuilder<ViewRect>& t) {
   t.field("x", &ViewRect::x).field("y", &ViewRect::y);

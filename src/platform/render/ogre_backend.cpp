@@ -119,9 +119,17 @@ struct RendererEntry {
   bool castShadows = true;
   bool receiveShadows = true;
   int layer = 0;
+  int batchGroup = 0;
 };
 
+// Static renderers merged into one mesh: those of one batch group, layer and shadow flags.
+using BatchKey = std::tuple<int, int, bool, bool>;  // batch group, layer, casts, receives
+
+BatchKey batchKeyOf(const RendererEntry& e) { return {e.batchGroup, e.layer, e.castShadows, e.receiveShadows}; }
+
 struct Batch {
+  std::set<const MeshRenderer*> members;
+  bool dirty = true;  // members came, went or moved: merge again before drawing
   Ogre::SceneNode* node = nullptr;
   Ogre::Entity* entity = nullptr;
   std::string mesh;
@@ -185,8 +193,8 @@ struct OgreBackend::Impl {
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
-  std::vector<Batch> batches;                           // merged static renderers
-  bool batchesDirty = false;
+  std::map<BatchKey, Batch> batches;                    // merged static renderers
+  bool batchesDirty = false;                            // some batch is dirty
   uint64_t seenRevision = 0;
   int appliedVsync = -1;  // the vertical-sync count last given to the window
   int appliedQuality = -1;
@@ -211,8 +219,10 @@ struct OgreBackend::Impl {
   void syncRenderers();
   void place(RendererEntry& e, const MeshRenderer& r);
   void build(RendererEntry& e, const MeshRenderer& r);
-  void drop(RendererEntry& e);
+  void drop(const MeshRenderer* key, RendererEntry& e);
+  void markBatch(const RendererEntry& e);
   void rebuildBatches();
+  void mergeBatch(const BatchKey& key, Batch& batch);
   void syncLights();
   void syncCameras();
   void dropCamera(CameraEntry& e);
@@ -358,6 +368,7 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   seenRevision = 0;
   for (auto& [key, e] : renderers)
     if (e.entity) e.entity->setRenderingDistance(q.drawDistance);
+  for (auto& [key, b] : batches) b.dirty = true;  // their materials are made again
   batchesDirty = true;
   generator.invalidateScheme(kScheme());
   updateSceneTarget();
@@ -573,9 +584,11 @@ void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
   e.castShadows = r.castShadows;
   e.receiveShadows = r.receiveShadows;
   e.layer = r.object().layer();
+  e.batchGroup = r.batchGroup;
   e.stamp = ~0ull;
   if (e.isStatic) {
-    batchesDirty = true;  // drawn as part of its layer's batch
+    batches[batchKeyOf(e)].members.insert(&r);  // drawn as part of its group's batch
+    markBatch(e);
     return;
   }
   e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
@@ -588,11 +601,19 @@ void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
   e.node->attachObject(e.entity);
 }
 
-void OgreBackend::Impl::drop(RendererEntry& e) {
+void OgreBackend::Impl::drop(const MeshRenderer* key, RendererEntry& e) {
   if (e.node) scene->destroySceneNode(e.node);
   if (e.entity) scene->destroyEntity(e.entity);
-  if (e.isStatic) batchesDirty = true;
+  if (e.isStatic && e.built) {
+    batches[batchKeyOf(e)].members.erase(key);
+    markBatch(e);
+  }
   e = {};
+}
+
+void OgreBackend::Impl::markBatch(const RendererEntry& e) {
+  batches[batchKeyOf(e)].dirty = true;
+  batchesDirty = true;
 }
 
 void OgreBackend::Impl::place(RendererEntry& e, const MeshRenderer& r) {
@@ -600,7 +621,7 @@ void OgreBackend::Impl::place(RendererEntry& e, const MeshRenderer& r) {
   if (e.stamp == o.placementStamp()) return;
   e.stamp = o.placementStamp();
   if (e.isStatic) {
-    batchesDirty = true;  // a static renderer that moved: batch it again where it is now
+    markBatch(e);  // a static renderer that moved: batch it again where it is now
     return;
   }
   e.node->setPosition(toOgre(o.position()));
@@ -610,13 +631,15 @@ void OgreBackend::Impl::place(RendererEntry& e, const MeshRenderer& r) {
 
 void OgreBackend::Impl::syncRenderers() {
   std::set<const MeshRenderer*> live;
-  for (const MeshRenderer* r : world->findAll<MeshRenderer>()) {
+  for (const MeshRenderer* r : liveRenderers(*world)) {
+    if (r->isDestroyed()) continue;
     live.insert(r);
     RendererEntry& e = renderers[r];
     const bool stale = e.built && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
                                    e.isStatic != r->isStatic || e.layer != r->object().layer() ||
-                                   e.castShadows != r->castShadows || e.receiveShadows != r->receiveShadows);
-    if (stale) drop(e);
+                                   e.castShadows != r->castShadows || e.receiveShadows != r->receiveShadows ||
+                                   e.batchGroup != r->batchGroup);
+    if (stale) drop(r, e);
     if (!e.built) {
       e.ref = const_cast<MeshRenderer*>(r);
       build(e, *r);
@@ -628,63 +651,76 @@ void OgreBackend::Impl::syncRenderers() {
       ++it;
       continue;
     }
-    drop(it->second);
+    drop(it->first, it->second);
     it = renderers.erase(it);
   }
   if (batchesDirty) rebuildBatches();
 }
 
-// Static renderers are merged, in world space, into one mesh per layer and shadow flags, with a
-// section per material: one draw per material instead of one per renderer. (OGRE's own
+// Static renderers are merged, in world space, into one mesh per batch group, layer and shadow
+// flags, with a section per material: one draw per material instead of one per renderer. Only
+// dirty batches are merged again, so a tile streamed in or out costs its own batch, not the
+// world's; a batch whose members are all gone is removed and draws nothing. (OGRE's own
 // StaticGeometry keeps technique pointers the shader generator frees when it rebuilds.)
 void OgreBackend::Impl::rebuildBatches() {
   batchesDirty = false;
-  for (Batch& b : batches) {
-    scene->destroySceneNode(b.node);
-    scene->destroyEntity(b.entity);
-    Ogre::MeshManager::getSingleton().remove(b.mesh, kGroup);
-  }
-  batches.clear();
-  using Group = std::tuple<int, bool, bool>;  // layer, casts, receives
-  std::map<Group, std::map<std::string, std::vector<std::pair<const MeshRenderer*, size_t>>>> groups;
-  std::map<const MeshRenderer*, MeshData> data;
-  for (auto& [key, e] : renderers) {
-    if (!e.isStatic || !e.ref) continue;
-    const MeshRenderer& r = *e.ref;
-    const MeshData& d = data[&r] = generateMesh(r.mesh);
-    auto& byMaterial = groups[{e.layer, e.castShadows, e.receiveShadows}];
-    for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(r, part)].emplace_back(&r, part);
-  }
-  for (const auto& [group, byMaterial] : groups) {
-    const auto& [layer, casts, receives] = group;
-    Ogre::ManualObject builder("ravo:batcher");
-    for (const auto& [name, parts] : byMaterial) {
-      builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-      uint32_t count = 0;
-      for (const auto& [r, part] : parts) {
-        const Object& o = r->object();
-        const MeshData& d = data[r];
-        appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
-      }
-      endSection(builder, count);
+  for (auto it = batches.begin(); it != batches.end();) {
+    Batch& b = it->second;
+    if (!b.dirty) {
+      ++it;
+      continue;
     }
-    Batch b;
-    b.mesh = "ravo:batch:" + std::to_string(++entityCount);
-    builder.convertToMesh(b.mesh, kGroup);
-    b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
-    b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
-    b.entity->setCastShadows(casts);
-    b.node = scene->getRootSceneNode()->createChildSceneNode();
-    b.node->attachObject(b.entity);
-    batches.push_back(b);
+    b.dirty = false;
+    if (b.entity) {
+      scene->destroySceneNode(b.node);
+      scene->destroyEntity(b.entity);
+      Ogre::MeshManager::getSingleton().remove(b.mesh, kGroup);
+      b.node = nullptr;
+      b.entity = nullptr;
+    }
+    if (b.members.empty()) {
+      it = batches.erase(it);
+      continue;
+    }
+    mergeBatch(it->first, b);
+    ++it;
   }
+}
+
+void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
+  const auto& [group, layer, casts, receives] = key;
+  std::map<std::string, std::vector<std::pair<const MeshRenderer*, size_t>>> byMaterial;
+  std::map<const MeshRenderer*, MeshData> data;
+  for (const MeshRenderer* r : b.members) {
+    const MeshData& d = data[r] = generateMesh(r->mesh);
+    for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(*r, part)].emplace_back(r, part);
+  }
+  Ogre::ManualObject builder("ravo:batcher");
+  for (const auto& [name, parts] : byMaterial) {
+    builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+    uint32_t count = 0;
+    for (const auto& [r, part] : parts) {
+      const Object& o = r->object();
+      const MeshData& d = data[r];
+      appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
+    }
+    endSection(builder, count);
+  }
+  b.mesh = "ravo:batch:" + std::to_string(++entityCount);
+  builder.convertToMesh(b.mesh, kGroup);
+  b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
+  b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
+  b.entity->setCastShadows(casts);
+  b.node = scene->getRootSceneNode()->createChildSceneNode();
+  b.node->attachObject(b.entity);
 }
 
 // ---------------------------------------------------------------------------- lights
 
 void OgreBackend::Impl::syncLights() {
   std::set<const Light*> live;
-  for (const Light* l : world->findAll<Light>()) {
+  for (const Light* l : liveLights(*world)) {
+    if (l->isDestroyed()) continue;
     live.insert(l);
     LightEntry& e = lights[l];
     if (e.light && e.ref.get() != l) {
@@ -843,8 +879,8 @@ OgreBackend::~OgreBackend() = default;
 void OgreBackend::present() {
   Impl& m = *impl_;
   const int level = m.world->clock().qualityLevel;
-  const std::vector<Light*> lights = m.world->findAll<Light>();
-  const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows; });
+  const std::vector<Light*>& lights = liveLights(*m.world);
+  const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows && !l->isDestroyed(); });
   if (level != m.appliedQuality || (qualityLevel(level).shadows && casters) != m.shadowsOn) m.applyQuality(level, casters);
   if (m.library.shaderWarmUpRequests() != m.warmUpsServed) {
     m.warmUpsServed = m.library.shaderWarmUpRequests();

@@ -11,7 +11,8 @@
 //     every renderer sharing a material shows the change;
 //   - scene nodes are made and removed as MeshRenderers, Lights and Cameras appear and go (active
 //     and enabled); a renderer's node moves only when its object's placementStamp changed;
-//     static renderers (MeshRenderer::isStatic) are batched per layer and rebatched if one moves;
+//     static renderers (MeshRenderer::isStatic) are batched per batch group and layer; a batch
+//     is merged again only when one of its renderers comes, goes or moves;
 //   - the quality level (FrameClock::qualityLevel) is applied when it changed: shadows on/off and
 //     their map size, lights per object, draw distance; below full render scale or with MSAA the
 //     screen cameras draw into a scaled, multisampled texture that is then copied to the window
@@ -20,7 +21,8 @@
 //   - camera textures are drawn, then the screen with this frame's GUI, then the next ImGui frame
 //     is opened for the next frame's immediate-mode pass.
 //
-// Static renderers are merged per layer into one mesh: they are never culled by draw distance.
+// Static renderers are merged per batch group and layer into one mesh: they are never culled by
+// draw distance (tile streaming switches far groups off instead).
 // ImGui input (mouse, keys, text) is the host's to feed into ImGui::GetIO().
 //
 // Sections: setup, back end.

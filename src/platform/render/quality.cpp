@@ -37,11 +37,15 @@ float boundingRadius(const MeshDesc& d) {
 }
 }  // namespace
 
+float meshReach(const MeshRenderer& renderer) {
+  const Vec3 s = renderer.object().lossyScale();
+  return boundingRadius(renderer.mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
 bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality) {
   const Object& o = renderer.object();
   if (!(camera.cullingMask & (1u << static_cast<unsigned>(o.layer())))) return false;
-  const Vec3 s = o.lossyScale();
-  const float reach = boundingRadius(renderer.mesh) * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const float reach = meshReach(renderer);
   const float limit = std::min(camera.farClip, quality.drawDistance) + reach;
   return distance(camera.object().position(), o.position()) <= limit;
 }
@@ -50,12 +54,13 @@ RenderStats countFrame(const World& world) {
   RenderStats stats;
   stats.qualityLevel = std::clamp(world.clock().qualityLevel, 0, static_cast<int>(kQualityTable.size()) - 1);
   const QualityLevel& quality = qualityLevel(stats.qualityLevel);
-  const std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+  const std::vector<MeshRenderer*>& renderers = liveRenderers(world);
   for (const Camera* camera : camerasInDrawOrder(world)) {
     ++stats.cameras;
-    for (const MeshRenderer* r : renderers) stats.visibleRenderers += cameraDraws(*camera, *r, quality);
+    for (const MeshRenderer* r : renderers) stats.visibleRenderers += !r->isDestroyed() && cameraDraws(*camera, *r, quality);
   }
-  stats.lights = static_cast<int>(world.findAll<Light>().size());
+  const std::vector<Light*>& lights = liveLights(world);
+  stats.lights = static_cast<int>(std::count_if(lights.begin(), lights.end(), [](const Light* l) { return !l->isDestroyed(); }));
   return stats;
 }
 

@@ -116,8 +116,20 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
   bool isStatic = false;  // never moves: the back end may batch it with other static renderers
+  // Static renderers are batched only with others of the same group (and layer and shadow
+  // flags), so a group that comes and goes rebuilds only its own batch. Code only, not in
+  // files: tile streaming gives each tile its group. 0 = the default group.
+  int batchGroup = 0;
 
   static void describe(TypeBuilder<MeshRenderer>& t);
+
+ protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  friend struct LiveListAccess;
+  size_t liveIndex_ = 0;  // place in the world's live renderer list
 };
 
 // ============================================================================ light
@@ -135,6 +147,14 @@ class Light : public Component {
   bool castsShadows = false;
 
   static void describe(TypeBuilder<Light>& t);
+
+ protected:
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  friend struct LiveListAccess;
+  size_t liveIndex_ = 0;  // place in the world's live light list
 };
 
 // ============================================================================ materials
@@ -300,8 +320,16 @@ class NullBackend : public RenderBackend {
   mutable RenderStats stats_;
 };
 
+// The enabled and active renderers and lights of a world, in no set order; kept up by their own
+// enabled and disabled handlers, so back ends walk what may be drawn, not every component of the
+// world (switched-off tiles cost nothing). Valid until a renderer or light is next switched.
+const std::vector<MeshRenderer*>& liveRenderers(const World& world);
+const std::vector<Light*>& liveLights(const World& world);
+
 // The cameras of the world in draw order (depth, then creation), active and enabled only.
 std::vector<Camera*> camerasInDrawOrder(const World& world);
+// m from a renderer's object to the farthest point of its shape, at the object's scale.
+float meshReach(const MeshRenderer& renderer);
 // Whether a camera draws a renderer: layer in its mask, and within the draw distance and far clip.
 bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality);
 // The statistics of drawing the world now at its clock's quality level.

@@ -10,6 +10,28 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// Switches its targets on in each onFrame (once they are off), counting its own frames.
+class Switcher : public Component {
+ public:
+  std::vector<Object*> targets;
+  int frames = 0;
+  static void describe(TypeBuilder<Switcher>&) {}
+
+ protected:
+  void onFrame() override {
+    ++frames;
+    for (Object* t : targets) t->setActive(true);
+  }
+};
+
+// The calls of one handler kind, in order.
+Calls only(const std::string& handler) {
+  Calls out;
+  for (const std::string& c : test::recorded())
+    if (c.ends_with(":" + handler)) out.push_back(c);
+  return out;
+}
+
 class LifeCycle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,6 +180,57 @@ TEST_F(LifeCycle, RepeatingCallsRunByNameUntilCancelled) {
   log.clear();
   r->schedule("NoSuchOperation", 0, 1);  // refused with a log line
   EXPECT_EQ(log.size(), 1u);
+}
+
+// Objects switched on in the middle of a pass: one later in creation order is called in the same
+// pass, one earlier waits for the next, and nothing is called twice.
+TEST_F(LifeCycle, ObjectsSwitchedOnMidPassKeepTheCreationOrder) {
+  if (!typeRegistry().find("Switcher")) typeRegistry().component<Switcher>("Switcher");
+  Object* early = world.createObject("Early");
+  early->addComponent<test::Recorder>()->label = "e";
+  auto* switcher = world.createObject("Switch")->addComponent<Switcher>();
+  Object* late = world.createObject("Late");
+  late->addComponent<test::Recorder>()->label = "l";
+  switcher->targets = {early, late};
+  frames(1);
+  early->setActive(false);
+  early->setActive(true);  // off and on between frames: still listed once
+  test::recorded().clear();
+  frames(1);
+  EXPECT_EQ(only("frame"), (Calls{"e:frame", "l:frame"}));
+  test::recorded().clear();
+  early->setActive(false);
+  late->setActive(false);
+  frames(1);
+  EXPECT_EQ(only("frame"), (Calls{"l:frame"}));
+  EXPECT_EQ(only("afterUpdates"), (Calls{"e:afterUpdates", "l:afterUpdates"}));
+  EXPECT_EQ(switcher->frames, 3);
+}
+
+// Tile streaming's switch: the object and its children sleep and wake as with setActive, and the
+// game's own switch is kept: what the game turned off stays off when streamed in again.
+TEST_F(LifeCycle, StreamedOutObjectsSleepAndKeepTheirOwnSwitch) {
+  Object* a = world.createObject("A");
+  a->addComponent<test::Recorder>()->label = "a";
+  Object* b = world.createObject("B", a);
+  b->addComponent<test::Recorder>()->label = "b";
+  frames(1);
+  test::recorded().clear();
+  a->setStreamedOut(true);
+  EXPECT_EQ(test::recorded(), (Calls{"b:disabled", "a:disabled"}));
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_FALSE(b->activeInHierarchy());
+  b->setActive(false);  // the game turns the child off while it is streamed out
+  a->setActive(true);
+  frames(2);
+  EXPECT_TRUE(only("frame").empty());
+  test::recorded().clear();
+  a->setStreamedOut(false);
+  EXPECT_EQ(test::recorded(), (Calls{"a:enabled"}));
+  EXPECT_FALSE(b->activeInHierarchy());
+  b->setActive(true);
+  frames(1);
+  EXPECT_EQ(only("frame"), (Calls{"a:frame", "b:frame"}));
 }
 
 }  // namespace

@@ -202,5 +202,21 @@ TEST_F(PhysicsBinding, QueriesSkipTheCallersOwnColliders) {
   EXPECT_NEAR(ground->point.y, 0.0f, 1e-3f);
 }
 
+// Colliders switched between steps: off before the step never joins; off and on again joins once
+// (one hit, not a twin left behind when it goes off for good).
+TEST_F(PhysicsBinding, CollidersSwitchedBetweenStepsJoinOnceOrNotAtAll) {
+  Object* gone = box("Gone", {0, 0, 0}, {2, 2, 2}, false);
+  Object* back = box("Back", {5, 0, 0}, {2, 2, 2}, false);
+  gone->setActive(false);
+  back->setActive(false);
+  back->setActive(true);
+  seconds(0.04);
+  EXPECT_FALSE(physics.raycast({0, 5, 0}, {0, -1, 0}, 10));
+  EXPECT_EQ(physics.raycastAll({5, 5, 0}, {0, -1, 0}, 10).size(), 1u);
+  back->setActive(false);
+  seconds(0.04);
+  EXPECT_FALSE(physics.raycast({5, 5, 0}, {0, -1, 0}, 10));
+}
+
 }  // namespace
 }  // namespace ravo

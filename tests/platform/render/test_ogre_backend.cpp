@@ -293,6 +293,56 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
   world.removeModule(&backend);
 }
 
+// Static renderers of two batch groups (as tile streaming gives two tiles): streaming one group
+// out takes its batch's draw calls away and leaves the other drawn; streamed in, it draws again.
+TEST_F(OgreBackendDraws, StaticBatchesFollowTheirGroupInAndOut) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  auto* camera = lookingAtTheOrigin();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();  // casts no shadows: no shadow passes
+  const auto staticBox = [&](const char* name, Vec3 at, int group) {
+    Object* o = world.createObject(name);
+    o->setPosition(at);
+    auto* r = o->addComponent<MeshRenderer>();
+    r->mesh.size = {1.5f, 1.5f, 1.5f};
+    r->materials = {{"Paint"}};
+    r->isStatic = true;
+    r->batchGroup = group;
+    return o;
+  };
+  Object* left = staticBox("Left", {-2, 0.75f, 0}, 1);
+  Object* right = staticBox("Right", {2, 0.75f, 0}, 2);
+  const auto [lx, ly] = onScreen(*camera, {-2, 1.5f, 0});
+  const auto [rx, ry] = onScreen(*camera, {2, 1.5f, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  const auto frame = [&] {
+    world.runFrame(1.0f / 60);
+    EXPECT_TRUE(backend.capture(png));
+    return readImage(png);
+  };
+  const auto red = [](Pixel p) { return p.r > 120 && p.r > p.g * 3; };
+
+  frame();
+  TextureImage shot = frame();
+  const int bothDrawn = backend.stats().drawCalls;
+  EXPECT_TRUE(red(at(shot, lx, ly)) && red(at(shot, rx, ry)));
+  right->setStreamedOut(true);
+  shot = frame();
+  EXPECT_EQ(backend.stats().drawCalls, bothDrawn - 1) << "the right group's batch is gone";
+  EXPECT_TRUE(red(at(shot, lx, ly)));
+  EXPECT_FALSE(red(at(shot, rx, ry)));
+  right->setStreamedOut(false);
+  shot = frame();
+  EXPECT_EQ(backend.stats().drawCalls, bothDrawn);
+  EXPECT_TRUE(red(at(shot, lx, ly)) && red(at(shot, rx, ry))) << "drawn again as before";
+  left->setStreamedOut(true);
+  right->setStreamedOut(true);
+  frame();
+  EXPECT_EQ(backend.stats().drawCalls, bothDrawn - 2) << "nothing of either group";
+  world.removeModule(&backend);
+}
+
 TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);

@@ -1,0 +1,112 @@
+#include "platform/packages/traffic_junctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravo {
+
+namespace {
+
+constexpr float kLongestReach = 20;  // m: lanes meeting at a shallow angle are in each other's way this long
+
+struct Segment {
+  Vec3 a, b;       // flat
+  float startAt;   // m along its lane to a
+};
+
+Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+// Closest points of two flat segments, as fractions along each (standard clamped solution).
+std::pair<float, float> closestFractions(const Segment& p, const Segment& q) {
+  const Vec3 d1 = p.b - p.a, d2 = q.b - q.a, r = p.a - q.a;
+  const float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r), c = dot(d1, r), b = dot(d1, d2);
+  const float denom = a * e - b * b;
+  float s = denom > 1e-6f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0;
+  float t = e > 0 ? (b * s + f) / e : 0;
+  if (t < 0 || t > 1) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    s = a > 0 ? std::clamp((b * t - c) / a, 0.0f, 1.0f) : 0;
+  }
+  return {s, t};
+}
+
+// How long along a lane a car stays within `clearance` of another lane crossing it at the
+// angle whose sine is `sine`.
+float reachFor(float clearance, float sine) { return std::min(kLongestReach, clearance / std::max(sine, 1e-3f)); }
+
+std::vector<Segment> segmentsOf(const TrafficLane& lane) {
+  std::vector<Segment> out;
+  for (size_t i = 1; i < lane.points().size(); ++i)
+    out.push_back({flat(lane.points()[i - 1]), flat(lane.points()[i]), lane.distanceOf(i - 1)});
+  return out;
+}
+
+void addConflicts(const std::vector<Segment>& mine, size_t j, const std::vector<Segment>& theirs,
+                  float clearance, std::vector<LaneConflict>& out) {
+  for (const Segment& p : mine)
+    for (const Segment& q : theirs) {
+      const auto [s, t] = closestFractions(p, q);
+      const Vec3 onP = p.a + (p.b - p.a) * s, onQ = q.a + (q.b - q.a) * t;
+      if ((onP - onQ).length() >= clearance) continue;
+      const Vec3 u = (p.b - p.a).normalized(), v = (q.b - q.a).normalized();
+      const float sine = std::fabs(u.x * v.z - u.z * v.x);
+      const float at = p.startAt + (p.b - p.a).length() * s, otherAt = q.startAt + (q.b - q.a).length() * t;
+      const float reach = reachFor(clearance, sine);
+      // A lane bending at a point meets the other twice there: keep one.
+      const bool seen = std::any_of(out.begin(), out.end(), [&](const LaneConflict& c) {
+        return c.other == j && std::fabs(c.at - at) < reach;
+      });
+      if (!seen) out.push_back({j, at, reach, otherAt, reach});
+    }
+}
+
+std::vector<Junction> group(std::vector<LaneConflict> conflicts, float joinWithin) {
+  std::sort(conflicts.begin(), conflicts.end(), [](const LaneConflict& a, const LaneConflict& b) { return a.at < b.at; });
+  std::vector<Junction> out;
+  for (const LaneConflict& c : conflicts) {
+    if (out.empty() || c.at - c.reach > out.back().exit + joinWithin) out.push_back({c.at - c.reach, c.at + c.reach, {}});
+    Junction& j = out.back();
+    j.exit = std::max(j.exit, c.at + c.reach);
+    j.conflicts.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<Junction>> findJunctions(const std::vector<TrafficLane>& lanes, float clearance, float joinWithin) {
+  std::vector<std::vector<Segment>> segments;
+  for (const TrafficLane& lane : lanes) segments.push_back(segmentsOf(lane));
+  std::vector<std::vector<Junction>> out;
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    std::vector<LaneConflict> conflicts;
+    for (size_t j = 0; j < lanes.size(); ++j)
+      if (j != i) addConflicts(segments[i], j, segments[j], clearance, conflicts);
+    out.push_back(group(std::move(conflicts), joinWithin));
+  }
+  return out;
+}
+
+std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lanes, const std::vector<std::vector<Junction>>& junctions,
+                                             float maxTurn, float minRun, float endReach) {
+  const float leastDot = std::cos(maxTurn * kDegToRad);
+  const auto leads = [&](size_t from, float at, size_t to, float toAt) {
+    return lanes[to].length() - toAt >= minRun && dot(lanes[from].directionAt(at), lanes[to].directionAt(toAt)) >= leastDot;
+  };
+  std::vector<std::vector<LaneExit>> out(lanes.size());
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    for (const Junction& j : junctions[i])
+      for (const LaneConflict& c : j.conflicts)
+        if (lanes[i].length() - c.at > endReach && leads(i, c.at, c.other, c.otherAt))  // the end's own below
+          out[i].push_back({c.at, c.other, c.otherAt});
+    const Vec3 end = lanes[i].points().back();
+    for (size_t k = 0; k < lanes.size(); ++k) {
+      const float toAt = lanes[k].distanceAlongTo(end);
+      if (k != i && lanes[k].distanceToPoint(end) <= endReach && leads(i, lanes[i].length(), k, toAt))
+        out[i].push_back({lanes[i].length(), k, toAt, true});
+    }
+  }
+  return out;
+}
+
+}  // namespace ravo
