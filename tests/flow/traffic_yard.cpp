@@ -21,7 +21,7 @@ constexpr const char* kScene = R"({"objects": [
 TrafficYard::TrafficYard() {
   const std::filesystem::path game = RAVO_CONTENT_DIR;
   std::filesystem::copy(game / "project.json", content.root() / "project.json", std::filesystem::copy_options::overwrite_existing);
-  for (const char* folder : {"templates", "materials"})
+  for (const char* folder : {"templates", "materials", "clips", "controllers"})  // the vehicles and their wipers
     std::filesystem::copy(game / folder, content.root() / folder, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   content.scene("TrafficYard", kScene);
   dataDir = content.root() / "data";
