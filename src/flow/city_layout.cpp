@@ -13,6 +13,11 @@ constexpr float kPavementHeight = 0.15f; // m, kerb height
 constexpr float kRoadLeadOut = 30;       // m, straight run out of a city before turning
 constexpr float kLampHeight = 6;         // m
 constexpr float kParkChance = 0.15f;
+constexpr float kMarkingWidth = 0.2f;    // m
+constexpr float kMarkingLift = 0.015f;   // m above the driving surface
+constexpr float kParkedFromKerb = 0.85f; // m from the kerb to a parked car's middle
+constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
+constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
 const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
 
 // Small deterministic random numbers (splitmix64), the same on every platform.
@@ -63,6 +68,59 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
   out.push_back(box("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
 }
 
+// The parked cars: the small vehicles of the fleet, as static bodies (body, cabin and wheels).
+struct ParkedModel {
+  const char* body;
+  const char* glass;
+  Vec3 bodySize;     // m
+  Vec3 cabinOffset;  // m from the body's middle
+  Vec3 cabinSize;    // m
+  float wheelRadius; // m
+  float axle;        // m from the middle to each axle
+};
+const ParkedModel kParkedModels[] = {
+    {"HatchbackBody", "HatchbackGlass", {1.7f, 0.7f, 3.8f}, {0, 0.6f, -0.2f}, {1.56f, 0.6f, 2.0f}, 0.32f, 1.22f},
+    {"SedanBody", "SedanGlass", {1.8f, 0.7f, 4.6f}, {0, 0.6f, -0.15f}, {1.64f, 0.6f, 2.2f}, 0.33f, 1.47f},
+    {"PickupBody", "PickupGlass", {1.9f, 0.9f, 5.2f}, {0, 0.8f, 0.6f}, {1.76f, 0.8f, 1.5f}, 0.38f, 1.65f},
+    {"SuvBody", "SuvGlass", {1.9f, 1.0f, 4.6f}, {0, 0.85f, -0.3f}, {1.8f, 0.8f, 3.0f}, 0.38f, 1.45f},
+};
+
+void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float heading) {
+  const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
+  const Quat turn = Quat::fromEuler({0, heading, 0});
+  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
+  out.push_back(box("ParkedCar", middle, m.bodySize, m.body, true, heading));
+  out.push_back(box("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
+  for (float side : {-1.0f, 1.0f})
+    for (float end : {-1.0f, 1.0f}) {
+      WorldPiece wheel;
+      wheel.name = "ParkedWheel";
+      wheel.position = at + turn * Vec3{side * (m.bodySize.x / 2 - 0.12f), kSurfaceTop + m.wheelRadius, end * m.axle};
+      wheel.heading = heading;
+      wheel.mesh.shape = MeshShape::Wheel;
+      wheel.mesh.radius = m.wheelRadius;
+      wheel.mesh.width = 0.26f;
+      wheel.mesh.segments = 12;
+      wheel.material = "Tyre";
+      out.push_back(wheel);
+    }
+}
+
+// Cars parked along the four kerbs of a block, two places a side, facing the way traffic runs
+// on that side of the street.
+void addParking(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid) {
+  const float kerb = grid.blockSize / 2 + kParkedFromKerb;
+  const float places[] = {-grid.blockSize / 4, grid.blockSize / 4};
+  for (float along : places) {
+    const struct {
+      Vec3 offset;
+      float heading;
+    } sides[] = {{{-kerb, 0, along}, 0}, {{kerb, 0, along}, 180}, {{along, 0, -kerb}, 270}, {{along, 0, kerb}, 90}};
+    for (const auto& side : sides)
+      if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, centre + side.offset, side.heading);
+  }
+}
+
 void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale) {
   if (dice.unit() < kParkChance) {
     out.push_back(box("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
@@ -87,32 +145,31 @@ void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const Stree
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
   addLamp(out, {centre.x + corner, kPavementHeight, centre.z + corner});
+  addParking(out, dice, centre, grid);
 }
 
-// The road's centre line from one city's exit to the other's.
-std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
-  const Vec3 a = roadExit(from, to, grid);
-  const Vec3 b = roadExit(to, from, grid);
-  const Vec3 outA = (a - from.center).normalized();
-  const Vec3 outB = (b - to.center).normalized();
-  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
-}
-
-// Moves each point of a centre line `offset` metres to the right of the way it is driven.
-std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
-  std::vector<Vec3> out;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
-    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
-    out.push_back(line[i] + right * offset + Vec3{0, kSurfaceTop, 0});
-  }
-  return out;
+std::vector<Vec3> lifted(std::vector<Vec3> line, float by) {
+  for (Vec3& p : line) p.y += by;
+  return line;
 }
 
 void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, float offset) {
-  lanes.push_back(rightOf(line, offset));
+  lanes.push_back(lifted(rightOf(line, offset), kSurfaceTop));
   std::reverse(line.begin(), line.end());
-  lanes.push_back(rightOf(line, offset));
+  lanes.push_back(lifted(rightOf(line, offset), kSurfaceTop));
+}
+
+// A painted line along `line`, `offset` metres right of it.
+WorldPiece marking(const std::vector<Vec3>& line, float offset) {
+  WorldPiece p;
+  p.name = "Marking";
+  p.mesh.shape = MeshShape::RoadStrip;
+  p.mesh.size = {kMarkingWidth, 1, 1};
+  const std::vector<Vec3> path = rightOf(line, offset);
+  p.position = (path.front() + path.back()) * 0.5f + Vec3{0, kSurfaceTop + kMarkingLift, 0};
+  for (const Vec3& q : path) p.mesh.path.push_back(q - Vec3{p.position.x, 0, p.position.z});
+  p.material = "Marking";
+  return p;
 }
 
 }  // namespace
@@ -120,7 +177,8 @@ void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, 
 void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
   t.field("blockSize", &StreetGrid::blockSize, "m");
   t.field("streetWidth", &StreetGrid::streetWidth, "m");
-  t.field("roadWidth", &StreetGrid::roadWidth, "m");
+  t.field("roadWidth", &StreetGrid::roadWidth, "m").field("motorwayWidth", &StreetGrid::motorwayWidth, "m");
+  t.field("parkedShare", &StreetGrid::parkedShare).field("walkersPerCity", &StreetGrid::walkersPerCity);
 }
 
 void CityPlan::describe(TypeBuilder<CityPlan>& t) {
@@ -134,6 +192,7 @@ void CityPlan::describe(TypeBuilder<CityPlan>& t) {
 void RoadLink::describe(TypeBuilder<RoadLink>& t) {
   t.field("from", &RoadLink::from);
   t.field("to", &RoadLink::to);
+  t.field("motorway", &RoadLink::motorway);
 }
 
 std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid) {
@@ -159,15 +218,39 @@ Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& gri
   return city.center + Vec3{0, 0, d.z > 0 ? half : -half};
 }
 
-std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  const Vec3 a = roadExit(from, to, grid);
+  const Vec3 b = roadExit(to, from, grid);
+  const Vec3 outA = (a - from.center).normalized();
+  const Vec3 outB = (b - to.center).normalized();
+  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
+}
+
+std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
+    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
+    out.push_back(line[i] + right * offset);
+  }
+  return out;
+}
+
+std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const RoadLink& link, const StreetGrid& grid) {
   const std::vector<Vec3> points = roadLine(from, to, grid);
+  const float width = link.width(grid);
   std::vector<WorldPiece> out;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec3 d = points[i + 1] - points[i];
-    const float length = d.length() + grid.roadWidth;  // overlaps the next piece at the bends
+    const float length = d.length() + width;  // overlaps the next piece at the bends
     const float heading = std::atan2(d.x, d.z) * kRadToDeg;
-    out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, grid.roadWidth, length, heading));
+    out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, width, length, heading));
   }
+  // Edge lines on both sides; a centre line, and on a motorway the lines between its lanes.
+  const float edge = width / 2 - 0.4f;
+  std::vector<float> lines = {-edge, 0, edge};
+  if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
+  for (float offset : lines) out.push_back(marking(points, offset));
   return out;
 }
 
@@ -183,10 +266,39 @@ std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGri
   return lanes;
 }
 
-std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const RoadLink& link,
+                                         const StreetGrid& grid) {
   std::vector<std::vector<Vec3>> lanes;
-  addBothWays(lanes, roadLine(from, to, grid), grid.roadWidth / 4);
+  const std::vector<Vec3> line = roadLine(from, to, grid);
+  const float width = link.width(grid);
+  if (!link.motorway) {
+    addBothWays(lanes, line, width / 4);
+    return lanes;
+  }
+  addBothWays(lanes, line, width / 8);      // inner lanes
+  addBothWays(lanes, line, 3 * width / 8);  // outer lanes
   return lanes;
+}
+
+std::vector<std::vector<Vec3>> walkerRoutes(const CityPlan& city, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> routes;
+  Dice dice(static_cast<uint64_t>(city.seed) * 7919u);
+  const float half = city.halfSize(grid);
+  const float inset = grid.blockSize / 2 - kWalkInset;
+  const int blocks = city.blocks * city.blocks;
+  for (int i = 0; i < grid.walkersPerCity && blocks > 0; ++i) {
+    const int block = dice.index(blocks);
+    const Vec3 centre = city.center + Vec3{(static_cast<float>(block % city.blocks) + 0.5f) * grid.pitch() - half,
+                                           kPavementHeight + kWalkHeight,
+                                           (static_cast<float>(block / city.blocks) + 0.5f) * grid.pitch() - half};
+    std::vector<Vec3> loop = {centre + Vec3{-inset, 0, -inset}, centre + Vec3{inset, 0, -inset},
+                              centre + Vec3{inset, 0, inset}, centre + Vec3{-inset, 0, inset}};
+    // Start at a different corner and half of them the other way round.
+    std::rotate(loop.begin(), loop.begin() + dice.index(4), loop.end());
+    if (dice.unit() < 0.5f) std::reverse(loop.begin(), loop.end());
+    routes.push_back(std::move(loop));
+  }
+  return routes;
 }
 
 }  // namespace ravo

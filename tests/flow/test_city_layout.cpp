@@ -36,7 +36,7 @@ WorldDescription gamePlayWorld() {
       p.seed = city["seed"];
       d.cities.push_back(p);
     }
-    for (const Json& r : c["roads"]) d.roads.push_back({r["from"], r["to"]});
+    for (const Json& r : c["roads"]) d.roads.push_back({r["from"], r["to"], r.value("motorway", false)});
     return d;
   }
   ADD_FAILURE() << "GamePlay.json has no World object";
@@ -113,7 +113,7 @@ TEST(CityLayout, RoadsStartOnARingStreetAndMeetNoBuilding) {
     const CityPlan& from = d.cities[static_cast<size_t>(r.from)];
     const Vec3 exit = roadExit(from, d.cities[static_cast<size_t>(r.to)], d.grid);
     EXPECT_NEAR((exit - from.center).length(), from.halfSize(d.grid), 1e-3f);
-    for (const WorldPiece& road : layOutRoad(from, d.cities[static_cast<size_t>(r.to)], d.grid))
+    for (const WorldPiece& road : layOutRoad(from, d.cities[static_cast<size_t>(r.to)], r, d.grid))
       for (const WorldPiece& b : buildings)
         EXPECT_FALSE(overlap(footprint(road), footprint(b))) << "road " << r.from << "-" << r.to << " at " << b.position.x << "," << b.position.z;
   }
@@ -149,7 +149,7 @@ TEST(CityLayout, TrafficLanesKeepClearOfBuildings) {
     for (auto& lane : streetLanes(c, d.grid)) lanes.push_back(lane);
   }
   for (const RoadLink& r : d.roads)
-    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid))
+    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
       lanes.push_back(lane);
   EXPECT_GT(lanes.size(), 14u * 7);
   for (const auto& lane : lanes)

@@ -1,0 +1,35 @@
+// Railway: the line the train runs on, from a compact description.
+//
+// The description gives the line's corners; the track runs through them with its corners rounded
+// (corner cutting, so a long train turns smoothly) and is laid as a ballast bed with two rails
+// on the flat ground (the terrain keeps it flat). The rails are drawn only: cars cross them, and
+// the train is held on the line by its RailFollower. Units: metres; y up.
+#pragma once
+
+#include <vector>
+
+#include "flow/city_layout.h"
+#include "platform/core/math.h"
+#include "platform/core/reflection.h"
+
+namespace ravo {
+
+struct RailwayPlan {
+  std::vector<Vec3> corners;  // m, the line's corners in order (y ignored); fewer than 2 = none
+  float gauge = 1.435f;       // m between the rails
+  float trainAt = 80;         // m along the line from its first point where the train stands
+  static void describe(TypeBuilder<RailwayPlan>& t);
+};
+
+// The track's centre line at rail height, corners rounded.
+std::vector<Vec3> railLine(const RailwayPlan& plan);
+// The track pieces: a ballast bed and two rails per stretch of the line.
+std::vector<WorldPiece> layOutRailway(const RailwayPlan& plan);
+// The point `distance` metres along a line from its first point, and the way the line runs there.
+struct LineSpot {
+  Vec3 position;
+  Vec3 direction;  // unit
+};
+LineSpot alongLine(const std::vector<Vec3>& line, float distance);
+
+}  // namespace ravo
