@@ -9,7 +9,7 @@ namespace ravo {
 namespace {
 
 constexpr float kBridgeSample = 2;      // m between checks for water along a road
-constexpr float kBridgeWetDepth = 0.3f; // m of water under the road that makes it a bridge
+constexpr float kBridgeDrop = 0.3f;     // m the ground may fall below the road before it needs a bridge
 constexpr float kRailingHeight = 1.0f;  // m
 constexpr float kPierSpacing = 24;      // m
 constexpr float kSeaReach = 1200;       // m the sea's surface runs on past the ground's edge
@@ -230,10 +230,16 @@ std::vector<WorldPiece> layOutBridges(const std::vector<Vec3>& line, float roadW
     const Vec3 a = line[i - 1], b = line[i];
     const float length = distance(a, b);
     const int steps = std::max(static_cast<int>(length / kBridgeSample), 1);
+    const Vec3 halfAcross = Vec3{b.z - a.z, 0, a.x - b.x}.normalized() * (roadWidth / 2);
+    // Low ground anywhere across the road's width.
+    const auto hollow = [&](const Vec3& p) {
+      return std::min({shape.height(p.x, p.z), shape.height(p.x + halfAcross.x, p.z + halfAcross.z),
+                       shape.height(p.x - halfAcross.x, p.z - halfAcross.z)}) < -kBridgeDrop;
+    };
     int wetFrom = -1;
     for (int s = 0; s <= steps + 1; ++s) {
       const Vec3 p = a + (b - a) * (static_cast<float>(std::min(s, steps)) / static_cast<float>(steps));
-      const bool wet = s <= steps && shape.waterDepth(p.x, p.z) > kBridgeWetDepth;
+      const bool wet = s <= steps && hollow(p);
       if (wet && wetFrom < 0) wetFrom = s;
       if (wet || wetFrom < 0) continue;
       // The bridge reaches a sample beyond the water at both ends, onto the banks.

@@ -209,7 +209,7 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Sphere: roundShape(b, radius, 0, segments); break;
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
-    case MeshShape::HeightField: heightField(b, desc.size, segments, desc.heights); break;
+    case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
     case MeshShape::Wheel:
       cylinder(b, radius, desc.width, segments);
       b.rotate(Quat::fromAxisAngle(Vec3::forward(), 90));  // axle along x
