@@ -91,34 +91,33 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
   const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
   out.push_back(box("ParkedCar", middle, m.bodySize, m.body, true, heading));
   out.push_back(box("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
-  for (float side : {-1.0f, 1.0f})
-    for (float end : {-1.0f, 1.0f}) {
-      WorldPiece wheel;
-      wheel.name = "ParkedWheel";
-      wheel.position = at + turn * Vec3{side * (m.bodySize.x / 2 - 0.12f), kSurfaceTop + m.wheelRadius, end * m.axle};
-      wheel.heading = heading;
-      wheel.mesh.shape = MeshShape::Wheel;
-      wheel.mesh.radius = m.wheelRadius;
-      wheel.mesh.width = 0.26f;
-      wheel.mesh.segments = 12;
-      wheel.material = "Tyre";
-      out.push_back(wheel);
-    }
+  // One wheel shape per axle, as wide as the car: from the side a wheel, from the front hidden
+  // under the body. Half the pieces of a wheel each.
+  for (float end : {-1.0f, 1.0f}) {
+    WorldPiece axle;
+    axle.name = "ParkedWheels";
+    axle.position = at + turn * Vec3{0, kSurfaceTop + m.wheelRadius, end * m.axle};
+    axle.heading = heading;
+    axle.mesh.shape = MeshShape::Wheel;
+    axle.mesh.radius = m.wheelRadius;
+    axle.mesh.width = m.bodySize.x - 0.1f;
+    axle.mesh.segments = 12;
+    axle.material = "Tyre";
+    out.push_back(axle);
+  }
 }
 
-// Cars parked along the four kerbs of a block, two places a side, facing the way traffic runs
-// on that side of the street.
+// Cars parked along the four kerbs of a block, at one of two places a side, facing the way
+// traffic runs on that side of the street.
 void addParking(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid) {
   const float kerb = grid.blockSize / 2 + kParkedFromKerb;
-  const float places[] = {-grid.blockSize / 4, grid.blockSize / 4};
-  for (float along : places) {
-    const struct {
-      Vec3 offset;
-      float heading;
-    } sides[] = {{{-kerb, 0, along}, 0}, {{kerb, 0, along}, 180}, {{along, 0, -kerb}, 270}, {{along, 0, kerb}, 90}};
-    for (const auto& side : sides)
-      if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, centre + side.offset, side.heading);
-  }
+  const float along = (dice.unit() < 0.5f ? -0.25f : 0.25f) * grid.blockSize;
+  const struct {
+    Vec3 offset;
+    float heading;
+  } sides[] = {{{-kerb, 0, along}, 0}, {{kerb, 0, along}, 180}, {{along, 0, -kerb}, 270}, {{along, 0, kerb}, 90}};
+  for (const auto& side : sides)
+    if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, centre + side.offset, side.heading);
 }
 
 void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale) {

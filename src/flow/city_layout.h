@@ -25,7 +25,7 @@ struct StreetGrid {
   float streetWidth = 12;  // m, street between blocks, kerb to kerb
   float roadWidth = 10;    // m, roads between cities
   float motorwayWidth = 16; // m, motorways between cities (two lanes each way)
-  float parkedShare = 0.5f; // of the parking places along the kerbs that hold a car
+  float parkedShare = 0.5f; // of the blocks' kerbs (one place each) that have a car parked
   int walkersPerCity = 6;   // people walking round the pavements
   float pitch() const { return blockSize + streetWidth; }
   static void describe(TypeBuilder<StreetGrid>& t);
