@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
@@ -406,6 +407,10 @@ void Console::addEngineCommands() {
     }
     if (a.count() == 5) o->setPosition({n[0], n[1], n[2]});
     else o->setPositionAndRotation({n[0], n[1], n[2]}, Quat::fromEuler({0, n[3], 0}));
+    if (auto* body = o->getComponent<RigidBody>()) {  // placed at rest
+      body->setVelocity({});
+      body->setAngularVelocity({});
+    }
     return Json(Json::value_t::discarded);
   });
   addCommand("call", "call PATH:Type OPERATION", [this, needs](const ConsoleArgs& a) {
