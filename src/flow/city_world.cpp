@@ -92,7 +92,7 @@ void CityWorld::buildWalkers(const CityPlan& city, Object& parent) {
   static const char* const kShirts[] = {"BuildingA", "BuildingC", "BuildingE", "SedanBody", "SuvBody"};
   int index = 0;
   for (const std::vector<Vec3>& route : walkerRoutes(city, grid)) {
-    Object* person = world().createObject("Walker", &parent);
+    Object* person = world().createObject("Walker" + std::to_string(index + 1), &parent);
     person->setTag("Flesh");
     person->setPosition(route.front());
     addPersonShape(world(), *person, kShirts[index++ % std::size(kShirts)]);
