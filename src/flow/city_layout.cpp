@@ -15,7 +15,9 @@ constexpr float kLampHeight = 6;         // m
 constexpr float kParkChance = 0.15f;
 constexpr float kMarkingWidth = 0.2f;    // m
 constexpr float kMarkingLift = 0.015f;   // m above the driving surface
-constexpr float kParkedFromKerb = 0.78f; // m from the kerb out to a parked car's middle (a wide one touches the kerb)
+constexpr float kCarParkChance = 0.12f;  // of the lots, laid out as car parks
+constexpr float kBayWidth = 2.7f;        // m, one car-park bay
+constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
 constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
 constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
 const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
@@ -107,22 +109,49 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
   }
 }
 
-// Cars parked along the four kerbs of a block, at one of two places a side, facing the way
-// traffic runs on that side of the street.
-void addParking(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid) {
-  const float kerb = grid.blockSize / 2 + kParkedFromKerb;
-  const float along = (dice.unit() < 0.5f ? -0.25f : 0.25f) * grid.blockSize;
-  const struct {
-    Vec3 offset;
-    float heading;
-  } sides[] = {{{-kerb, 0, along}, 0}, {{kerb, 0, along}, 180}, {{along, 0, -kerb}, 270}, {{along, 0, kerb}, 90}};
-  for (const auto& side : sides)
-    if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, centre + side.offset, side.heading);
+// A lot laid out as a car park: an asphalt floor and two rows of bays facing a middle aisle,
+// `share` of the bays taken.
+void addCarPark(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float share) {
+  const float floorTop = kPavementHeight + 0.02f;
+  out.push_back(box("CarPark", {centre.x, floorTop - 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Asphalt", false));
+  const int bays = std::max(static_cast<int>(lotSize / kBayWidth), 1);
+  const float pitch = lotSize / static_cast<float>(bays);
+  for (float row : {-1.0f, 1.0f})
+    for (int i = 0; i < bays; ++i)
+      if (dice.unit() < share)
+        addParkedCar(out, dice,
+                     {centre.x - lotSize / 2 + (static_cast<float>(i) + 0.5f) * pitch, floorTop - kSurfaceTop,
+                      centre.z + row * (lotSize / 2 - 2.8f)},
+                     row > 0 ? 0.0f : 180.0f);
 }
 
-void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale) {
-  if (dice.unit() < kParkChance) {
+// Cars parked on the verge outside the ring street, at two places beside each outer block, facing
+// the way the ring's outer lane runs. They keep clear of the roads, which leave from the middle
+// of each side.
+void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& city, const StreetGrid& grid) {
+  const float half = city.halfSize(grid);
+  const float verge = half + grid.streetWidth / 2 + kVergeGap;
+  for (int i = 0; i < city.blocks; ++i) {
+    const float blockMiddle = (static_cast<float>(i) + 0.5f) * grid.pitch() - half;
+    for (float along : {blockMiddle - grid.blockSize / 4, blockMiddle + grid.blockSize / 4}) {
+      const struct {
+        Vec3 offset;
+        float heading;
+      } sides[] = {{{-verge, 0, along}, 180}, {{verge, 0, along}, 0}, {{along, 0, -verge}, 90}, {{along, 0, verge}, 270}};
+      for (const auto& side : sides)
+        if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, city.center + side.offset, side.heading);
+    }
+  }
+}
+
+void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale, const StreetGrid& grid) {
+  const float kind = dice.unit();
+  if (kind < kParkChance) {
     out.push_back(box("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    return;
+  }
+  if (kind < kParkChance + kCarParkChance) {
+    addCarPark(out, dice, centre, lotSize, grid.parkedShare);
     return;
   }
   const float w = dice.range(0.6f, 0.95f) * lotSize;
@@ -139,12 +168,11 @@ void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const Stree
   for (int i = 0; i < 4; ++i) {
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
-    addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale);
+    addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid);
   }
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
   addLamp(out, {centre.x + corner, kPavementHeight, centre.z + corner});
-  addParking(out, dice, centre, grid);
 }
 
 std::vector<Vec3> lifted(std::vector<Vec3> line, float by) {
@@ -207,6 +235,7 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
       const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
       addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle);  // taller towards the middle
     }
+  addVergeParking(out, dice, city, grid);
   return out;
 }
 

@@ -2,8 +2,9 @@
 //
 // A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
 // centred on `center`. Each block has a raised pavement, up to four buildings of varied size and
-// colour (some lots are small parks), street lamp posts at two corners, and cars parked along
-// the kerbs. Roads join two cities: each leaves from the middle of the city side facing the other,
+// colour (some lots are small parks, some car parks), street lamp posts at two corners; cars
+// stand in the car parks and on the verge along the outside of the ring street, off the
+// carriageways. Roads join two cities: each leaves from the middle of the city side facing the other,
 // runs out, and goes straight to the other city; a motorway is wider, with two lanes each way.
 // Roads carry lane markings. Traffic lanes run on the right of streets and roads. People walk
 // round the blocks' pavements. The same description always gives the same pieces (own random
@@ -25,7 +26,7 @@ struct StreetGrid {
   float streetWidth = 12;  // m, street between blocks, kerb to kerb
   float roadWidth = 10;    // m, roads between cities
   float motorwayWidth = 16; // m, motorways between cities (two lanes each way)
-  float parkedShare = 0.5f; // of the blocks' kerbs (one place each) that have a car parked
+  float parkedShare = 0.5f; // of the parking places (car-park bays, verge places) that hold a car
   int walkersPerCity = 6;   // people walking round the pavements
   float pitch() const { return blockSize + streetWidth; }
   static void describe(TypeBuilder<StreetGrid>& t);

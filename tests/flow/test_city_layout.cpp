@@ -288,7 +288,9 @@ TEST(WorldTerrain, TheRailwayRunsPastSeveralCitiesOnDryFlatGround) {
   const TerrainShape shape = terrainOf(d);
   const std::vector<Vec3> line = railLine(d.railway);
   ASSERT_GE(line.size(), 2u);
-  const std::vector<WorldPiece> buildings = allBuildings(d);
+  std::vector<WorldPiece> buildings = allBuildings(d);
+  for (const CityPlan& c : d.cities)
+    for (const WorldPiece& car : named(layOutCity(c, d.grid), "ParkedCar")) buildings.push_back(car);
   std::set<std::string> served;
   for (size_t i = 1; i < line.size(); ++i) {
     const Vec3 along = line[i] - line[i - 1];
@@ -329,21 +331,26 @@ TEST(WorldTerrain, ReservedAreasStayFlatAndEmpty) {
 
 // ---------------------------------------------------------------------------- city life
 
-// Parked cars stand at the kerbs, clear of the widest traffic vehicle (a bus) on every lane, and
-// walkers' routes keep to the pavements, clear of the buildings.
-TEST(CityLife, ParkedCarsLeaveTheLanesFreeAndWalkersKeepToPavements) {
+// Parked cars stand off the carriageways (in car parks and on the verge outside the ring street),
+// clear of buildings and of every road leaving the city; walkers' routes keep to the pavements,
+// clear of the buildings.
+TEST(CityLife, ParkedCarsKeepOffTheStreetsAndWalkersKeepToPavements) {
   const WorldDescription d = gamePlayWorld();
+  std::vector<WorldPiece> roads;
+  for (const RoadLink& r : d.roads)
+    for (const WorldPiece& p : layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      if (p.name == "Road") roads.push_back(p);
   for (const CityPlan& c : d.cities) {
     const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
     const std::vector<WorldPiece> parked = named(pieces, "ParkedCar");
     const std::vector<WorldPiece> buildings = named(pieces, "Building");
-    EXPECT_GE(parked.size(), static_cast<size_t>(c.blocks * c.blocks)) << c.name;
-    for (const auto& lane : streetLanes(c, d.grid))
-      for (size_t i = 1; i < lane.size(); ++i) {
-        Footprint bus = laneStretch(lane[i - 1], lane[i]);
-        bus.halfW = 1.25f;
-        for (const WorldPiece& car : parked) ASSERT_FALSE(overlap(bus, footprint(car))) << c.name << " " << car.position.x << "," << car.position.z;
-      }
+    EXPECT_GE(parked.size(), static_cast<size_t>(c.blocks * 4)) << c.name;
+    for (const WorldPiece& car : parked) {
+      const Footprint f = footprint(car);
+      for (const Footprint& street : streets(c, d.grid)) ASSERT_FALSE(overlap(street, f)) << c.name << " " << car.position.x << "," << car.position.z;
+      for (const WorldPiece& b : buildings) ASSERT_FALSE(overlap(footprint(b), f)) << c.name;
+      for (const WorldPiece& r : roads) ASSERT_FALSE(overlap(footprint(r), f)) << c.name << " " << car.position.x << "," << car.position.z;
+    }
     const std::vector<std::vector<Vec3>> routes = walkerRoutes(c, d.grid);
     EXPECT_EQ(routes.size(), static_cast<size_t>(d.grid.walkersPerCity));
     for (const auto& route : routes)
