@@ -131,6 +131,13 @@ void addCarPark(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lot
 void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& city, const StreetGrid& grid) {
   const float half = city.halfSize(grid);
   const float verge = half + grid.streetWidth / 2 + kVergeGap;
+  // A gravel strip to park on along each side (under the roads where they leave).
+  const float length = 2 * (half + grid.streetWidth / 2);
+  const float stripWidth = 2 * kVergeGap + 0.2f;
+  for (const Vec3& at : {Vec3{-verge, 0, 0}, Vec3{verge, 0, 0}})
+    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {stripWidth, 0.01f, length}, "Ballast", false));
+  for (const Vec3& at : {Vec3{0, 0, -verge}, Vec3{0, 0, verge}})
+    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {length, 0.01f, stripWidth}, "Ballast", false));
   for (int i = 0; i < city.blocks; ++i) {
     const float blockMiddle = (static_cast<float>(i) + 0.5f) * grid.pitch() - half;
     for (float along : {blockMiddle - grid.blockSize / 4, blockMiddle + grid.blockSize / 4}) {
