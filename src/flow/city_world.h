@@ -3,8 +3,9 @@
 //
 // The scene holds only the compact description (street grid, cities, road links, terrain, water,
 // railway, areas kept free); the pieces come from city_layout.h, world_terrain.h and railway.h
-// and are made as children of this object, each at its own world position: static
-// MeshRenderers and, for solid pieces, static colliders (a box, or the mesh's triangles).
+// and are made as children of this object, each at its own world position: MeshRenderers (not
+// batched, so each is culled at the quality's draw distance and can be switched off alone) and,
+// for solid pieces, static colliders (a box, or the mesh's triangles).
 // Each city's finish object is moved onto its middle crossing. The railway gets a RailTrack
 // (on the child "Railway"); the train's RailFollower `train` is given it and its object is set
 // on the line `railway.trainAt` metres from the start, facing along it. Each area kept free gets

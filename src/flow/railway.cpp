@@ -12,6 +12,7 @@ constexpr float kBallastTop = 0.04f;   // m above the ground
 constexpr float kBallastWidth = 3.4f;  // m
 constexpr float kRailWidth = 0.08f;    // m
 constexpr int kRounding = 4;           // corner-cutting passes
+constexpr size_t kStretchPoints = 9;   // points of the line per track piece (about 100 m)
 
 // One corner-cutting pass: each stretch keeps its middle half; the ends stay put.
 std::vector<Vec3> cutCorners(const std::vector<Vec3>& line) {
@@ -54,9 +55,10 @@ std::vector<Vec3> railLine(const RailwayPlan& plan) {
 std::vector<WorldPiece> layOutRailway(const RailwayPlan& plan) {
   const std::vector<Vec3> line = railLine(plan);
   std::vector<WorldPiece> out;
-  // A piece per stretch of the rounded line keeps each piece's place near its triangles.
-  for (size_t i = 1; i < line.size(); ++i) {
-    std::vector<Vec3> stretch = {line[i - 1], line[i]};
+  // A piece per stretch of a few points keeps each piece's place near its triangles.
+  for (size_t first = 0; first + 1 < line.size(); first += kStretchPoints - 1) {
+    const size_t end = std::min(first + kStretchPoints, line.size());
+    std::vector<Vec3> stretch(line.begin() + static_cast<std::ptrdiff_t>(first), line.begin() + static_cast<std::ptrdiff_t>(end));
     for (Vec3& p : stretch) p.y = 0;
     out.push_back(strip("Ballast", stretch, kBallastWidth, kBallastTop, "Ballast"));
     for (float side : {-0.5f, 0.5f}) out.push_back(strip("Rail", rightOf(stretch, side * plan.gauge), kRailWidth, kRailTop, "Rail"));
