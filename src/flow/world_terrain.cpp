@@ -19,18 +19,20 @@ float smoothstep(float e0, float e1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-// Distance on the ground plane from p to the segment ab.
-float segmentDistance(float x, float z, const Vec3& a, const Vec3& b) {
+// Squared distance on the ground plane from (x, z) to the segment ab. (Squares, so that the
+// per-vertex searches of the terrain take one square root per answer, not one per segment.)
+float segmentDistance2(float x, float z, const Vec3& a, const Vec3& b) {
   const float abx = b.x - a.x, abz = b.z - a.z;
   const float length2 = abx * abx + abz * abz;
   const float t = length2 > 0 ? std::clamp(((x - a.x) * abx + (z - a.z) * abz) / length2, 0.0f, 1.0f) : 0;
-  return std::hypot(x - (a.x + abx * t), z - (a.z + abz * t));
+  const float dx = x - (a.x + abx * t), dz = z - (a.z + abz * t);
+  return dx * dx + dz * dz;
 }
 
 float lineDistance(float x, float z, const std::vector<Vec3>& line) {
   float best = std::numeric_limits<float>::max();
-  for (size_t i = 1; i < line.size(); ++i) best = std::min(best, segmentDistance(x, z, line[i - 1], line[i]));
-  return best;
+  for (size_t i = 1; i < line.size(); ++i) best = std::min(best, segmentDistance2(x, z, line[i - 1], line[i]));
+  return std::sqrt(best);
 }
 
 // Lattice value noise 0..1, the same on every platform.
@@ -121,16 +123,27 @@ void ReservedArea::describe(TypeBuilder<ReservedArea>& t) {
 }
 
 void FlatZones::addLine(const std::vector<Vec3>& line, float halfWidth) {
-  for (size_t i = 1; i < line.size(); ++i) strips.push_back({line[i - 1], line[i], halfWidth});
+  for (size_t i = 1; i < line.size(); ++i) {
+    const Vec3 a = line[i - 1], b = line[i];
+    strips.push_back({a, b, halfWidth, std::min(a.x, b.x) - halfWidth, std::max(a.x, b.x) + halfWidth,
+                      std::min(a.z, b.z) - halfWidth, std::max(a.z, b.z) + halfWidth});
+  }
 }
 
-float FlatZones::distance(float x, float z) const {
-  float best = std::numeric_limits<float>::max();
-  for (const Strip& s : strips) best = std::min(best, segmentDistance(x, z, s.a, s.b) - s.halfWidth);
+float FlatZones::distance(float x, float z, float cap) const {
+  float best = cap;
+  for (const Strip& s : strips) {
+    if (x < s.minX - best || x > s.maxX + best || z < s.minZ - best || z > s.maxZ + best) continue;
+    const float d2 = segmentDistance2(x, z, s.a, s.b);
+    const float reach = best + s.halfWidth;  // nearer than the best so far only within this
+    if (reach > 0 && d2 < reach * reach) best = std::sqrt(d2) - s.halfWidth;
+    if (best <= 0) return 0;
+  }
   for (const Box& b : boxes) {
     const float dx = std::max(std::fabs(x - b.center.x) - b.halfX, 0.0f);
     const float dz = std::max(std::fabs(z - b.center.z) - b.halfZ, 0.0f);
-    best = std::min(best, std::hypot(dx, dz));
+    const float d2 = dx * dx + dz * dz;
+    if (d2 < best * best) best = std::sqrt(d2);
   }
   return std::max(best, 0.0f);
 }
@@ -151,13 +164,15 @@ float TerrainShape::wetness(float x, float z) const {
   const float half = w.riverWidth / 2;
   float wet = w.river.size() >= 2 ? 1 - smoothstep(half, half + w.bank, lineDistance(x, z, w.river)) : 0;
   for (const LakePlan& lake : w.lakes)
-    wet = std::max(wet, 1 - smoothstep(lake.radius, lake.radius + w.bank, std::hypot(x - lake.center.x, z - lake.center.z)));
+    wet = std::max(wet, 1 - smoothstep(lake.radius, lake.radius + w.bank,
+                                       std::sqrt((x - lake.center.x) * (x - lake.center.x) + (z - lake.center.z) * (z - lake.center.z))));
   return std::max(wet, 1 - smoothstep(0, w.bank, z - w.coast));
 }
 
 float TerrainShape::height(float x, float z) const {
-  const float land = hills(x, z) * smoothstep(terrain_.flatMargin, terrain_.flatMargin + terrain_.flatBlend,
-                                              flat_.distance(x, z));
+  const float flatEnd = terrain_.flatMargin + terrain_.flatBlend;
+  float land = hills(x, z);
+  if (land > 0) land *= smoothstep(terrain_.flatMargin, flatEnd, flat_.distance(x, z, flatEnd));
   // The bed is deepest in the middle of the water and meets the water level a little out from
   // the bank, so the land slopes gently into it.
   const float wet = wetness(x, z);

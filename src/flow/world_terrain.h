@@ -59,6 +59,7 @@ struct FlatZones {
   struct Strip {
     Vec3 a, b;
     float halfWidth = 0;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;  // m, the strip's bounds
   };
   struct Box {
     Vec3 center;
@@ -67,7 +68,8 @@ struct FlatZones {
   std::vector<Strip> strips;
   std::vector<Box> boxes;
   void addLine(const std::vector<Vec3>& line, float halfWidth);
-  float distance(float x, float z) const;  // m from the nearest zone's edge (0 inside)
+  // m from the nearest zone's edge (0 inside), or `cap` when no zone is nearer than that.
+  float distance(float x, float z, float cap) const;
 };
 
 // The ground's height anywhere, from the plans (cheap enough to call per vertex).
