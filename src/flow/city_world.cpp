@@ -79,6 +79,7 @@ void CityWorld::buildRailway() {
   Object* root = world().createObject("Railway", &object());
   root->setPosition(line.front());
   build(layOutRailway(railway), *root);
+  build(layOutStations(railway, cities, grid), *root);
   auto* track = root->addComponent<RailTrack>();
   track->points = line;
   if (!train) return;

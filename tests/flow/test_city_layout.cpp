@@ -282,7 +282,9 @@ TEST(WorldTerrain, HasHillsRiverLakeAndSeaAndIsCutIntoPieces) {
   EXPECT_EQ(water, (std::set<std::string>{"River", "Lake", "Sea"}));
 }
 
-// The railway passes beside several cities (its stations), on dry flat ground clear of buildings.
+// The railway passes beside several cities, on dry flat ground clear of buildings and parked
+// cars, with a station platform at each of them beside the track, clear of the train and of
+// every street and road.
 TEST(WorldTerrain, TheRailwayRunsPastSeveralCitiesOnDryFlatGround) {
   const WorldDescription d = gamePlayWorld();
   const TerrainShape shape = terrainOf(d);
@@ -305,6 +307,24 @@ TEST(WorldTerrain, TheRailwayRunsPastSeveralCitiesOnDryFlatGround) {
     }
   }
   EXPECT_GE(served.size(), 3u);
+  const std::vector<WorldPiece> stations = layOutStations(d.railway, d.cities, d.grid);
+  EXPECT_EQ(stations.size(), served.size());
+  std::vector<Footprint> ways;
+  for (const CityPlan& c : d.cities) {
+    for (const Footprint& f : streets(c, d.grid)) ways.push_back(f);
+    for (const WorldPiece& b : named(layOutCity(c, d.grid), "Building")) ways.push_back(footprint(b));
+  }
+  for (const RoadLink& r : d.roads)
+    for (const WorldPiece& p : layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      if (p.name == "Road") ways.push_back(footprint(p));
+  for (const WorldPiece& s : stations) {
+    for (const Footprint& w : ways) EXPECT_FALSE(overlap(footprint(s), w)) << s.name;
+    for (size_t i = 1; i < line.size(); ++i) {
+      Footprint train = laneStretch(line[i - 1], line[i]);
+      train.halfW = 1.6f;  // half the train's width and a little
+      EXPECT_FALSE(overlap(footprint(s), train)) << s.name;
+    }
+  }
 }
 
 // The helipad, airfield and harbour grounds: flat, and nothing built on them.
