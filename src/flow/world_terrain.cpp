@@ -12,7 +12,9 @@ constexpr float kBridgeSample = 2;      // m between checks for water along a ro
 constexpr float kBridgeDrop = 0.3f;     // m the ground may fall below the road before it needs a bridge
 constexpr float kRailingHeight = 1.0f;  // m
 constexpr float kPierSpacing = 24;      // m
-constexpr float kSeaReach = 1200;       // m the sea's surface runs on past the ground's edge
+constexpr float kHorizonReach = 1200;   // m the sea and the far ground run on past the terrain's edge
+constexpr float kEdgeFade = 150;        // m over which the hills sink to flat at the terrain's edge
+constexpr float kFarGroundTop = -0.5f;  // m, the flat ground beyond the terrain's edge
 
 float smoothstep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -171,7 +173,8 @@ float TerrainShape::wetness(float x, float z) const {
 
 float TerrainShape::height(float x, float z) const {
   const float flatEnd = terrain_.flatMargin + terrain_.flatBlend;
-  float land = hills(x, z);
+  const float fromEdge = terrain_.size / 2 - std::max(std::fabs(x), std::fabs(z));
+  float land = hills(x, z) * smoothstep(0, kEdgeFade, fromEdge);
   if (land > 0) land *= smoothstep(terrain_.flatMargin, flatEnd, flat_.distance(x, z, flatEnd));
   // The bed is deepest in the middle of the water and meets the water level a little out from
   // the bank, so the land slopes gently into it.
@@ -203,6 +206,17 @@ std::vector<WorldPiece> layOutTerrain(const TerrainShape& shape) {
                                               centre.z - pieceSize / 2 + static_cast<float>(iz) * plan.cellSize));
       out.push_back(piece("Terrain", centre, std::move(mesh), "Grass", true, 0, "Terrain"));
     }
+  // Flat ground from the terrain's edge to the horizon, solid, a little lower than the edge; the
+  // sea takes the side beyond the coast.
+  const float half = plan.size / 2, reach = kHorizonReach;
+  const float coast = shape.water().coast;
+  const float south = coast > -half ? coast : -half - reach;
+  const float westEastLength = half + reach - south;
+  for (float side : {-1.0f, 1.0f})
+    out.push_back(piece("FarGround", {side * (half + reach / 2), kFarGroundTop - 0.5f, (south + half + reach) / 2},
+                        boxMesh({reach, 1, westEastLength}), "Grass", true, 0, "Terrain"));
+  out.push_back(piece("FarGround", {0, kFarGroundTop - 0.5f, half + reach / 2}, boxMesh({plan.size, 1, reach}), "Grass",
+                      true, 0, "Terrain"));
   return out;
 }
 
@@ -229,11 +243,11 @@ std::vector<WorldPiece> layOutWater(const TerrainShape& shape) {
     out.push_back(piece("Lake", {lake.center.x, level, lake.center.z}, disc, "Water", false, 0, "Water"));
   }
   if (w.coast > -shape.plan().size) {
-    const float edge = -shape.plan().size / 2 - kSeaReach;
+    const float edge = -shape.plan().size / 2 - kHorizonReach;
     const float top = w.coast + reach;
     MeshDesc sea;
     sea.shape = MeshShape::Plane;
-    sea.size = {shape.plan().size + 2 * kSeaReach, 1, top - edge};
+    sea.size = {shape.plan().size + 2 * kHorizonReach, 1, top - edge};
     out.push_back(piece("Sea", {0, level, (top + edge) / 2}, sea, "Water", false, 0, "Water"));
   }
   return out;

@@ -5,7 +5,8 @@
 // the railway, areas kept free) and carved down where there is water: a river along a line, round
 // lakes and the sea beyond a coast line. Water surfaces stand at `waterLevel`. Roads keep y = 0
 // and cross water on bridges. The terrain is cut into square pieces (one mesh and one static
-// triangle collider each) so that far pieces can be switched off. Units: metres; y up.
+// triangle collider each) so that far pieces can be switched off; its hills sink to flat towards
+// its edge, where flat solid ground runs on to the horizon. Units: metres; y up.
 #pragma once
 
 #include <string>
@@ -90,7 +91,8 @@ class TerrainShape {
   FlatZones flat_;
 };
 
-// The height-field pieces of the ground (named "Terrain", solid: a triangle collider each).
+// The height-field pieces of the ground ("Terrain", solid: a triangle collider each) and the
+// flat ground beyond its edge ("FarGround", solid boxes).
 std::vector<WorldPiece> layOutTerrain(const TerrainShape& shape);
 // The water surfaces: the river as a strip, each lake as a disc, the sea as a plane.
 std::vector<WorldPiece> layOutWater(const TerrainShape& shape);

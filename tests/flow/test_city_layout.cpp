@@ -264,8 +264,14 @@ TEST(WorldTerrain, EveryRoadCanBeDrivenOverHillsAndWater) {
 TEST(WorldTerrain, HasHillsRiverLakeAndSeaAndIsCutIntoPieces) {
   const WorldDescription d = gamePlayWorld();
   const TerrainShape shape = terrainOf(d);
-  const std::vector<WorldPiece> pieces = layOutTerrain(shape);
+  const std::vector<WorldPiece> ground = layOutTerrain(shape);
+  const std::vector<WorldPiece> pieces = named(ground, "Terrain");
   EXPECT_GE(pieces.size(), 64u);
+  EXPECT_EQ(named(ground, "FarGround").size(), 3u) << "west, east and north of the terrain; the sea lies south";
+  const float edge = d.terrain.size / 2;
+  for (float along = -edge; along <= edge; along += 10)  // flat at the edge, where the far ground begins
+    for (const Vec2 p : {Vec2{-edge, along}, Vec2{edge, along}, Vec2{along, edge}})
+      ASSERT_LE(shape.height(p.x, p.y), 0.01f) << p.x << "," << p.y;
   float highest = 0;
   for (const WorldPiece& p : pieces) {
     EXPECT_TRUE(p.solid);
