@@ -93,8 +93,8 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
   const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
   out.push_back(box("ParkedCar", middle, m.bodySize, m.body, true, heading));
   out.push_back(box("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
-  // One wheel shape per axle, as wide as the car: from the side a wheel, from the front hidden
-  // under the body. Half the pieces of a wheel each.
+  // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
+  // between them it is hidden under the body. Two pieces for the four wheels.
   for (float end : {-1.0f, 1.0f}) {
     WorldPiece axle;
     axle.name = "ParkedWheels";
@@ -281,11 +281,15 @@ std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, con
     const float heading = std::atan2(d.x, d.z) * kRadToDeg;
     out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, width, length, heading));
   }
-  // Edge lines on both sides; a centre line, and on a motorway the lines between its lanes.
+  // Edge lines on both sides; a centre line, and on a motorway the lines between its lanes. They
+  // begin where the road leaves each city's ring street.
+  std::vector<Vec3> painted = points;
+  painted.front() = painted.front() + (points[1] - points[0]).normalized() * (grid.streetWidth / 2);
+  painted.back() = painted.back() + (points[points.size() - 2] - points.back()).normalized() * (grid.streetWidth / 2);
   const float edge = width / 2 - 0.4f;
   std::vector<float> lines = {-edge, 0, edge};
   if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
-  for (float offset : lines) out.push_back(marking(points, offset));
+  for (float offset : lines) out.push_back(marking(painted, offset));
   return out;
 }
 
