@@ -209,8 +209,7 @@ std::vector<WorldPiece> layOutTerrain(const TerrainShape& shape) {
   // Flat ground from the terrain's edge to the horizon, solid, a little lower than the edge; the
   // sea takes the side beyond the coast.
   const float half = plan.size / 2, reach = kHorizonReach;
-  const float coast = shape.water().coast;
-  const float south = coast > -half ? coast : -half - reach;
+  const float south = shape.water().hasSea(plan) ? shape.water().coast : -half - reach;
   const float westEastLength = half + reach - south;
   for (float side : {-1.0f, 1.0f})
     out.push_back(piece("FarGround", {side * (half + reach / 2), kFarGroundTop - 0.5f, (south + half + reach) / 2},
@@ -242,7 +241,7 @@ std::vector<WorldPiece> layOutWater(const TerrainShape& shape) {
     disc.segments = 48;
     out.push_back(piece("Lake", {lake.center.x, level, lake.center.z}, disc, "Water", false, 0, "Water"));
   }
-  if (w.coast > -shape.plan().size) {
+  if (w.hasSea(shape.plan())) {
     const float edge = -shape.plan().size / 2 - kHorizonReach;
     const float top = w.coast + reach;
     MeshDesc sea;

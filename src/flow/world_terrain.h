@@ -44,6 +44,7 @@ struct WaterPlan {
   float waterLevel = -1;      // m, the surface of all water
   float depth = 4;            // m below ground at the middle of the water
   float bank = 20;            // m over which the ground slopes from flat to the bed
+  bool hasSea(const TerrainPlan& ground) const { return coast > -ground.size / 2; }  // a coast on the ground
   static void describe(TypeBuilder<WaterPlan>& t);
 };
 
