@@ -44,6 +44,7 @@ void CityWorld::onCreated() {
     if (city.finish) city.finish->setPosition(city.center);
   }
   const std::vector<RoadLink> links = validRoads();
+  for (const std::string& problem : repairPlan(terrain)) logWarning("CityWorld: " + problem);
   const TerrainShape shape(terrain, water, flatZones(links));
   Object* roadsRoot = world().createObject("Roads", &object());
   for (const RoadLink& link : links) {

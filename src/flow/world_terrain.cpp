@@ -17,6 +17,7 @@ constexpr float kEdgeFade = 150;        // m over which the hills sink to flat a
 constexpr float kFarGroundTop = -0.5f;  // m, the flat ground beyond the terrain's edge
 
 float smoothstep(float e0, float e1, float x) {
+  if (!(e1 > e0)) return x >= e0 ? 1.0f : 0.0f;  // no blend: a step
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
 }
@@ -122,6 +123,27 @@ void WaterPlan::describe(TypeBuilder<WaterPlan>& t) {
 void ReservedArea::describe(TypeBuilder<ReservedArea>& t) {
   t.field("name", &ReservedArea::name).field("center", &ReservedArea::center, "m");
   t.field("size", &ReservedArea::size, "m");
+}
+
+std::vector<std::string> repairPlan(TerrainPlan& terrain) {
+  std::vector<std::string> fixed;
+  const TerrainPlan defaults;
+  const auto atLeast = [&](const char* name, float& value, float low, float use) {
+    if (value >= low) return;  // false for NaN too
+    fixed.push_back(std::string("terrain.") + name + " " + std::to_string(value) + " is below " + std::to_string(low) +
+                    "; using " + std::to_string(use));
+    value = use;
+  };
+  atLeast("size", terrain.size, 1, defaults.size);
+  atLeast("cellSize", terrain.cellSize, terrain.size / static_cast<float>(kMaxTerrainCells),
+          std::max(defaults.cellSize, terrain.size / static_cast<float>(kMaxTerrainCells)));
+  atLeast("hillScale", terrain.hillScale, 1, defaults.hillScale);
+  if (terrain.cellsPerPiece < 1 || terrain.cellsPerPiece > 256) {
+    fixed.push_back("terrain.cellsPerPiece " + std::to_string(terrain.cellsPerPiece) + " is not 1..256; using " +
+                    std::to_string(defaults.cellsPerPiece));
+    terrain.cellsPerPiece = defaults.cellsPerPiece;
+  }
+  return fixed;
 }
 
 void FlatZones::addLine(const std::vector<Vec3>& line, float halfWidth) {

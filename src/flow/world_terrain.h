@@ -74,6 +74,11 @@ struct FlatZones {
   float distance(float x, float z, float cap) const;
 };
 
+// Puts numbers the terrain cannot be built from (a cell size of 0, more than kMaxTerrainCells
+// cells a side, ...) back to workable values; returns one line per value changed, naming the field.
+inline constexpr int kMaxTerrainCells = 1024;  // cells along the terrain's side
+std::vector<std::string> repairPlan(TerrainPlan& terrain);
+
 // The ground's height anywhere, from the plans (cheap enough to call per vertex).
 class TerrainShape {
  public:
