@@ -168,14 +168,52 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   out.push_back(box("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
 }
 
-void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale) {
+WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,
+                 bool solid) {
+  WorldPiece p = box(std::move(name), centre, {}, std::move(material), solid);
+  p.mesh.shape = shape;
+  p.mesh.radius = radius;
+  p.mesh.height = height;
+  p.mesh.segments = 20;
+  return p;
+}
+
+// The city's landmark on a lot: a tower, a monument or a domed hall, chosen by the city's seed.
+void addLandmark(std::vector<WorldPiece>& out, Vec3 lot, int kind) {
+  const float ground = kPavementHeight;
+  switch (kind % 3) {
+    case 0: {  // a round tower with a viewing ball and a spire
+      const float h = 60;
+      out.push_back(roundPiece("Landmark", MeshShape::Cylinder, lot + Vec3{0, ground + h / 2, 0}, 4.5f, h, "Landmark", true));
+      out.push_back(roundPiece("LandmarkTop", MeshShape::Sphere, lot + Vec3{0, ground + h, 0}, 6.5f, 0, "LandmarkAccent", false));
+      out.push_back(roundPiece("LandmarkSpire", MeshShape::Cylinder, lot + Vec3{0, ground + h + 12, 0}, 0.4f, 14, "Landmark", false));
+      break;
+    }
+    case 1:  // an obelisk on a plinth
+      out.push_back(box("Landmark", lot + Vec3{0, ground + 0.75f, 0}, {11, 1.5f, 11}, "Landmark", true));
+      out.push_back(box("LandmarkObelisk", lot + Vec3{0, ground + 1.5f + 15, 0}, {2.6f, 30, 2.6f}, "Landmark", true));
+      out.push_back(box("LandmarkTop", lot + Vec3{0, ground + 31.5f, 0}, {1.4f, 3, 1.4f}, "LandmarkAccent", false));
+      break;
+    default:  // a domed hall with a minaret
+      out.push_back(box("Landmark", lot + Vec3{0, ground + 5, 0}, {13, 10, 13}, "Landmark", true));
+      out.push_back(roundPiece("LandmarkTop", MeshShape::Sphere, lot + Vec3{0, ground + 10, 0}, 6.2f, 0, "LandmarkAccent", false));
+      out.push_back(roundPiece("LandmarkSpire", MeshShape::Cylinder, lot + Vec3{5.5f, ground + 16, 5.5f}, 1, 32, "Landmark", true));
+      break;
+  }
+}
+
+// `landmark`: the city's landmark stands on the block's first lot (the one nearest the city's
+// middle crossing when the block is north-east of it); -1 for an ordinary block.
+void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale,
+              int landmark) {
   const float s = grid.blockSize;
   out.push_back(box("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
   const float lot = (s - 4) / 2;  // 2 m of pavement round the lots
   for (int i = 0; i < 4; ++i) {
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
-    addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid);
+    if (i == 0 && landmark >= 0) addLandmark(out, {centre.x + dx, 0, centre.z + dz}, landmark);
+    else addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid);
   }
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
@@ -240,7 +278,8 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
       const Vec3 offset{(static_cast<float>(ix) + 0.5f) * grid.pitch() - half, 0,
                         (static_cast<float>(iz) + 0.5f) * grid.pitch() - half};
       const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
-      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle);  // taller towards the middle
+      const bool landmark = ix == city.blocks / 2 && iz == city.blocks / 2;  // north-east of the middle crossing
+      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle, landmark ? city.seed : -1);  // taller towards the middle
     }
   addVergeParking(out, dice, city, grid);
   return out;

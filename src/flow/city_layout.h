@@ -1,7 +1,8 @@
 // City layout: the deterministic plan of the game's world, from a compact description.
 //
 // A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
-// centred on `center`. Each block has a raised pavement, up to four buildings of varied size and
+// centred on `center`, with a landmark (tower, monument or domed hall, by its seed) beside its
+// middle crossing. Each block has a raised pavement, up to four buildings of varied size and
 // colour (some lots are small parks, some car parks), street lamp posts at two corners; cars
 // stand in the car parks and on the verge along the outside of the ring street, off the
 // carriageways. Roads join two cities: each leaves from the middle of the city side facing the other,

@@ -178,6 +178,25 @@ TEST(CityLayout, TrafficLanesKeepClearOfBuildings) {
         EXPECT_FALSE(overlap(laneStretch(lane[i - 1], lane[i]), footprint(b))) << b.position.x << "," << b.position.z;
 }
 
+// Each city has one landmark, on a lot beside its middle crossing (off the streets).
+TEST(CityLayout, EachCityHasALandmarkBesideItsMiddleCrossing) {
+  const WorldDescription d = gamePlayWorld();
+  std::set<std::string> kinds;
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<WorldPiece> landmarks = named(pieces, "Landmark");
+    ASSERT_EQ(landmarks.size(), 1u) << c.name;
+    const Vec3 at = landmarks[0].position - c.center;
+    EXPECT_GT(std::min(at.x, at.z), d.grid.streetWidth / 2 + 1) << c.name;
+    EXPECT_LT(std::max(at.x, at.z), d.grid.pitch() / 2) << c.name;
+    std::string look;
+    for (const WorldPiece& p : pieces)
+      if (p.name.starts_with("Landmark")) look += p.name + std::to_string(static_cast<int>(p.mesh.shape));
+    kinds.insert(look);
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "towers, monuments and domed halls";
+}
+
 TEST(CityLayout, BuildingsVaryInColourAndHeight) {
   const WorldDescription d = gamePlayWorld();
   const std::vector<WorldPiece> buildings = named(layOutCity(d.cities[0], d.grid), "Building");
