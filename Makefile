@@ -35,7 +35,7 @@ play: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
-	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5
+	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5 && bench/desktop_fps.sh GamePlay 5
 
 asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF

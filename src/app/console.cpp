@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
@@ -392,6 +393,23 @@ void Console::addEngineCommands() {
       f->load(c, value, ctx);
     } catch (const FieldError& e) {
       throw ConsoleError(c->type().name + "." + fieldName + ": " + e.what());
+    }
+    return Json(Json::value_t::discarded);
+  });
+  addCommand("place", "place PATH X Y Z [HEADING]", [this](const ConsoleArgs& a) {
+    if (a.count() < 5 || a.count() > 6) throw ConsoleError("wrong number of arguments");
+    Object* o = object(a[1]);
+    float n[4] = {0, 0, 0, 0};
+    for (size_t i = 2; i < a.count(); ++i) {
+      const Json v = parseJsonArgument(a[i]);
+      if (!v.is_number()) throw ConsoleError("\"" + a[i] + "\" is not a number");
+      n[i - 2] = v.get<float>();
+    }
+    if (a.count() == 5) o->setPosition({n[0], n[1], n[2]});
+    else o->setPositionAndRotation({n[0], n[1], n[2]}, Quat::fromEuler({0, n[3], 0}));
+    if (auto* body = o->getComponent<RigidBody>()) {  // placed at rest
+      body->setVelocity({});
+      body->setAngularVelocity({});
     }
     return Json(Json::value_t::discarded);
   });

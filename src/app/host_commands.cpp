@@ -1,42 +1,10 @@
 #include "app/host_commands.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "platform/input/input_commands.h"
 #include "platform/packages/ad_commands.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_commands.h"
 
 namespace ravo {
-
-namespace {
-
-float coordinate(const std::string& text) {
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw ConsoleError("place: not a number: " + text);
-  return static_cast<float>(v);
-}
-
-// Moves an object (a vehicle, say) to a world position facing a heading, as a test shortcut
-// past a long drive; a rigid body on it is stopped there.
-Json placeCommand(World& world, const ConsoleArgs& a) {
-  if (a.count() != 5 && a.count() != 6) throw ConsoleError("usage: place PATH X Y Z [HEADING]");
-  std::string error;
-  Object* o = world.findByPath(a[1], &error);
-  if (!o) throw ConsoleError(error);
-  const Vec3 at{coordinate(a[2]), coordinate(a[3]), coordinate(a[4])};
-  const float heading = a.count() == 6 ? coordinate(a[5]) : o->eulerAngles().y;
-  o->setPositionAndRotation(at, Quat::fromEuler({0, heading, 0}));
-  if (auto* body = o->getComponent<RigidBody>()) {
-    body->setVelocity({});
-    body->setAngularVelocity({});
-  }
-  return Json(Json::value_t::discarded);
-}
-
-}  // namespace
 
 void addSessionCommands(Console& console, GameSession& session) {
   World& world = *session.world;
@@ -65,7 +33,6 @@ void addSessionCommands(Console& console, GameSession& session) {
     session.picker->pick(a[1]);
     return a[1];
   });
-  console.addCommand("place", "place PATH X Y Z [HEADING]", [&world](const ConsoleArgs& a) { return placeCommand(world, a); });
   console.addCommand("stats", "stats", [&session](const ConsoleArgs&) -> Json {
     const FrameClock& c = session.world->clock();
     Json out = {{"frame", c.frame}, {"realSeconds", c.unscaledTime}, {"gameSeconds", c.time}};

@@ -13,6 +13,13 @@ constexpr float kPavementHeight = 0.15f; // m, kerb height
 constexpr float kRoadLeadOut = 30;       // m, straight run out of a city before turning
 constexpr float kLampHeight = 6;         // m
 constexpr float kParkChance = 0.15f;
+constexpr float kMarkingWidth = 0.2f;    // m
+constexpr float kMarkingLift = 0.015f;   // m above the driving surface
+constexpr float kCarParkChance = 0.06f;  // of the lots, laid out as car parks
+constexpr float kBayWidth = 2.7f;        // m, one car-park bay
+constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
+constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
+constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
 const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
 
 // Small deterministic random numbers (splitmix64), the same on every platform.
@@ -63,9 +70,95 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
   out.push_back(box("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
 }
 
-void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale) {
-  if (dice.unit() < kParkChance) {
+// The parked cars: the small vehicles of the fleet, as static bodies (body, cabin and wheels).
+struct ParkedModel {
+  const char* body;
+  const char* glass;
+  Vec3 bodySize;     // m
+  Vec3 cabinOffset;  // m from the body's middle
+  Vec3 cabinSize;    // m
+  float wheelRadius; // m
+  float axle;        // m from the middle to each axle
+};
+const ParkedModel kParkedModels[] = {
+    {"HatchbackBody", "HatchbackGlass", {1.7f, 0.7f, 3.8f}, {0, 0.6f, -0.2f}, {1.56f, 0.6f, 2.0f}, 0.32f, 1.22f},
+    {"SedanBody", "SedanGlass", {1.8f, 0.7f, 4.6f}, {0, 0.6f, -0.15f}, {1.64f, 0.6f, 2.2f}, 0.33f, 1.47f},
+    {"PickupBody", "PickupGlass", {1.9f, 0.9f, 5.2f}, {0, 0.8f, 0.6f}, {1.76f, 0.8f, 1.5f}, 0.38f, 1.65f},
+    {"SuvBody", "SuvGlass", {1.9f, 1.0f, 4.6f}, {0, 0.85f, -0.3f}, {1.8f, 0.8f, 3.0f}, 0.38f, 1.45f},
+};
+
+void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float heading) {
+  const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
+  const Quat turn = Quat::fromEuler({0, heading, 0});
+  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
+  out.push_back(box("ParkedCar", middle, m.bodySize, m.body, true, heading));
+  out.push_back(box("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
+  // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
+  // between them it is hidden under the body. Two pieces for the four wheels.
+  for (float end : {-1.0f, 1.0f}) {
+    WorldPiece axle;
+    axle.name = "ParkedWheels";
+    axle.position = at + turn * Vec3{0, kSurfaceTop + m.wheelRadius, end * m.axle};
+    axle.heading = heading;
+    axle.mesh.shape = MeshShape::Wheel;
+    axle.mesh.radius = m.wheelRadius;
+    axle.mesh.width = m.bodySize.x - 0.1f;
+    axle.mesh.segments = 12;
+    axle.material = "Tyre";
+    out.push_back(axle);
+  }
+}
+
+// A lot laid out as a car park: an asphalt floor and two rows of bays facing a middle aisle,
+// `share` of the bays taken.
+void addCarPark(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float share) {
+  const float floorTop = kPavementHeight + 0.02f;
+  out.push_back(box("CarPark", {centre.x, floorTop - 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Asphalt", false));
+  const int bays = std::max(static_cast<int>(lotSize / kBayWidth), 1);
+  const float pitch = lotSize / static_cast<float>(bays);
+  for (float row : {-1.0f, 1.0f})
+    for (int i = 0; i < bays; ++i)
+      if (dice.unit() < share)
+        addParkedCar(out, dice,
+                     {centre.x - lotSize / 2 + (static_cast<float>(i) + 0.5f) * pitch, floorTop - kSurfaceTop,
+                      centre.z + row * (lotSize / 2 - 2.8f)},
+                     row > 0 ? 0.0f : 180.0f);
+}
+
+// Cars parked on the verge outside the ring street, at two places beside each outer block, facing
+// the way the ring's outer lane runs. They keep clear of the roads, which leave from the middle
+// of each side.
+void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& city, const StreetGrid& grid) {
+  const float half = city.halfSize(grid);
+  const float verge = half + grid.streetWidth / 2 + kVergeGap;
+  // A gravel strip to park on along each side (under the roads where they leave).
+  const float length = 2 * (half + grid.streetWidth / 2);
+  const float stripWidth = 2 * kVergeGap + 0.2f;
+  for (const Vec3& at : {Vec3{-verge, 0, 0}, Vec3{verge, 0, 0}})
+    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {stripWidth, 0.01f, length}, "Ballast", false));
+  for (const Vec3& at : {Vec3{0, 0, -verge}, Vec3{0, 0, verge}})
+    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {length, 0.01f, stripWidth}, "Ballast", false));
+  for (int i = 0; i < city.blocks; ++i) {
+    const float blockMiddle = (static_cast<float>(i) + 0.5f) * grid.pitch() - half;
+    for (float along : {blockMiddle - grid.blockSize / 4, blockMiddle + grid.blockSize / 4}) {
+      const struct {
+        Vec3 offset;
+        float heading;
+      } sides[] = {{{-verge, 0, along}, 180}, {{verge, 0, along}, 0}, {{along, 0, -verge}, 90}, {{along, 0, verge}, 270}};
+      for (const auto& side : sides)
+        if (dice.unit() < grid.parkedShare) addParkedCar(out, dice, city.center + side.offset, side.heading);
+    }
+  }
+}
+
+void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale, const StreetGrid& grid) {
+  const float kind = dice.unit();
+  if (kind < kParkChance) {
     out.push_back(box("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    return;
+  }
+  if (kind < kParkChance + kCarParkChance) {
+    addCarPark(out, dice, centre, lotSize, grid.parkedShare);
     return;
   }
   const float w = dice.range(0.6f, 0.95f) * lotSize;
@@ -75,44 +168,80 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   out.push_back(box("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
 }
 
-void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale) {
+WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,
+                 bool solid) {
+  WorldPiece p = box(std::move(name), centre, {}, std::move(material), solid);
+  p.mesh.shape = shape;
+  p.mesh.radius = radius;
+  p.mesh.height = height;
+  p.mesh.segments = 20;
+  return p;
+}
+
+// The city's landmark on a lot: a tower, a monument or a domed hall, chosen by the city's seed.
+void addLandmark(std::vector<WorldPiece>& out, Vec3 lot, int kind) {
+  const float ground = kPavementHeight;
+  switch (kind % 3) {
+    case 0: {  // a round tower with a viewing ball and a spire
+      const float h = 60;
+      out.push_back(roundPiece("Landmark", MeshShape::Cylinder, lot + Vec3{0, ground + h / 2, 0}, 4.5f, h, "Landmark", true));
+      out.push_back(roundPiece("LandmarkTop", MeshShape::Sphere, lot + Vec3{0, ground + h, 0}, 6.5f, 0, "LandmarkAccent", false));
+      out.push_back(roundPiece("LandmarkSpire", MeshShape::Cylinder, lot + Vec3{0, ground + h + 12, 0}, 0.4f, 14, "Landmark", false));
+      break;
+    }
+    case 1:  // an obelisk on a plinth
+      out.push_back(box("Landmark", lot + Vec3{0, ground + 0.75f, 0}, {11, 1.5f, 11}, "Landmark", true));
+      out.push_back(box("LandmarkObelisk", lot + Vec3{0, ground + 1.5f + 15, 0}, {2.6f, 30, 2.6f}, "Landmark", true));
+      out.push_back(box("LandmarkTop", lot + Vec3{0, ground + 31.5f, 0}, {1.4f, 3, 1.4f}, "LandmarkAccent", false));
+      break;
+    default:  // a domed hall with a minaret
+      out.push_back(box("Landmark", lot + Vec3{0, ground + 5, 0}, {13, 10, 13}, "Landmark", true));
+      out.push_back(roundPiece("LandmarkTop", MeshShape::Sphere, lot + Vec3{0, ground + 10, 0}, 6.2f, 0, "LandmarkAccent", false));
+      out.push_back(roundPiece("LandmarkSpire", MeshShape::Cylinder, lot + Vec3{5.5f, ground + 16, 5.5f}, 1, 32, "Landmark", true));
+      break;
+  }
+}
+
+// `landmark`: the city's landmark stands on the block's first lot (the one nearest the city's
+// middle crossing when the block is north-east of it); -1 for an ordinary block.
+void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale,
+              int landmark) {
   const float s = grid.blockSize;
   out.push_back(box("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
   const float lot = (s - 4) / 2;  // 2 m of pavement round the lots
   for (int i = 0; i < 4; ++i) {
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
-    addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale);
+    if (i == 0 && landmark >= 0) addLandmark(out, {centre.x + dx, 0, centre.z + dz}, landmark);
+    else addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid);
   }
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
   addLamp(out, {centre.x + corner, kPavementHeight, centre.z + corner});
 }
 
-// The road's centre line from one city's exit to the other's.
-std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
-  const Vec3 a = roadExit(from, to, grid);
-  const Vec3 b = roadExit(to, from, grid);
-  const Vec3 outA = (a - from.center).normalized();
-  const Vec3 outB = (b - to.center).normalized();
-  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
-}
-
-// Moves each point of a centre line `offset` metres to the right of the way it is driven.
-std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
-  std::vector<Vec3> out;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
-    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
-    out.push_back(line[i] + right * offset + Vec3{0, kSurfaceTop, 0});
-  }
-  return out;
+std::vector<Vec3> lifted(std::vector<Vec3> line, float by) {
+  for (Vec3& p : line) p.y += by;
+  return line;
 }
 
 void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, float offset) {
-  lanes.push_back(rightOf(line, offset));
+  lanes.push_back(lifted(rightOf(line, offset), kSurfaceTop));
   std::reverse(line.begin(), line.end());
-  lanes.push_back(rightOf(line, offset));
+  lanes.push_back(lifted(rightOf(line, offset), kSurfaceTop));
+}
+
+// A painted line along `line`, `offset` metres right of it.
+WorldPiece marking(const std::vector<Vec3>& line, float offset) {
+  WorldPiece p;
+  p.name = "Marking";
+  p.mesh.shape = MeshShape::RoadStrip;
+  p.mesh.size = {kMarkingWidth, 1, 1};
+  const std::vector<Vec3> path = rightOf(line, offset);
+  p.position = (path.front() + path.back()) * 0.5f + Vec3{0, kSurfaceTop + kMarkingLift, 0};
+  for (const Vec3& q : path) p.mesh.path.push_back(q - Vec3{p.position.x, 0, p.position.z});
+  p.material = "Marking";
+  return p;
 }
 
 }  // namespace
@@ -120,7 +249,8 @@ void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, 
 void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
   t.field("blockSize", &StreetGrid::blockSize, "m");
   t.field("streetWidth", &StreetGrid::streetWidth, "m");
-  t.field("roadWidth", &StreetGrid::roadWidth, "m");
+  t.field("roadWidth", &StreetGrid::roadWidth, "m").field("motorwayWidth", &StreetGrid::motorwayWidth, "m");
+  t.field("parkedShare", &StreetGrid::parkedShare).field("walkersPerCity", &StreetGrid::walkersPerCity);
 }
 
 void CityPlan::describe(TypeBuilder<CityPlan>& t) {
@@ -134,6 +264,7 @@ void CityPlan::describe(TypeBuilder<CityPlan>& t) {
 void RoadLink::describe(TypeBuilder<RoadLink>& t) {
   t.field("from", &RoadLink::from);
   t.field("to", &RoadLink::to);
+  t.field("motorway", &RoadLink::motorway);
 }
 
 std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid) {
@@ -147,8 +278,10 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
       const Vec3 offset{(static_cast<float>(ix) + 0.5f) * grid.pitch() - half, 0,
                         (static_cast<float>(iz) + 0.5f) * grid.pitch() - half};
       const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
-      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle);  // taller towards the middle
+      const bool landmark = ix == city.blocks / 2 && iz == city.blocks / 2;  // north-east of the middle crossing
+      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle, landmark ? city.seed : -1);  // taller towards the middle
     }
+  addVergeParking(out, dice, city, grid);
   return out;
 }
 
@@ -159,15 +292,43 @@ Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& gri
   return city.center + Vec3{0, 0, d.z > 0 ? half : -half};
 }
 
-std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+  const Vec3 a = roadExit(from, to, grid);
+  const Vec3 b = roadExit(to, from, grid);
+  const Vec3 outA = (a - from.center).normalized();
+  const Vec3 outB = (b - to.center).normalized();
+  return {a, a + outA * kRoadLeadOut, b + outB * kRoadLeadOut, b};
+}
+
+std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset) {
+  std::vector<Vec3> out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const Vec3 d = i + 1 < line.size() ? line[i + 1] - line[i] : line[i] - line[i - 1];
+    const Vec3 right = Vec3{d.z, 0, -d.x}.normalized();
+    out.push_back(line[i] + right * offset);
+  }
+  return out;
+}
+
+std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const RoadLink& link, const StreetGrid& grid) {
   const std::vector<Vec3> points = roadLine(from, to, grid);
+  const float width = link.width(grid);
   std::vector<WorldPiece> out;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec3 d = points[i + 1] - points[i];
-    const float length = d.length() + grid.roadWidth;  // overlaps the next piece at the bends
+    const float length = d.length() + width;  // overlaps the next piece at the bends
     const float heading = std::atan2(d.x, d.z) * kRadToDeg;
-    out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, grid.roadWidth, length, heading));
+    out.push_back(surface("Road", (points[i] + points[i + 1]) * 0.5f, width, length, heading));
   }
+  // Edge lines on both sides; a centre line, and on a motorway the lines between its lanes. They
+  // begin where the road leaves each city's ring street.
+  std::vector<Vec3> painted = points;
+  painted.front() = painted.front() + (points[1] - points[0]).normalized() * (grid.streetWidth / 2);
+  painted.back() = painted.back() + (points[points.size() - 2] - points.back()).normalized() * (grid.streetWidth / 2);
+  const float edge = width / 2 - 0.4f;
+  std::vector<float> lines = {-edge, 0, edge};
+  if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
+  for (float offset : lines) out.push_back(marking(painted, offset));
   return out;
 }
 
@@ -183,10 +344,39 @@ std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGri
   return lanes;
 }
 
-std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const RoadLink& link,
+                                         const StreetGrid& grid) {
   std::vector<std::vector<Vec3>> lanes;
-  addBothWays(lanes, roadLine(from, to, grid), grid.roadWidth / 4);
+  const std::vector<Vec3> line = roadLine(from, to, grid);
+  const float width = link.width(grid);
+  if (!link.motorway) {
+    addBothWays(lanes, line, width / 4);
+    return lanes;
+  }
+  addBothWays(lanes, line, width / 8);      // inner lanes
+  addBothWays(lanes, line, 3 * width / 8);  // outer lanes
   return lanes;
+}
+
+std::vector<std::vector<Vec3>> walkerRoutes(const CityPlan& city, const StreetGrid& grid) {
+  std::vector<std::vector<Vec3>> routes;
+  Dice dice(static_cast<uint64_t>(city.seed) * 7919u);
+  const float half = city.halfSize(grid);
+  const float inset = grid.blockSize / 2 - kWalkInset;
+  const int blocks = city.blocks * city.blocks;
+  for (int i = 0; i < grid.walkersPerCity && blocks > 0; ++i) {
+    const int block = dice.index(blocks);
+    const Vec3 centre = city.center + Vec3{(static_cast<float>(block % city.blocks) + 0.5f) * grid.pitch() - half,
+                                           kPavementHeight + kWalkHeight,
+                                           (static_cast<float>(block / city.blocks) + 0.5f) * grid.pitch() - half};
+    std::vector<Vec3> loop = {centre + Vec3{-inset, 0, -inset}, centre + Vec3{inset, 0, -inset},
+                              centre + Vec3{inset, 0, inset}, centre + Vec3{-inset, 0, inset}};
+    // Start at a different corner and half of them the other way round.
+    std::rotate(loop.begin(), loop.begin() + dice.index(4), loop.end());
+    if (dice.unit() < 0.5f) std::reverse(loop.begin(), loop.end());
+    routes.push_back(std::move(loop));
+  }
+  return routes;
 }
 
 }  // namespace ravo

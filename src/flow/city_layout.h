@@ -1,11 +1,15 @@
 // City layout: the deterministic plan of the game's world, from a compact description.
 //
 // A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
-// centred on `center`. Each block has a raised pavement, up to four buildings of varied size and
-// colour (some lots are small parks) and street lamp posts at two corners. Roads join two cities:
-// each leaves from the middle of the city side facing the other, runs out, and goes straight
-// to the other city. Traffic lanes run on the right of streets and roads. The same description always gives the same pieces (own random numbers,
-// seeded per city). Units: metres, degrees; y up, ground at y = 0.
+// centred on `center`, with a landmark (tower, monument or domed hall, by its seed) beside its
+// middle crossing. Each block has a raised pavement, up to four buildings of varied size and
+// colour (some lots are small parks, some car parks), street lamp posts at two corners; cars
+// stand in the car parks and on the verge along the outside of the ring street, off the
+// carriageways. Roads join two cities: each leaves from the middle of the city side facing the other,
+// runs out, and goes straight to the other city; a motorway is wider, with two lanes each way.
+// Roads carry lane markings. Traffic lanes run on the right of streets and roads. People walk
+// round the blocks' pavements. The same description always gives the same pieces (own random
+// numbers, seeded per city). Units: metres, degrees; y up, ground at y = 0.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,9 @@ struct StreetGrid {
   float blockSize = 36;    // m, side of one block
   float streetWidth = 12;  // m, street between blocks, kerb to kerb
   float roadWidth = 10;    // m, roads between cities
+  float motorwayWidth = 16; // m, motorways between cities (two lanes each way)
+  float parkedShare = 0.5f; // of the parking places (car-park bays, verge places) that hold a car
+  int walkersPerCity = 6;   // people walking round the pavements
   float pitch() const { return blockSize + streetWidth; }
   static void describe(TypeBuilder<StreetGrid>& t);
 };
@@ -39,6 +46,8 @@ struct CityPlan {
 struct RoadLink {
   int from = 0;  // index into the city list
   int to = 1;
+  bool motorway = false;
+  float width(const StreetGrid& grid) const { return motorway ? grid.motorwayWidth : grid.roadWidth; }
   static void describe(TypeBuilder<RoadLink>& t);
 };
 
@@ -49,15 +58,24 @@ struct WorldPiece {
   float heading = 0;       // degrees about y
   MeshDesc mesh;
   std::string material;
-  bool solid = false;      // gets a BoxCollider of the mesh's size (boxes only)
+  bool solid = false;      // static collider: a box of the mesh's size, or the mesh's triangles
+  std::string layer;       // layer name, "" = the default layer
 };
 
 std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid);
-std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
+std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const RoadLink& link, const StreetGrid& grid);
+// The road's centre line, from one city's exit to the other's.
+std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
 // Traffic lanes (driven first point to last, on the right of the centre line): both ways along
-// every street of a city, and both ways along the road between two cities.
+// every street of a city, and both ways along the road between two cities (two each way on a
+// motorway).
 std::vector<std::vector<Vec3>> streetLanes(const CityPlan& city, const StreetGrid& grid);
-std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const StreetGrid& grid);
+std::vector<std::vector<Vec3>> roadLanes(const CityPlan& from, const CityPlan& to, const RoadLink& link,
+                                         const StreetGrid& grid);
+// The routes of the city's walkers: closed loops round block pavements, at walking height.
+std::vector<std::vector<Vec3>> walkerRoutes(const CityPlan& city, const StreetGrid& grid);
+// Moves each point of a line `offset` metres to the right of the way it runs (on the ground plane).
+std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset);
 // Where a road leaves `city` towards `other`: the middle of the facing side, on the ring street.
 Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid);
 

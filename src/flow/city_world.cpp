@@ -4,22 +4,108 @@
 #include "flow/city_lamps.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/packages/waypoint_mover.h"
 #include "platform/physics/colliders.h"
 
 namespace ravo {
+
+namespace {
+
+constexpr float kWalkSpeed = 1.3f;  // m/s
+
+// A simple person: body and head, standing with its middle at its object.
+void addPersonShape(World& world, Object& person, const std::string& shirt) {
+  struct Part {
+    const char* name;
+    MeshShape shape;
+    float radius, height, y;
+    const char* material;
+  };
+  const Part parts[] = {{"Body", MeshShape::Capsule, 0.22f, 1.5f, -0.15f, shirt.c_str()},
+                        {"Head", MeshShape::Sphere, 0.12f, 0, 0.78f, "Skin"}};
+  for (const Part& p : parts) {
+    Object* o = world.createObject(p.name, &person);
+    o->setLocalPosition({0, p.y, 0});
+    auto* renderer = o->addComponent<MeshRenderer>();
+    renderer->mesh.shape = p.shape;
+    renderer->mesh.radius = p.radius;
+    renderer->mesh.height = p.height;
+    renderer->mesh.segments = 8;
+    renderer->materials = {MaterialRef{p.material}};
+    renderer->castShadows = false;
+  }
+}
+
+}  // namespace
 
 void CityWorld::onCreated() {
   for (const CityPlan& city : cities) {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());
     build(layOutCity(city, grid), *root);
+    buildWalkers(city, *root);
     if (city.finish) city.finish->setPosition(city.center);
   }
-  Object* roadsRoot = world().createObject("Roads", &object());
   const std::vector<RoadLink> links = validRoads();
-  for (const RoadLink& link : links) build(layOutRoad(cities[link.from], cities[link.to], grid), *roadsRoot);
+  for (const std::string& problem : repairPlan(terrain)) logWarning("CityWorld: " + problem);
+  const TerrainShape shape(terrain, water, flatZones(links));
+  Object* roadsRoot = world().createObject("Roads", &object());
+  for (const RoadLink& link : links) {
+    const CityPlan& from = cities[static_cast<size_t>(link.from)];
+    const CityPlan& to = cities[static_cast<size_t>(link.to)];
+    build(layOutRoad(from, to, link, grid), *roadsRoot);
+    build(layOutBridges(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
+  }
+  build(layOutTerrain(shape), *world().createObject("Terrain", &object()));
+  build(layOutWater(shape), *world().createObject("Water", &object()));
+  buildRailway();
+  for (const ReservedArea& area : reserved) world().createObject(area.name, &object())->setPosition(area.center);
   if (traffic) traffic->setLanes(lanes(links));
   addCityJobs(object(), cities, grid);
   lightStreetLamps(object());
+}
+
+FlatZones CityWorld::flatZones(const std::vector<RoadLink>& links) const {
+  FlatZones flat;
+  for (const CityPlan& city : cities) {
+    const float half = city.halfSize(grid) + grid.streetWidth / 2;
+    flat.boxes.push_back({city.center, half, half});
+  }
+  for (const RoadLink& link : links)
+    flat.addLine(roadLine(cities[static_cast<size_t>(link.from)], cities[static_cast<size_t>(link.to)], grid),
+                 link.width(grid) / 2);
+  flat.addLine(railLine(railway), 2);
+  for (const ReservedArea& area : reserved) flat.boxes.push_back({area.center, area.size.x / 2, area.size.z / 2});
+  return flat;
+}
+
+void CityWorld::buildRailway() {
+  const std::vector<Vec3> line = railLine(railway);
+  if (line.size() < 2) return;
+  Object* root = world().createObject("Railway", &object());
+  root->setPosition(line.front());
+  build(layOutRailway(railway), *root);
+  build(layOutStations(railway, cities, grid), *root);
+  auto* track = root->addComponent<RailTrack>();
+  track->points = line;
+  if (!train) return;
+  train->track = track;
+  const LineSpot spot = alongLine(line, railway.trainAt);
+  Object& body = train->object();
+  body.setPositionAndRotation({spot.position.x, body.position().y, spot.position.z}, Quat::lookRotation(spot.direction));
+}
+
+void CityWorld::buildWalkers(const CityPlan& city, Object& parent) {
+  static const char* const kShirts[] = {"BuildingA", "BuildingC", "BuildingE", "SedanBody", "SuvBody"};
+  int index = 0;
+  for (const std::vector<Vec3>& route : walkerRoutes(city, grid)) {
+    Object* person = world().createObject("Walker" + std::to_string(index + 1), &parent);
+    person->setTag("Flesh");
+    person->setPosition(route.front());
+    addPersonShape(world(), *person, kShirts[index++ % std::size(kShirts)]);
+    auto* mover = person->addComponent<WaypointMover>();
+    mover->points = route;
+    mover->speed = kWalkSpeed;
+  }
 }
 
 std::vector<RoadLink> CityWorld::validRoads() const {
@@ -42,7 +128,8 @@ std::vector<TrafficLane> CityWorld::lanes(const std::vector<RoadLink>& links) co
   for (const CityPlan& city : cities)
     for (std::vector<Vec3>& lane : streetLanes(city, grid)) out.emplace_back(std::move(lane));
   for (const RoadLink& link : links)
-    for (std::vector<Vec3>& lane : roadLanes(cities[link.from], cities[link.to], grid)) out.emplace_back(std::move(lane));
+    for (std::vector<Vec3>& lane : roadLanes(cities[static_cast<size_t>(link.from)], cities[static_cast<size_t>(link.to)], link, grid))
+      out.emplace_back(std::move(lane));
   return out;
 }
 
@@ -50,12 +137,19 @@ void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
   for (const WorldPiece& p : pieces) {
     Object* o = world().createObject(p.name, &parent);
     o->setPositionAndRotation(p.position, Quat::fromEuler({0, p.heading, 0}));
+    if (!p.layer.empty()) o->setLayer(std::max(world().project().layerIndex(p.layer), 0));
     auto* renderer = o->addComponent<MeshRenderer>();
     renderer->mesh = p.mesh;
     renderer->materials = {MaterialRef{p.material}};
     if (!p.solid) continue;
-    auto* collider = o->addComponent<BoxCollider>();
-    collider->size = p.mesh.size;
+    if (p.mesh.shape == MeshShape::Box) {
+      o->addComponent<BoxCollider>()->size = p.mesh.size;
+      continue;
+    }
+    const MeshData data = generateMesh(p.mesh);
+    auto* collider = o->addComponent<MeshCollider>();
+    collider->points = data.positions;
+    collider->triangles.assign(data.indices.begin(), data.indices.end());
   }
 }
 
@@ -63,7 +157,12 @@ void CityWorld::describe(TypeBuilder<CityWorld>& t) {
   t.field("grid", &CityWorld::grid);
   t.field("cities", &CityWorld::cities);
   t.field("roads", &CityWorld::roads);
+  t.field("terrain", &CityWorld::terrain);
+  t.field("water", &CityWorld::water);
+  t.field("railway", &CityWorld::railway);
+  t.field("reserved", &CityWorld::reserved);
   t.field("traffic", &CityWorld::traffic);
+  t.field("train", &CityWorld::train);
 }
 
 }  // namespace ravo

@@ -1,17 +1,27 @@
-// CityWorld: builds the game's cities and the roads between them when its scene loads.
+// CityWorld: builds the game's world when its scene loads: the cities, the roads between them,
+// the terrain with its water, the railway and its train, the people on the pavements.
 //
-// The scene holds only the compact description (street grid, cities, road links); the pieces
-// come from city_layout.h and are made as children of this object: static MeshRenderers and,
-// for solid pieces, BoxColliders. Each city's finish object is moved onto its middle crossing.
-// The street and road lanes go to the traffic spawner `traffic`, when set.
-// A road link naming a city that does not exist is skipped (logged).
+// The scene holds only the compact description (street grid, cities, road links, terrain, water,
+// railway, areas kept free); the pieces come from city_layout.h, world_terrain.h and railway.h
+// and are made as children of this object, each at its own world position: MeshRenderers (not
+// batched, so each is culled at the quality's draw distance and can be switched off alone) and,
+// for solid pieces, static colliders (a box, or the mesh's triangles).
+// Each city's finish object is moved onto its middle crossing. The railway gets a RailTrack
+// (on the child "Railway"); the train's RailFollower `train` is given it and its object is set
+// on the line `railway.trainAt` metres from the start, facing along it. Each area kept free gets
+// an empty marker object of its name. The street and road lanes go to the traffic spawner
+// `traffic`, when set. A road link naming a city that does not exist is skipped, and terrain
+// numbers it cannot be built from are replaced (both logged).
 #pragma once
 
 #include <vector>
 
 #include "flow/city_layout.h"
+#include "flow/railway.h"
+#include "flow/world_terrain.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
+#include "platform/packages/rail_track.h"
 #include "platform/packages/traffic_spawner.h"
 
 namespace ravo {
@@ -21,7 +31,12 @@ class CityWorld : public Component {
   StreetGrid grid;
   std::vector<CityPlan> cities;
   std::vector<RoadLink> roads;
+  TerrainPlan terrain;
+  WaterPlan water;
+  RailwayPlan railway;
+  std::vector<ReservedArea> reserved;  // helipad, airfield, harbour: flat, nothing built
   Ref<TrafficSpawner> traffic;  // receives the lanes
+  Ref<RailFollower> train;      // put on the railway
 
   static void describe(TypeBuilder<CityWorld>& t);
 
@@ -32,6 +47,9 @@ class CityWorld : public Component {
   void build(const std::vector<WorldPiece>& pieces, Object& parent);
   bool joinsTwoCities(const RoadLink& link) const;
   std::vector<RoadLink> validRoads() const;  // the links that join two cities
+  FlatZones flatZones(const std::vector<RoadLink>& links) const;
+  void buildRailway();
+  void buildWalkers(const CityPlan& city, Object& parent);
   std::vector<TrafficLane> lanes(const std::vector<RoadLink>& links) const;
 };
 

@@ -24,6 +24,11 @@ void registerFlowTypes() {
   r.record<StreetGrid>("StreetGrid");
   r.record<CityPlan>("CityPlan");
   r.record<RoadLink>("RoadLink");
+  r.record<TerrainPlan>("TerrainPlan");
+  r.record<LakePlan>("LakePlan");
+  r.record<WaterPlan>("WaterPlan");
+  r.record<ReservedArea>("ReservedArea");
+  r.record<RailwayPlan>("RailwayPlan");
   r.component<GameManager>("GameManager");
   r.component<PlayerManager>("PlayerManager");
   r.component<CityWorld>("CityWorld");

@@ -5,6 +5,7 @@
 #include "platform/packages/register_package_types.h"
 #include "platform/render/render.h"
 #include "platform/ui/register_ui_types.h"
+#include "props/register_props_types.h"
 
 namespace ravo::test {
 
@@ -16,6 +17,7 @@ void registerOnce() {
     registerPackageTypes();
     registerRenderTypes();
     registerFlowTypes();
+    registerPropsTypes();  // the street lamps the world lights
     return true;
   }();
   (void)done;

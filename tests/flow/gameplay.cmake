@@ -36,7 +36,7 @@ gameplay_play(fresh_start ${CMAKE_CURRENT_SOURCE_DIR}/scripts/gameplay_fresh_sta
 foreach(dt 0.0166667 0.05)
   gameplay_play(driving_timer_${dt} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/driving_timer.txt DT ${dt})
 endforeach()
-foreach(name finish_panel job_buttons example drive_through)
+foreach(name finish_panel job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
@@ -115,20 +115,21 @@ foreach(row "0|Player1" "2|Player3" "5|Player6" "6|-" "-1|-")
 endforeach()
 
 # The scene manager and the world's layout through a real World.
-add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_traffic.cpp test_finish_gate.cpp
+add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_city_world.cpp test_traffic.cpp test_finish_gate.cpp
   test_job_components.cpp)
 target_compile_definitions(test_gameplay PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
 target_link_libraries(test_gameplay PRIVATE ravo_flow ravo_test_support GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_gameplay)
 
-# "Traffic" -> the traffic cars driving in the gameplay scene after 3 seconds.
+# "Traffic" -> the traffic cars driving in the gameplay scene after 3 seconds (beside the player's
+# vehicle and the train standing on its line).
 foreach(row "Low|5" "Medium|10" "High|20")
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 TRAFFIC)
   list(GET row 1 count)
   gameplay_script(traffic_${TRAFFIC} traffic)
   gameplay_play(traffic_${TRAFFIC} ${GAMEPLAY_SCRIPTS}/traffic_${TRAFFIC}.txt
-    6 "\"value\":\\[\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
+    6 "\"value\":\\[\"/Train\",\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
 endforeach()
 
 # The desktop host under a display (Xvfb in `make test`): a city street, checked.

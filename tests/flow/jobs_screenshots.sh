@@ -16,7 +16,7 @@ cat > "$work/night.txt" <<SCRIPT
 frames 2
 load GamePlay
 seconds 0.5
-set /Sun:SkyClock.hour 21
+set /Sky:SkyClock.hour 21
 click /Canvas/PanelSembunyi/PanelTopMenu/TombolLampu
 seconds 2.5
 screenshot $work/night.png

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "flow/city_layout.h"
+#include "flow/railway.h"
+#include "flow/world_terrain.h"
 
 namespace ravo {
 namespace {
@@ -17,7 +19,13 @@ struct WorldDescription {
   StreetGrid grid;
   std::vector<CityPlan> cities;
   std::vector<RoadLink> roads;
+  TerrainPlan terrain;
+  WaterPlan water;
+  RailwayPlan railway;
+  std::vector<ReservedArea> reserved;
 };
+
+Vec3 vec3(const Json& j) { return {j[0], j[1], j[2]}; }
 
 WorldDescription gamePlayWorld() {
   const Json scene = Json::parse(std::ifstream(RAVO_CONTENT_DIR "/scenes/GamePlay.json"));
@@ -36,7 +44,19 @@ WorldDescription gamePlayWorld() {
       p.seed = city["seed"];
       d.cities.push_back(p);
     }
-    for (const Json& r : c["roads"]) d.roads.push_back({r["from"], r["to"]});
+    for (const Json& r : c["roads"]) d.roads.push_back({r["from"], r["to"], r.value("motorway", false)});
+    const Json& t = c["terrain"];
+    d.terrain = {t["size"], t["cellSize"], t["cellsPerPiece"], t["hillHeight"], t["hillScale"], t["seed"], t["flatMargin"], t["flatBlend"]};
+    const Json& w = c["water"];
+    for (const Json& p : w["river"]) d.water.river.push_back(vec3(p));
+    d.water.riverWidth = w["riverWidth"];
+    for (const Json& l : w["lakes"]) d.water.lakes.push_back({vec3(l["center"]), l["radius"]});
+    d.water.coast = w["coast"];
+    d.water.waterLevel = w["waterLevel"];
+    d.water.depth = w["depth"];
+    d.water.bank = w["bank"];
+    for (const Json& p : c["railway"]["corners"]) d.railway.corners.push_back(vec3(p));
+    for (const Json& a : c["reserved"]) d.reserved.push_back({a["name"], vec3(a["center"]), vec3(a["size"])});
     return d;
   }
   ADD_FAILURE() << "GamePlay.json has no World object";
@@ -113,7 +133,7 @@ TEST(CityLayout, RoadsStartOnARingStreetAndMeetNoBuilding) {
     const CityPlan& from = d.cities[static_cast<size_t>(r.from)];
     const Vec3 exit = roadExit(from, d.cities[static_cast<size_t>(r.to)], d.grid);
     EXPECT_NEAR((exit - from.center).length(), from.halfSize(d.grid), 1e-3f);
-    for (const WorldPiece& road : layOutRoad(from, d.cities[static_cast<size_t>(r.to)], d.grid))
+    for (const WorldPiece& road : layOutRoad(from, d.cities[static_cast<size_t>(r.to)], r, d.grid))
       for (const WorldPiece& b : buildings)
         EXPECT_FALSE(overlap(footprint(road), footprint(b))) << "road " << r.from << "-" << r.to << " at " << b.position.x << "," << b.position.z;
   }
@@ -149,13 +169,32 @@ TEST(CityLayout, TrafficLanesKeepClearOfBuildings) {
     for (auto& lane : streetLanes(c, d.grid)) lanes.push_back(lane);
   }
   for (const RoadLink& r : d.roads)
-    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid))
+    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
       lanes.push_back(lane);
   EXPECT_GT(lanes.size(), 14u * 7);
   for (const auto& lane : lanes)
     for (size_t i = 1; i < lane.size(); ++i)
       for (const WorldPiece& b : buildings)
         EXPECT_FALSE(overlap(laneStretch(lane[i - 1], lane[i]), footprint(b))) << b.position.x << "," << b.position.z;
+}
+
+// Each city has one landmark, on a lot beside its middle crossing (off the streets).
+TEST(CityLayout, EachCityHasALandmarkBesideItsMiddleCrossing) {
+  const WorldDescription d = gamePlayWorld();
+  std::set<std::string> kinds;
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<WorldPiece> landmarks = named(pieces, "Landmark");
+    ASSERT_EQ(landmarks.size(), 1u) << c.name;
+    const Vec3 at = landmarks[0].position - c.center;
+    EXPECT_GT(std::min(at.x, at.z), d.grid.streetWidth / 2 + 1) << c.name;
+    EXPECT_LT(std::max(at.x, at.z), d.grid.pitch() / 2) << c.name;
+    std::string look;
+    for (const WorldPiece& p : pieces)
+      if (p.name.starts_with("Landmark")) look += p.name + std::to_string(static_cast<int>(p.mesh.shape));
+    kinds.insert(look);
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "towers, monuments and domed halls";
 }
 
 TEST(CityLayout, BuildingsVaryInColourAndHeight) {
@@ -185,6 +224,188 @@ TEST(CityLayout, TheSameDescriptionGivesTheSameWorldAndTheSeedChangesIt) {
   CityPlan reseeded = d.cities[0];
   reseeded.seed += 1;
   EXPECT_FALSE(same(layOutCity(d.cities[0], d.grid), layOutCity(reseeded, d.grid)));
+}
+
+// ---------------------------------------------------------------------------- the land between
+
+// The ground as CityWorld shapes it from the description.
+TerrainShape terrainOf(const WorldDescription& d) {
+  FlatZones flat;
+  for (const CityPlan& c : d.cities) {
+    const float half = c.halfSize(d.grid) + d.grid.streetWidth / 2;
+    flat.boxes.push_back({c.center, half, half});
+  }
+  for (const RoadLink& r : d.roads)
+    flat.addLine(roadLine(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid), r.width(d.grid) / 2);
+  flat.addLine(railLine(d.railway), 2);
+  for (const ReservedArea& a : d.reserved) flat.boxes.push_back({a.center, a.size.x / 2, a.size.z / 2});
+  return TerrainShape(d.terrain, d.water, flat);
+}
+
+std::vector<WorldPiece> allBuildings(const WorldDescription& d) {
+  std::vector<WorldPiece> out;
+  for (const CityPlan& c : d.cities)
+    for (const WorldPiece& b : named(layOutCity(c, d.grid), "Building")) out.push_back(b);
+  return out;
+}
+
+bool inside(const Footprint& f, float x, float z) { return overlap(f, {x, z, 0.01f, 0.01f, 0}); }
+
+// Along the whole width of every road, nothing of the ground stands above the road's surface, and
+// wherever the ground falls away (water) a bridge carries the road, railings on both sides.
+TEST(WorldTerrain, EveryRoadCanBeDrivenOverHillsAndWater) {
+  const WorldDescription d = gamePlayWorld();
+  const TerrainShape shape = terrainOf(d);
+  int bridges = 0;
+  for (const RoadLink& r : d.roads) {
+    const std::vector<Vec3> line = roadLine(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid);
+    const std::vector<WorldPiece> spans = layOutBridges(line, r.width(d.grid), shape);
+    const std::vector<WorldPiece> decks = named(spans, "BridgeDeck");
+    EXPECT_EQ(named(spans, "BridgeRailing").size(), 2 * decks.size());
+    bridges += static_cast<int>(decks.size());
+    for (size_t i = 1; i < line.size(); ++i) {
+      const Vec3 along = line[i] - line[i - 1];
+      const Vec3 right = Vec3{along.z, 0, -along.x}.normalized();
+      for (float t = 0; t <= along.length(); t += 2)
+        for (float side = -0.5f; side <= 0.5f; side += 0.25f) {
+          const Vec3 p = line[i - 1] + along.normalized() * t + right * (side * r.width(d.grid));
+          const float ground = shape.height(p.x, p.z);
+          ASSERT_LE(ground, 0.02f) << "ground above road " << r.from << "-" << r.to << " at " << p.x << "," << p.z;
+          if (ground > -0.3f) continue;
+          const bool bridged = std::any_of(decks.begin(), decks.end(), [&](const WorldPiece& b) { return inside(footprint(b), p.x, p.z); });
+          ASSERT_TRUE(bridged) << "road " << r.from << "-" << r.to << " over a hole at " << p.x << "," << p.z;
+        }
+    }
+  }
+  EXPECT_GE(bridges, 3) << "the river and the lake are crossed on bridges";
+}
+
+TEST(WorldTerrain, HasHillsRiverLakeAndSeaAndIsCutIntoPieces) {
+  const WorldDescription d = gamePlayWorld();
+  const TerrainShape shape = terrainOf(d);
+  const std::vector<WorldPiece> ground = layOutTerrain(shape);
+  const std::vector<WorldPiece> pieces = named(ground, "Terrain");
+  EXPECT_GE(pieces.size(), 64u);
+  EXPECT_EQ(named(ground, "FarGround").size(), 3u) << "west, east and north of the terrain; the sea lies south";
+  const float edge = d.terrain.size / 2;
+  for (float along = -edge; along <= edge; along += 10)  // flat at the edge, where the far ground begins
+    for (const Vec2 p : {Vec2{-edge, along}, Vec2{edge, along}, Vec2{along, edge}})
+      ASSERT_LE(shape.height(p.x, p.y), 0.01f) << p.x << "," << p.y;
+  float highest = 0;
+  for (const WorldPiece& p : pieces) {
+    EXPECT_TRUE(p.solid);
+    ASSERT_EQ(p.mesh.heights.size(), static_cast<size_t>((p.mesh.segments + 1) * (p.mesh.segments + 1)));
+    for (float h : p.mesh.heights) highest = std::max(highest, h);
+  }
+  EXPECT_GT(highest, 15) << "hills";
+  const Vec3 river = d.water.river[d.water.river.size() / 2];
+  EXPECT_GT(shape.waterDepth(river.x, river.z), 1);
+  EXPECT_GT(shape.waterDepth(d.water.lakes[0].center.x, d.water.lakes[0].center.z), 1);
+  EXPECT_GT(shape.waterDepth(0, d.water.coast - 100), 1);
+  std::set<std::string> water;
+  for (const WorldPiece& p : layOutWater(shape)) water.insert(p.name);
+  EXPECT_EQ(water, (std::set<std::string>{"River", "Lake", "Sea"}));
+}
+
+// The railway passes beside several cities, on dry flat ground clear of buildings and parked
+// cars, with a station platform at each of them beside the track, clear of the train and of
+// every street and road.
+TEST(WorldTerrain, TheRailwayRunsPastSeveralCitiesOnDryFlatGround) {
+  const WorldDescription d = gamePlayWorld();
+  const TerrainShape shape = terrainOf(d);
+  const std::vector<Vec3> line = railLine(d.railway);
+  ASSERT_GE(line.size(), 2u);
+  std::vector<WorldPiece> buildings = allBuildings(d);
+  for (const CityPlan& c : d.cities)
+    for (const WorldPiece& car : named(layOutCity(c, d.grid), "ParkedCar")) buildings.push_back(car);
+  std::set<std::string> served;
+  for (size_t i = 1; i < line.size(); ++i) {
+    const Vec3 along = line[i] - line[i - 1];
+    for (float t = 0; t <= along.length(); t += 4) {
+      const Vec3 p = line[i - 1] + along.normalized() * t;
+      ASSERT_NEAR(shape.height(p.x, p.z), 0, 0.01f) << p.x << "," << p.z;
+      for (const WorldPiece& b : buildings) ASSERT_FALSE(overlap({p.x, p.z, 3, 3, 0}, footprint(b))) << p.x << "," << p.z;
+      for (const CityPlan& c : d.cities) {
+        const float reach = c.halfSize(d.grid) + 60;
+        if (std::fabs(p.x - c.center.x) < reach && std::fabs(p.z - c.center.z) < reach) served.insert(c.name);
+      }
+    }
+  }
+  EXPECT_GE(served.size(), 3u);
+  const std::vector<WorldPiece> stations = layOutStations(d.railway, d.cities, d.grid);
+  EXPECT_EQ(stations.size(), served.size());
+  std::vector<Footprint> ways;
+  for (const CityPlan& c : d.cities) {
+    for (const Footprint& f : streets(c, d.grid)) ways.push_back(f);
+    for (const WorldPiece& b : named(layOutCity(c, d.grid), "Building")) ways.push_back(footprint(b));
+  }
+  for (const RoadLink& r : d.roads)
+    for (const WorldPiece& p : layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      if (p.name == "Road") ways.push_back(footprint(p));
+  for (const WorldPiece& s : stations) {
+    for (const Footprint& w : ways) EXPECT_FALSE(overlap(footprint(s), w)) << s.name;
+    for (size_t i = 1; i < line.size(); ++i) {
+      Footprint train = laneStretch(line[i - 1], line[i]);
+      train.halfW = 1.6f;  // half the train's width and a little
+      EXPECT_FALSE(overlap(footprint(s), train)) << s.name;
+    }
+  }
+}
+
+// The helipad, airfield and harbour grounds: flat, and nothing built on them.
+TEST(WorldTerrain, ReservedAreasStayFlatAndEmpty) {
+  const WorldDescription d = gamePlayWorld();
+  const TerrainShape shape = terrainOf(d);
+  std::set<std::string> names;
+  std::vector<WorldPiece> built = allBuildings(d);
+  for (const RoadLink& r : d.roads)
+    for (const WorldPiece& p : layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      if (p.name == "Road") built.push_back(p);
+  for (const CityPlan& c : d.cities) built.push_back(named(layOutCity(c, d.grid), "Streets")[0]);
+  for (const ReservedArea& a : d.reserved) {
+    names.insert(a.name);
+    const Footprint area{a.center.x, a.center.z, a.size.x / 2, a.size.z / 2, 0};
+    for (const WorldPiece& p : built) EXPECT_FALSE(overlap(area, footprint(p))) << a.name << " and " << p.name;
+    for (const Vec3& p : railLine(d.railway)) EXPECT_FALSE(inside(area, p.x, p.z)) << a.name << " and the railway";
+    for (float x = -0.5f; x <= 0.5f; x += 0.1f)
+      for (float z = -0.5f; z <= 0.5f; z += 0.1f)
+        EXPECT_NEAR(shape.height(a.center.x + x * a.size.x, a.center.z + z * a.size.z), 0, 0.01f) << a.name;
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Helipad", "Airfield", "Harbour"}));
+}
+
+// ---------------------------------------------------------------------------- city life
+
+// Parked cars stand off the carriageways (in car parks and on the verge outside the ring street),
+// clear of buildings and of every road leaving the city; walkers' routes keep to the pavements,
+// clear of the buildings.
+TEST(CityLife, ParkedCarsKeepOffTheStreetsAndWalkersKeepToPavements) {
+  const WorldDescription d = gamePlayWorld();
+  std::vector<WorldPiece> roads;
+  for (const RoadLink& r : d.roads)
+    for (const WorldPiece& p : layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      if (p.name == "Road") roads.push_back(p);
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<WorldPiece> parked = named(pieces, "ParkedCar");
+    const std::vector<WorldPiece> buildings = named(pieces, "Building");
+    EXPECT_GE(parked.size(), static_cast<size_t>(c.blocks * 4)) << c.name;
+    for (const WorldPiece& car : parked) {
+      const Footprint f = footprint(car);
+      for (const Footprint& street : streets(c, d.grid)) ASSERT_FALSE(overlap(street, f)) << c.name << " " << car.position.x << "," << car.position.z;
+      for (const WorldPiece& b : buildings) ASSERT_FALSE(overlap(footprint(b), f)) << c.name;
+      for (const WorldPiece& r : roads) ASSERT_FALSE(overlap(footprint(r), f)) << c.name << " " << car.position.x << "," << car.position.z;
+    }
+    const std::vector<std::vector<Vec3>> routes = walkerRoutes(c, d.grid);
+    EXPECT_EQ(routes.size(), static_cast<size_t>(d.grid.walkersPerCity));
+    for (const auto& route : routes)
+      for (size_t i = 0; i < route.size(); ++i) {
+        Footprint leg = laneStretch(route[i], route[(i + 1) % route.size()]);
+        leg.halfW = 0.3f;
+        for (const WorldPiece& b : buildings) ASSERT_FALSE(overlap(leg, footprint(b))) << c.name;
+        for (const Footprint& street : streets(c, d.grid)) ASSERT_FALSE(overlap(leg, street)) << c.name;
+      }
+  }
 }
 
 }  // namespace

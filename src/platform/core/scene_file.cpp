@@ -326,6 +326,11 @@ void SceneBuilder::link() {
     if (!o) fail(ov.where, "no child \"" + childPath + "\" in the template copy");
     Component* c = o->getComponent(typeName);
     if (!c) fail(ov.where, "no component " + typeName + " there");
+    if (fieldName == "enabled") {  // the switch every component has, as in a component's own entry
+      if (!ov.value.is_boolean()) fail(ov.where, "expected true or false");
+      c->enabled_ = ov.value.get<bool>();
+      continue;
+    }
     const FieldInfo* f = c->type().field(fieldName);
     if (!f) fail(ov.where, typeName + " has no field \"" + fieldName + "\"");
     currentWhere_ = ov.where;

@@ -8,7 +8,7 @@
 //           "children": [OBJECT, ...]}
 //   or a template copy:
 //          {"template": "Sedan", "name": ..., "tag": ..., "layer": ..., "active": ..., "transform": ...,
-//           "set": {"Child/Path:Type.field": value, ":Type.field": value}}
+//           "set": {"Child/Path:Type.field": value, ":Type.field": value, ":Type.enabled": false}}
 // Every key is checked; a bad file is refused with the file, the object path and the field,
 // and nothing of it reaches the world.
 //

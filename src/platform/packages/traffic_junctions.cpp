@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <unordered_map>
 
 namespace ravo {
 
 namespace {
 
 constexpr float kLongestReach = 20;  // m: lanes meeting at a shallow angle are in each other's way this long
+constexpr float kCellSize = 32;      // m, side of a cell of the grid that finds nearby segments
 
 struct Segment {
   Vec3 a, b;       // flat
@@ -41,23 +45,63 @@ std::vector<Segment> segmentsOf(const TrafficLane& lane) {
   return out;
 }
 
-void addConflicts(const std::vector<Segment>& mine, size_t j, const std::vector<Segment>& theirs,
-                  float clearance, std::vector<LaneConflict>& out) {
-  for (const Segment& p : mine)
-    for (const Segment& q : theirs) {
-      const auto [s, t] = closestFractions(p, q);
-      const Vec3 onP = p.a + (p.b - p.a) * s, onQ = q.a + (q.b - q.a) * t;
-      if ((onP - onQ).length() >= clearance) continue;
-      const Vec3 u = (p.b - p.a).normalized(), v = (q.b - q.a).normalized();
-      const float sine = std::fabs(u.x * v.z - u.z * v.x);
-      const float at = p.startAt + (p.b - p.a).length() * s, otherAt = q.startAt + (q.b - q.a).length() * t;
-      const float reach = reachFor(clearance, sine);
-      // A lane bending at a point meets the other twice there: keep one.
-      const bool seen = std::any_of(out.begin(), out.end(), [&](const LaneConflict& c) {
-        return c.other == j && std::fabs(c.at - at) < reach;
-      });
-      if (!seen) out.push_back({j, at, reach, otherAt, reach});
-    }
+// Which lane segments lie near a place: every segment is filed under each grid cell that its
+// box, grown by a margin, overlaps. A query returns (lane, segment) pairs in lane then segment
+// order, each once, so searches through it visit candidates in the order a full scan would.
+class SegmentGrid {
+ public:
+  struct Entry {
+    uint32_t lane, segment;
+    auto operator<=>(const Entry&) const = default;
+  };
+
+  SegmentGrid(const std::vector<std::vector<Segment>>& segments, float margin) : margin_(margin) {
+    for (uint32_t lane = 0; lane < segments.size(); ++lane)
+      for (uint32_t i = 0; i < segments[lane].size(); ++i)
+        forCells(segments[lane][i].a, segments[lane][i].b, [&](uint64_t key) { cells_[key].push_back({lane, i}); });
+  }
+
+  // The segments filed under the cells that the box round a..b, grown by the margin, covers.
+  std::vector<Entry> near(const Vec3& a, const Vec3& b) const {
+    std::vector<Entry> out;
+    forCells(a, b, [&](uint64_t key) {
+      if (auto it = cells_.find(key); it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+
+ private:
+  template <class F>
+  void forCells(const Vec3& a, const Vec3& b, F&& visit) const {
+    const auto cell = [](float v) { return static_cast<int32_t>(std::floor(v / kCellSize)); };
+    const int32_t x0 = cell(std::min(a.x, b.x) - margin_), x1 = cell(std::max(a.x, b.x) + margin_);
+    const int32_t z0 = cell(std::min(a.z, b.z) - margin_), z1 = cell(std::max(a.z, b.z) + margin_);
+    for (int32_t x = x0; x <= x1; ++x)
+      for (int32_t z = z0; z <= z1; ++z)
+        visit((static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z));
+  }
+
+  float margin_;
+  std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+};
+
+// Adds the conflict of segment p of this lane with segment q of lane j, when they come within
+// the clearance and no conflict with lane j is already recorded there.
+void addConflict(const Segment& p, size_t j, const Segment& q, float clearance, std::vector<LaneConflict>& out) {
+  const auto [s, t] = closestFractions(p, q);
+  const Vec3 onP = p.a + (p.b - p.a) * s, onQ = q.a + (q.b - q.a) * t;
+  if ((onP - onQ).length() >= clearance) return;
+  const Vec3 u = (p.b - p.a).normalized(), v = (q.b - q.a).normalized();
+  const float sine = std::fabs(u.x * v.z - u.z * v.x);
+  const float at = p.startAt + (p.b - p.a).length() * s, otherAt = q.startAt + (q.b - q.a).length() * t;
+  const float reach = reachFor(clearance, sine);
+  // A lane bending at a point meets the other twice there: keep one.
+  const bool seen = std::any_of(out.begin(), out.end(), [&](const LaneConflict& c) {
+    return c.other == j && std::fabs(c.at - at) < reach;
+  });
+  if (!seen) out.push_back({j, at, reach, otherAt, reach});
 }
 
 std::vector<Junction> group(std::vector<LaneConflict> conflicts, float joinWithin) {
@@ -77,11 +121,24 @@ std::vector<Junction> group(std::vector<LaneConflict> conflicts, float joinWithi
 std::vector<std::vector<Junction>> findJunctions(const std::vector<TrafficLane>& lanes, float clearance, float joinWithin) {
   std::vector<std::vector<Segment>> segments;
   for (const TrafficLane& lane : lanes) segments.push_back(segmentsOf(lane));
+  const SegmentGrid grid(segments, clearance);
   std::vector<std::vector<Junction>> out;
   for (size_t i = 0; i < lanes.size(); ++i) {
+    // Other lanes first, then this lane's segments, then theirs: the order of a full scan.
+    struct Pair {
+      SegmentGrid::Entry other;
+      uint32_t mine;
+    };
+    std::vector<Pair> pairs;
+    for (uint32_t p = 0; p < segments[i].size(); ++p)
+      for (const SegmentGrid::Entry& q : grid.near(segments[i][p].a, segments[i][p].b))
+        if (q.lane != i) pairs.push_back({q, p});
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+      return std::tie(x.other.lane, x.mine, x.other.segment) < std::tie(y.other.lane, y.mine, y.other.segment);
+    });
     std::vector<LaneConflict> conflicts;
-    for (size_t j = 0; j < lanes.size(); ++j)
-      if (j != i) addConflicts(segments[i], j, segments[j], clearance, conflicts);
+    for (const Pair& pr : pairs)
+      addConflict(segments[i][pr.mine], pr.other.lane, segments[pr.other.lane][pr.other.segment], clearance, conflicts);
     out.push_back(group(std::move(conflicts), joinWithin));
   }
   return out;
@@ -93,6 +150,9 @@ std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lan
   const auto leads = [&](size_t from, float at, size_t to, float toAt) {
     return lanes[to].length() - toAt >= minRun && dot(lanes[from].directionAt(at), lanes[to].directionAt(toAt)) >= leastDot;
   };
+  std::vector<std::vector<Segment>> segments;
+  for (const TrafficLane& lane : lanes) segments.push_back(segmentsOf(lane));
+  const SegmentGrid grid(segments, endReach);
   std::vector<std::vector<LaneExit>> out(lanes.size());
   for (size_t i = 0; i < lanes.size(); ++i) {
     for (const Junction& j : junctions[i])
@@ -100,7 +160,10 @@ std::vector<std::vector<LaneExit>> findExits(const std::vector<TrafficLane>& lan
         if (lanes[i].length() - c.at > endReach && leads(i, c.at, c.other, c.otherAt))  // the end's own below
           out[i].push_back({c.at, c.other, c.otherAt});
     const Vec3 end = lanes[i].points().back();
-    for (size_t k = 0; k < lanes.size(); ++k) {
+    std::vector<size_t> nearby;  // the lanes with a segment near the end, in order
+    for (const SegmentGrid::Entry& e : grid.near(flat(end), flat(end)))
+      if (nearby.empty() || nearby.back() != e.lane) nearby.push_back(e.lane);
+    for (size_t k : nearby) {
       const float toAt = lanes[k].distanceAlongTo(end);
       if (k != i && lanes[k].distanceToPoint(end) <= endReach && leads(i, lanes[i].length(), k, toAt))
         out[i].push_back({lanes[i].length(), k, toAt, true});

@@ -88,7 +88,7 @@ void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {
   t.field("shape", &MeshDesc::shape).field("size", &MeshDesc::size, "m");
   t.field("radius", &MeshDesc::radius, "m").field("height", &MeshDesc::height, "m");
   t.field("width", &MeshDesc::width, "m").field("segments", &MeshDesc::segments);
-  t.field("path", &MeshDesc::path, "m");
+  t.field("path", &MeshDesc::path, "m").field("heights", &MeshDesc::heights, "m");
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
@@ -112,7 +112,8 @@ void registerRenderTypes() {
                                          {"Sphere", MeshShape::Sphere},
                                          {"Plane", MeshShape::Plane},
                                          {"RoadStrip", MeshShape::RoadStrip},
-                                         {"Wheel", MeshShape::Wheel}});
+                                         {"Wheel", MeshShape::Wheel},
+                                         {"HeightField", MeshShape::HeightField}});
   r.enumeration<LightKind>("LightKind",
                            {{"Directional", LightKind::Directional}, {"Point", LightKind::Point}, {"Spot", LightKind::Spot}});
   r.record<ViewRect>("ViewRect");

@@ -174,6 +174,28 @@ void roadStrip(MeshBuilder& b, const std::vector<Vec3>& path, float width) {
   }
 }
 
+// A grid of quads with one vertex per corner; normals from the neighbouring heights.
+void heightField(MeshBuilder& b, const Vec3& size, int cells, const std::vector<float>& heights) {
+  const int n = cells + 1;
+  const auto h = [&](int ix, int iz) {
+    const size_t i = static_cast<size_t>(std::clamp(iz, 0, cells) * n + std::clamp(ix, 0, cells));
+    return i < heights.size() ? heights[i] : 0.0f;
+  };
+  const float dx = size.x / static_cast<float>(cells), dz = size.z / static_cast<float>(cells);
+  for (int iz = 0; iz < n; ++iz)
+    for (int ix = 0; ix < n; ++ix) {
+      const Vec3 normal{(h(ix - 1, iz) - h(ix + 1, iz)) / (2 * dx), 1, (h(ix, iz - 1) - h(ix, iz + 1)) / (2 * dz)};
+      const float u = static_cast<float>(ix) / static_cast<float>(cells), v = static_cast<float>(iz) / static_cast<float>(cells);
+      b.vertex({-size.x / 2 + static_cast<float>(ix) * dx, h(ix, iz), -size.z / 2 + static_cast<float>(iz) * dz}, normal,
+               {u, 1 - v});
+    }
+  for (int iz = 0; iz < cells; ++iz)
+    for (int ix = 0; ix < cells; ++ix) {
+      const auto at = [n](int x, int z) { return static_cast<uint32_t>(z * n + x); };
+      b.quad(at(ix, iz), at(ix + 1, iz), at(ix + 1, iz + 1), at(ix, iz + 1));
+    }
+}
+
 }  // namespace
 
 MeshData generateMesh(const MeshDesc& desc) {
@@ -187,6 +209,7 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Sphere: roundShape(b, radius, 0, segments); break;
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
+    case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
     case MeshShape::Wheel:
       cylinder(b, radius, desc.width, segments);
       b.rotate(Quat::fromAxisAngle(Vec3::forward(), 90));  // axle along x

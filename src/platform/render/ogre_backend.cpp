@@ -55,6 +55,7 @@ std::string meshKey(const MeshDesc& d) {
   key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
       << d.height << ' ' << d.width << ' ' << d.segments;
   for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
+  for (float h : d.heights) key << ' ' << h;
   return key.str();
 }
 

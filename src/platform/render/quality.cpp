@@ -27,6 +27,11 @@ float boundingRadius(const MeshDesc& d) {
     case MeshShape::Wheel: return Vec3(d.radius, d.width * 0.5f, 0).length();
     case MeshShape::Cylinder:
     case MeshShape::Capsule: return Vec3(d.radius, d.height * 0.5f, 0).length();
+    case MeshShape::HeightField: {
+      float top = 0;
+      for (float h : d.heights) top = std::max(top, std::abs(h));
+      return Vec3(d.size.x * 0.5f, top, d.size.z * 0.5f).length();
+    }
     case MeshShape::RoadStrip: {
       float r = 0;
       for (const Vec3& p : d.path) r = std::max(r, p.length());

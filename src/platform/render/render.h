@@ -92,6 +92,8 @@ enum class MeshShape {
   Plane,      // size.x by size.z, facing +y; one slot
   RoadStrip,  // a ribbon of width size.x along `path` (object space), facing +y; one slot
   Wheel,      // radius, width along x; slots: tread, sides
+  HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
+                // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
 };
 
 // What to generate. Plain data: the back end rebuilds the mesh when this changes.
@@ -103,6 +105,7 @@ struct MeshDesc {
   float width = 0.25f;           // m (wheel)
   int segments = 24;             // around round shapes, >= 3
   std::vector<Vec3> path;        // road strip centre line, object space, m
+  std::vector<float> heights;    // height field corners, object space, m (missing ones are 0)
   static void describe(TypeBuilder<MeshDesc>& t);
   bool operator==(const MeshDesc&) const = default;
 };

@@ -55,16 +55,19 @@ TEST_F(SceneFiles, EveryFieldKindLoads) {
 
 TEST_F(SceneFiles, TemplateCopiesKeepTheirOwnReferencesAndTakeOverrides) {
   content.scene("Copies", R"({"objects": [
-    {"template": "Wheel", "name": "Front", "transform": {"position": [0, 0, 2]}, "set": {":Holder.count": 5, ":Holder.list": ["/Back"]}},
+    {"template": "Wheel", "name": "Front", "transform": {"position": [0, 0, 2]},
+     "set": {":Holder.count": 5, ":Holder.list": ["/Back"], ":Holder.enabled": false}},
     {"template": "Wheel", "name": "Back"}]})");
   ASSERT_TRUE(world.loadScene("Copies")) << (log.empty() ? "" : log.back());
   Object* front = world.findByPath("/Front");
   auto* h = front->getComponent<test::Holder>();
   EXPECT_EQ(h->count, 5);
+  EXPECT_FALSE(h->enabled());
   EXPECT_EQ(h->target.get(), world.findByPath("/Front/Rim"));
   ASSERT_EQ(h->list.size(), 1u);
   EXPECT_EQ(h->list[0].get(), world.findByPath("/Back"));
   EXPECT_EQ(world.findByPath("/Back")->getComponent<test::Holder>()->count, 0);
+  EXPECT_TRUE(world.findByPath("/Back")->getComponent<test::Holder>()->enabled());
 }
 
 struct BrokenCase {

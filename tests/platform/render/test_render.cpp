@@ -23,7 +23,7 @@ MeshDesc shape(MeshShape s) {
 }
 
 const MeshShape kAllShapes[] = {MeshShape::Box,   MeshShape::Cylinder,  MeshShape::Capsule, MeshShape::Sphere,
-                                MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel};
+                                MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel, MeshShape::HeightField};
 
 TEST(MeshGeneration, EveryShapeHasUnitNormalsUvsInRangeAndWholeTriangles) {
   for (MeshShape s : kAllShapes) {
@@ -92,6 +92,27 @@ TEST(MeshGeneration, SizesAndCountsFollowTheDescription) {
   MeshDesc tooShort = shape(MeshShape::RoadStrip);
   tooShort.path.resize(1);
   EXPECT_TRUE(generateMesh(tooShort).indices.empty());
+}
+
+// A 2 x 2 cell ground, 2 by 3 m, with a 1 m bump in the middle: corners where the heights say,
+// every triangle facing up, and the normals leaning away from the bump.
+TEST(MeshGeneration, HeightFieldsStandOnTheirHeightsAndFaceUp) {
+  MeshDesc d = shape(MeshShape::HeightField);
+  d.segments = 2;
+  d.heights = {0, 0, 0, 0, 1, 0, 0, 0};  // the last corner is missing: 0
+  const MeshData m = generateMesh(d);
+  ASSERT_EQ(m.positions.size(), 9u);
+  EXPECT_EQ(m.indices.size(), 4u * 6);
+  EXPECT_TRUE(approximately(m.positions[0], {-1, 0, -1.5f}));
+  EXPECT_TRUE(approximately(m.positions[4], {0, 1, 0}));
+  EXPECT_TRUE(approximately(m.positions[8], {1, 0, 1.5f}));
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    ASSERT_GT(cross(b - a, c - a).y, 0) << "triangle " << t / 3;
+  }
+  EXPECT_LT(m.normals[3].x, 0);  // left of the bump, leaning left
+  EXPECT_GT(m.normals[5].x, 0);
+  EXPECT_GT(m.normals[7].z, 0);  // beyond it, leaning on along z
 }
 
 class Materials : public ::testing::Test {

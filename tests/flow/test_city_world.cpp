@@ -1,0 +1,99 @@
+// CityWorld through a real World on a small description: what it builds and where (every piece a
+// child of the world object at its own place, the ground solid), the train set on the line, the
+// walkers walking; and terrain numbers it cannot build from, replaced with a warning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/city_world.h"
+#include "flow_test_world.h"
+#include "platform/packages/rail_track.h"
+#include "platform/packages/waypoint_mover.h"
+#include "platform/physics/colliders.h"
+#include "platform/physics/rigid_body.h"
+
+namespace ravo {
+namespace {
+
+std::string worldScene(const std::string& terrain) {
+  return R"({"objects": [
+    {"name": "Finish", "active": false},
+    {"name": "Train", "transform": {"position": [0, 1.9, 0]},
+     "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "RailFollower"}]},
+    {"name": "World", "components": [{"type": "CityWorld",
+      "grid": {"walkersPerCity": 2, "parkedShare": 1},
+      "cities": [{"name": "West", "center": [-150, 0, 0], "blocks": 2, "seed": 1, "finish": "/Finish"},
+                 {"name": "East", "center": [150, 0, 0], "blocks": 2, "seed": 2}],
+      "roads": [{"from": 0, "to": 1}, {"from": 0, "to": 7}],
+      "terrain": )" + terrain + R"(,
+      "water": {"river": [[0, 0, -300], [0, 0, 300]], "riverWidth": 16, "bank": 10},
+      "railway": {"corners": [[-250, 0, 120], [250, 0, 120]], "trainAt": 100},
+      "reserved": [{"name": "Helipad", "center": [0, 0, -200], "size": [30, 0, 30]}],
+      "train": "/Train:RailFollower"}]}]})";
+}
+
+class CityWorldTest : public ::testing::Test {
+ protected:
+  void load(const std::string& terrain) {
+    t.content.scene("Small", worldScene(terrain));
+    ASSERT_TRUE(t.world.loadScene("Small")) << (t.log.empty() ? "" : t.log.back());
+    t.frames(2, 0.02);
+  }
+  // Every piece (an object with a renderer) of that name under the world object, at any depth.
+  std::vector<Object*> named(const std::string& name) const {
+    std::vector<Object*> out, open = {t.world.findByPath("/World")};
+    while (!open.empty()) {
+      Object* o = open.back();
+      open.pop_back();
+      if (o->name() == name && o->getComponent<MeshRenderer>()) out.push_back(o);
+      open.insert(open.end(), o->children().begin(), o->children().end());
+    }
+    return out;
+  }
+  test::FlowTestWorld t;
+};
+
+TEST_F(CityWorldTest, BuildsTheWorldUnderItsObjectWithTheGroundSolidAndTheTrainOnTheLine) {
+  load(R"({"size": 600, "cellSize": 20, "cellsPerPiece": 5, "hillHeight": 30})");
+  EXPECT_TRUE(t.logged("road 0-7 does not join two cities"));
+  const std::vector<Object*> ground = named("Terrain");
+  ASSERT_EQ(ground.size(), 36u);  // 6 x 6 pieces of 100 m
+  for (Object* piece : ground) {
+    EXPECT_NE(piece->getComponent<MeshCollider>(), nullptr);
+    EXPECT_LT(std::max(std::fabs(piece->position().x), std::fabs(piece->position().z)), 300.0f);
+  }
+  EXPECT_FALSE(named("BridgeDeck").empty()) << "the road crosses the river";
+  EXPECT_FALSE(named("River").empty());
+  EXPECT_FALSE(named("ParkedCar").empty());
+  EXPECT_NE(t.world.findByPath("/World/Helipad"), nullptr);
+  EXPECT_NEAR(t.world.findByPath("/Finish")->position().x, -150, 1e-3f);
+
+  Object* train = t.world.findByPath("/Train");
+  EXPECT_EQ(train->getComponent<RailFollower>()->track.get(), t.world.findByPath("/World/Railway")->getComponent<RailTrack>());
+  EXPECT_NEAR(train->position().x, -150, 0.5f);  // 100 m along the line from its west end
+  EXPECT_NEAR(train->position().z, 120, 0.5f);
+  EXPECT_NEAR(train->position().y, 1.9f, 1e-3f);
+  EXPECT_NEAR(train->eulerAngles().y, 90, 0.5f);  // facing along the line, east
+
+  Object* walker = t.world.findByPath("/World/West/Walker1");
+  ASSERT_NE(walker, nullptr);
+  const Vec3 start = walker->position();
+  t.frames(50, 0.02);
+  EXPECT_GT(distance(walker->position(), start), 0.5f);
+  EXPECT_TRUE(walker->getComponent<WaypointMover>()->isMoving());
+}
+
+TEST_F(CityWorldTest, TerrainNumbersItCannotBuildFromAreReplacedWithAWarning) {
+  load(R"({"size": 600, "cellSize": 0, "cellsPerPiece": 0, "hillScale": 0, "flatBlend": 0})");
+  EXPECT_TRUE(t.logged("terrain.cellSize 0.000000 is below"));
+  EXPECT_TRUE(t.logged("terrain.cellsPerPiece 0 is not 1..256"));
+  EXPECT_TRUE(t.logged("terrain.hillScale"));
+  const std::vector<Object*> ground = named("Terrain");
+  ASSERT_FALSE(ground.empty());
+  for (Object* piece : ground)
+    for (float h : piece->getComponent<MeshRenderer>()->mesh.heights) ASSERT_TRUE(std::isfinite(h));
+}
+
+}  // namespace
+}  // namespace ravo
