@@ -5,7 +5,8 @@
 //          of the throttle, full lock) and the scene's traffic running; counters give the
 //          objects, renderers drawn and tiles on.
 //   Sweep: the player carried across the world at 60 m/s (1 m a frame), so tiles keep switching;
-//          the mean frame, and the worst one in "worstMs".
+//          the mean frame, and the worst one in "worstMs" (not counting the frames where the
+//          sweep starts over, 2 km away: a jump, not a drive).
 //   Load:  the scene built from its file and its first frame run (the cities generated, the
 //          tiles bucketed).
 #include <benchmark/benchmark.h>
@@ -140,9 +141,10 @@ void GamePlaySweep(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
+    const bool jump = step % 2000 == 0;
     player->setPosition(start + Vec3{static_cast<float>(step++ % 2000) - 1000.0f, 0, 0});
     game.frame();
-    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    if (!jump) worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
   }
   state.counters["cities"] = 7 * copies;
   state.counters["worstMs"] = worst * 1000;

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/packages/waypoint_mover.h"
+#include "platform/packages/world_tiles.h"
 #include "platform/physics/colliders.h"
 
 namespace ravo {
@@ -105,6 +106,7 @@ void CityWorld::buildWalkers(const CityPlan& city, Object& parent) {
     auto* mover = person->addComponent<WaypointMover>();
     mover->points = route;
     mover->speed = kWalkSpeed;
+    person->addComponent<StreamedWithTiles>();  // stands still while its part of town is far off
   }
 }
 

@@ -34,6 +34,7 @@ void registerPackageTypes() {
   r.component<CarMovement>("CarMovement");
   r.component<TrafficSpawner>("TrafficSpawner");
   r.component<WorldTiles>("WorldTiles");
+  r.component<StreamedWithTiles>("StreamedWithTiles");
 }
 
 }  // namespace ravo

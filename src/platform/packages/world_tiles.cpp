@@ -71,7 +71,7 @@ void WorldTiles::bucket(Object& o) {
       for (Object* child : o.children()) bucket(*child);
     return;
   }
-  if (isStill(o)) addPiece(o);
+  if (o.getComponent<StreamedWithTiles>() || isStill(o)) addPiece(o);
 }
 
 size_t WorldTiles::tileAt(int x, int z) {

@@ -24,7 +24,10 @@
 // and Lights, with only pieces and empty objects below it. Untagged empty objects are looked through.
 // Everything else, and all below it, is never switched: objects with a rigid body (vehicles,
 // traffic), with any other component (people on waypoint routes, lamps with behaviour), or with a
-// tag (the game finds those by tag). Objects created under the root after the first frame (job
+// tag (the game finds those by tag). An object carrying StreamedWithTiles is a piece whatever
+// else it carries (people walking the pavements far from the player need not walk): it goes in
+// the tiles round where it stands at the first frame, so it should keep near there. Objects
+// created under the root after the first frame (job
 // markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
 // the tiles it started in; one taken out from under the root is no longer switched off.
 //
@@ -45,6 +48,12 @@
 #include "platform/core/reflection.h"
 
 namespace ravo {
+
+// Marks an object below a WorldTiles root to be streamed with the tiles despite its behaviour.
+class StreamedWithTiles : public Component {
+ public:
+  static void describe(TypeBuilder<StreamedWithTiles>&) {}
+};
 
 class WorldTiles : public Component {
  public:

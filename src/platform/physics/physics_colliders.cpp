@@ -1,4 +1,5 @@
 // Colliders: their Bullet shapes, the compound of each body, collision filter bits and mass.
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -54,7 +55,33 @@ std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height, Axis a
   return nullptr;
 }
 
-void makeShape(ColliderRecord& collider, const ColliderSettings& settings) {
+constexpr size_t kShelvedMeshes = 256;  // a few tiles' worth of terrain pieces
+
+// Takes a shelved triangle mesh with exactly these triangles into `collider`; false if none.
+bool takeShelvedMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider, const ColliderSettings& settings) {
+  const auto same = [&](const ShelvedMesh& m) {
+    return m.vertices.size() == settings.points.size() && m.indices.size() == settings.indices.size() &&
+           std::equal(m.indices.begin(), m.indices.end(), settings.indices.begin()) &&
+           std::equal(m.vertices.begin(), m.vertices.end(), settings.points.begin(),
+                      [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
+  };
+  const auto it = std::find_if(shelf.begin(), shelf.end(), same);
+  if (it == shelf.end()) return false;
+  collider.shape = std::move(it->shape);
+  collider.meshArrays = std::move(it->meshArrays);
+  collider.vertices = std::move(it->vertices);  // the arrays point into these buffers
+  collider.indices = std::move(it->indices);
+  shelf.erase(it);
+  return true;
+}
+
+void shelveMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider) {
+  shelf.push_back({std::move(collider.shape), std::move(collider.meshArrays), std::move(collider.vertices),
+                   std::move(collider.indices)});
+  if (shelf.size() > kShelvedMeshes) shelf.pop_front();
+}
+
+void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::deque<ShelvedMesh>& shelf) {
   switch (settings.shape) {
     case ColliderShape::Box:
       collider.shape = std::make_unique<btBoxShape>(toBullet(settings.halfExtents));
@@ -66,6 +93,7 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings) {
       collider.shape = makeCapsule(settings.radius, settings.height, settings.capsuleAxis);
       break;
     case ColliderShape::TriangleMesh: {
+      if (takeShelvedMesh(shelf, collider, settings)) break;
       collider.vertices = settings.points;
       collider.indices.assign(settings.indices.begin(), settings.indices.end());
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
@@ -197,6 +225,7 @@ void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) 
     if (rebuildOwner) rebuildBody(collider.body);  // drops the shape from the compound first
   }
   collider.object.reset();
+  if (collider.meshArrays) shelveMesh(meshShelf, collider);
   collider.shape.reset();
   collider.meshArrays.reset();
   collider.vertices.clear();
@@ -234,7 +263,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
   collider.enabled = settings.enabled;
   collider.layer = settings.layer;
   collider.userValue = settings.userValue;
-  makeShape(collider, settings);
+  makeShape(collider, settings, s.meshShelf);
   collider.shape->setUserPointer(&s);
   collider.shape->setUserIndex(static_cast<int>(slot));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,15 @@ struct ColliderRecord {
   uint64_t userValue = 0;
 };
 
+// A triangle mesh's built shape, kept after its collider went: building the tree of a terrain
+// piece takes milliseconds, and streamed-out ground comes back with the same triangles.
+struct ShelvedMesh {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btStridingMeshInterface> meshArrays;
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+};
+
 struct JointRecord {
   uint32_t generation = 1;
   bool alive = false;
@@ -105,6 +115,7 @@ struct PhysicsWorld::State {
   std::vector<ColliderRecord> colliders;
   std::vector<JointRecord> joints;
   std::vector<uint32_t> freeBodies, freeColliders, freeJoints;  // reused last-in first-out
+  std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedMeshes
 
   std::vector<BodyId> moved;
   std::vector<ContactEvent> events;

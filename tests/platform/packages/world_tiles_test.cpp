@@ -221,5 +221,28 @@ TEST_F(StreamingARoad, ALongPieceIsOnWhileAnyOfItsTilesIsOn) {
   EXPECT_TRUE(physics.raycast({450, 5, 25}, {0, -1, 0}, 10)) << "its far end collides";
 }
 
+// A walker marked to stream with the tiles stands still while its tile is off, though it is
+// tagged and has behaviour, and walks on from where it stood when the player comes near.
+class StreamingAWalker : public Streaming {
+ protected:
+  StreamingAWalker() {
+    extra = R"(, {"name": "Walker", "tag": "Finish", "transform": {"position": [475, 0, 25]},
+      "components": [{"type": "WaypointMover", "points": [[475, 0, 25], [475, 0, 45]], "speed": 1.5},
+                     {"type": "StreamedWithTiles"}]})";
+  }
+};
+
+TEST_F(StreamingAWalker, StandsStillWhileFarAndWalksOnWhenNear) {
+  Object* walker = world.findByPath("/Grid/Walker");
+  EXPECT_FALSE(walker->activeInHierarchy()) << "450 m from the player";
+  const Vec3 stood = walker->position();
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_EQ(walker->position(), stood);
+  walkTo(450, 25);
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_TRUE(walker->activeInHierarchy());
+  EXPECT_NEAR((walker->position() - stood).length(), 1.5f, 0.1f) << "a second's walk on from where it stood";
+}
+
 }  // namespace
 }  // namespace ravo

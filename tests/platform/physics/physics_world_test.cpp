@@ -378,6 +378,29 @@ TEST(Queries, MeshAndHullColliders) {
   EXPECT_NEAR(scene.world.pose(body).position.y, 0.5f, 0.06f);  // resting on the mesh (plus margin)
 }
 
+// A mesh made again after its collider went (ground streamed back in) collides as before, and
+// a mesh of other triangles gets its own shape, not the one kept from before.
+TEST(Queries, AMeshMadeAgainCollidesAsTheNewOneSays) {
+  Scene scene;
+  ColliderSettings mesh;
+  mesh.shape = ColliderShape::TriangleMesh;
+  mesh.points = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+  mesh.indices = {0, 2, 1, 0, 3, 2};
+  ColliderSettings raised = mesh;
+  for (Vec3& p : raised.points) p.y = 2;
+  for (int round = 0; round < 3; ++round) {
+    const ColliderSettings& which = round == 1 ? raised : mesh;
+    const ColliderId ground = scene.world.createCollider(which);
+    ASSERT_TRUE(ground.isValid());
+    const auto hit = scene.world.raycast({1, 5, 1}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit) << "round " << round;
+    EXPECT_EQ(hit->collider, ground);
+    EXPECT_NEAR(hit->distance, 5.0f - which.points[0].y, 1e-3f) << "round " << round;
+    scene.world.destroyCollider(ground);
+    EXPECT_FALSE(scene.world.raycast({1, 5, 1}, {0, -1, 0}, 10)) << "round " << round;
+  }
+}
+
 // ============================================================================ joints
 
 // A 1 m bar of 10 kg hinged to the world at its left end about z, held out horizontally.
