@@ -138,19 +138,26 @@ void GuiPainter::present() {
   feedPointer();
   drawChooser();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  for (const DrawItem& item : ui_.drawList()) {
-    const uint64_t texture = item.kind == DrawKind::Picture && textures_ ? textures_(item.picture) : 0;
-    if (item.kind == DrawKind::Text)
-      text(list, item.rect, item.text, item.fontSize, item.alignment, colour(item.color));
-    else if (texture)
-      picture(list, item, reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), colour(item.color));
-    else
-      fill(list, item.rect, item.rotation, item.pivot, colour(item.color));
-  }
+  const std::vector<DrawItem> items = ui_.drawList();
+  // The game's canvases, the immediate-mode pass, then the overlays above both.
+  for (const DrawItem& item : items)
+    if (!item.overImmediateGui) paint(list, item);
   for (const GuiItem& item : ui_.gui().lastFrame()) {
     if (item.kind == GuiItemKind::Button) fill(list, item.rect, 0, {}, colour(item.style.background));
     text(list, item.rect, item.text, item.style.fontSize, item.style.alignment, colour(item.style.textColor));
   }
+  for (const DrawItem& item : items)
+    if (item.overImmediateGui) paint(list, item);
+}
+
+void GuiPainter::paint(ImDrawList& list, const DrawItem& item) {
+  const uint64_t texture = item.kind == DrawKind::Picture && textures_ ? textures_(item.picture) : 0;
+  if (item.kind == DrawKind::Text)
+    text(list, item.rect, item.text, item.fontSize, item.alignment, colour(item.color));
+  else if (texture)
+    picture(list, item, reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), colour(item.color));
+  else
+    fill(list, item.rect, item.rotation, item.pivot, colour(item.color));
 }
 
 }  // namespace ravo

@@ -1,5 +1,6 @@
 // GuiPainter: draws the retained UI's draw list and the last immediate-mode pass with Dear
-// ImGui, on the overlay the desktop renderer shows on top of the frame.
+// ImGui, on the overlay the desktop renderer shows on top of the frame: the game's canvases,
+// then the immediate-mode pass, then the overlay canvases (kOverImmediateGui) above both.
 //
 // An engine module, added after the UiSystem and before the renderer: once the frame's
 // immediate-mode pass has ended, it paints that pass and the retained UI into the overlay frame
@@ -11,8 +12,11 @@
 
 #include "platform/core/world.h"
 
+struct ImDrawList;
+
 namespace ravo {
 
+struct DrawItem;
 class Input;
 class MaterialLibrary;
 class PictureLoader;
@@ -33,6 +37,7 @@ class GuiPainter final : public EngineModule {
   void drawChooser();   // the picture chooser, while it is open
   void askForThumbnails();  // once per opening: each picture loads in the background
   bool thumbnail(const std::string& path, float side);  // true when clicked
+  void paint(ImDrawList& list, const DrawItem& item);   // one item of the retained UI
 
   UiSystem& ui_;
   Input& input_;

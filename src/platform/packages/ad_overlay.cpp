@@ -12,7 +12,7 @@ namespace ravo {
 
 namespace {
 
-constexpr int kSortOrder = 1000;       // above every game canvas
+constexpr int kSortOrder = kOverImmediateGui;  // above every game canvas and the immediate-mode pass
 constexpr float kCloseSizeDp = 48;     // the close button's side
 constexpr float kMarginDp = 16;        // the close button's distance from the corner
 constexpr Color kCloseColor{0.1f, 0.1f, 0.1f, 0.85f};

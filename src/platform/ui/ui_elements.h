@@ -61,6 +61,10 @@ struct FieldCodec<Fraction> {
 
 // ============================================================================ canvas
 
+// Canvases of this sort order and above are the program's own overlays (advertisements, which
+// stand for a network's views above the game): drawn over the immediate-mode pass as well.
+inline constexpr int kOverImmediateGui = 1000;
+
 // The top of a UI tree. A Canvas below another Canvas is an ordinary part of the outer one.
 class Canvas : public Component {
  public:

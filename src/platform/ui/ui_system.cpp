@@ -205,6 +205,8 @@ std::vector<DrawItem> UiSystem::drawList() const {
     const Object* o = e.object;
     const float opacity = e.group.opacity;
     DrawItem base;
+    const Canvas* canvas = o->getComponent<UiRect>()->canvas();
+    base.overImmediateGui = canvas && canvas->sortOrder >= kOverImmediateGui;
     base.rect = e.placement.rect;
     base.rotation = e.placement.rotation;
     base.pivot = e.placement.pivot;

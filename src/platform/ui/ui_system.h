@@ -44,6 +44,7 @@ struct DrawItem {
   std::string text;              // Text
   float fontSize = 0;            // Text: screen pixels
   TextAlignment alignment = TextAlignment::MiddleCenter;
+  bool overImmediateGui = false;  // on a canvas drawn over the immediate-mode pass
 };
 
 class UiSystem final : public EngineModule {

@@ -48,6 +48,17 @@ TEST_F(LayoutAndDrawing, RotatedRectangleIsHitWhereItIsDrawn) {
   EXPECT_FALSE(ui.isOverElement({620, 360}));
 }
 
+// Overlay canvases (advertisements) are marked to be drawn over the immediate-mode pass too;
+// the game's canvases, whatever their order among themselves, are not.
+TEST_F(LayoutAndDrawing, OnlyOverlayCanvasesDrawOverTheImmediateModePass) {
+  load({test::canvas("Game", {test::node("A", {test::at(0, 0, 10, 10), test::image()})}, 999),
+        test::canvas("Ads", {test::node("B", {test::at(0, 0, 10, 10), test::image()})}, kOverImmediateGui)});
+  const std::vector<DrawItem> items = ui.drawList();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_FALSE(items[0].overImmediateGui);
+  EXPECT_TRUE(items[1].overImmediateGui);
+}
+
 TEST_F(LayoutAndDrawing, FillAmountAndOpacityStayWithinZeroToOne) {
   load({test::canvas("C", {test::node("Bar", {test::at(100, 100, 200, 50),
                                               {{"type", "Image"}, {"kind", "Filled"}, {"fillAmount", 1.5}}}),
