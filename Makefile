@@ -2,14 +2,17 @@
 #   make play   build and start the game (a window when there is a display, else a headless demo)
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
+#   make fuzz [FUZZ_SECONDS=120]   each libFuzzer target for that long (clang)
 
 BUILD   ?= build/release
 ASAN    ?= build/asan
+FUZZ    ?= build/fuzz
+FUZZ_SECONDS ?= 120
 PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 GAME    := $(BUILD)/ravo-drive
 
-.PHONY: deps build test play bench asan install clean
+.PHONY: deps build test play bench asan fuzz install clean
 
 deps:
 	@tools/install-deps
@@ -41,6 +44,13 @@ asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# clang and its fuzzer runtime are installed only here; findings land in $(FUZZ)/crashes/.
+fuzz: deps
+	@tools/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_FUZZ=ON -DRAVO_BUILD_TESTS=OFF -DRAVO_BUILD_BENCH=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_scene fuzz_animation fuzz_console fuzz_picture fuzz_store fuzz_picture_seeds
+	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # DESTDIR is honoured by cmake --install from the environment.
 install: build
