@@ -75,7 +75,7 @@ int animationTarget(const uint8_t* data, size_t size) {
   auto* animator = body->addComponent<Animator>();
   animator->controller.name = "Fuzz";
   animator->applyRootMotion = size % 2 == 1;
-  const float steps[] = {1.0f / 60, 0.5f, 0.0f, 3.0f, 1.0f / 60};
+  const double steps[] = {1.0 / 60, 0.5, 0.0, 3.0, 1.0 / 60};
   for (int frame = 0; frame < 10; ++frame) {
     setParameters(*animator, *controller, frame);
     if (frame == 5 && !controller->layers.empty() && !controller->layers[0].states.empty())

@@ -27,6 +27,7 @@ void unhookListeners(GameSession& game) {
   game.ads->setListener({});
   game.addresses->setListener({});
   game.picker->setOpenListener({});
+  game.prefs->setWriteListener({});
 }
 
 }  // namespace

@@ -172,13 +172,14 @@ FileInspection inspectPreferenceFile(sqlite3* db) {
 
   FileInspection result = verdict(FileVerdict::Usable, {});
   result.layoutVersion = static_cast<int>(layoutVersion);
-  if (objectCount == 0) return result;  // a new or empty database: the table gets created
-
-  std::string problem = columnProblem(db, code);
+  // The structure is checked even when the schema is empty: the table is about to be written
+  // into these pages, and a damaged page would take the first values with it.
+  std::string problem = structureProblem(db, code);
   if (code != SQLITE_OK) return sqliteFailure(db, code);
   if (!problem.empty()) return verdict(FileVerdict::Foreign, problem);
+  if (objectCount == 0) return result;  // a new or empty database: the table gets created
 
-  problem = structureProblem(db, code);
+  problem = columnProblem(db, code);
   if (code != SQLITE_OK) return sqliteFailure(db, code);
   if (!problem.empty()) return verdict(FileVerdict::Foreign, problem);
 
