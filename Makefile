@@ -3,6 +3,7 @@
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
 #   make fuzz [FUZZ_SECONDS=120]   each libFuzzer target for that long (clang)
+#   make kills | make soak          the game killed 50 times in menu use; 30 minutes of random play
 
 BUILD   ?= build/release
 ASAN    ?= build/asan
@@ -12,7 +13,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 GAME    := $(BUILD)/ravo-drive
 
-.PHONY: deps build test play bench asan fuzz install clean
+.PHONY: deps build test play bench asan fuzz kills soak install clean
 
 deps:
 	@tools/install-deps
@@ -51,6 +52,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_FUZZ=ON -DRAVO_BUILD_TESTS=OFF -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_scene fuzz_animation fuzz_console fuzz_picture fuzz_store fuzz_picture_seeds
 	fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+kills: build
+	$(BUILD)/tests/robust/kill_runs $(BUILD)/ravo-drive $(BUILD)/tests/app/make_test_pictures $(BUILD)/kills 50
 
 # DESTDIR is honoured by cmake --install from the environment.
 install: build

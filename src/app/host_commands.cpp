@@ -9,6 +9,15 @@ namespace ravo {
 void addSessionCommands(Console& console, GameSession& session) {
   World& world = *session.world;
   console.setPreferences(session.prefs.get());
+  // Every store write, once it has returned: with "saved" true it is in the file for good.
+  session.prefs->setWriteListener([&console](const PreferenceEntry& e, bool saved) {
+    Json fields = {{"key", e.key}, {"saved", saved}};
+    if (e.kind == PreferenceKind::Int)
+      fields["int"] = e.intValue;
+    else
+      fields["string"] = e.stringValue;
+    console.event("prefs", fields);
+  });
   addInputCommands(console.commandAdder(), world);
   addUiCommands(console.commandAdder(), world);
   addAdCommands(console.commandAdder(), world);

@@ -53,6 +53,7 @@ StoredPreferences& StoredPreferences::operator=(StoredPreferences&& other) noexc
     waitingKeys_ = std::move(other.waitingKeys_);
     file_ = std::move(other.file_);
     lostChange_ = std::exchange(other.lostChange_, false);
+    writeListener_ = std::move(other.writeListener_);
   }
   return *this;
 }
@@ -79,6 +80,7 @@ void StoredPreferences::writeInt(std::string_view key, int32_t value) noexcept {
     slot->second.intValue = value;
     slot->second.stringValue.clear();
     save(slot);
+    tellWritten(slot);
   } catch (...) {
     lostChange_ = true;
     reportUnexpected("writing", key);
@@ -93,6 +95,7 @@ void StoredPreferences::writeString(std::string_view key, std::string_view value
     slot->second.intValue = 0;
     slot->second.stringValue = std::move(copy);
     save(slot);
+    tellWritten(slot);
   } catch (...) {
     lostChange_ = true;
     reportUnexpected("writing", key);
@@ -134,6 +137,12 @@ void StoredPreferences::save(ValueMap::const_iterator slot) {
     saveWaitingChanges(false);
   }
   if (!file_->usable()) waitingKeys_.clear();  // nothing will reach the file any more
+}
+
+void StoredPreferences::tellWritten(ValueMap::const_iterator slot) {
+  if (!writeListener_) return;
+  writeListener_(PreferenceEntry{slot->first, slot->second.kind, slot->second.intValue, slot->second.stringValue},
+                 persistent());
 }
 
 void StoredPreferences::saveWaitingChanges(bool closing) {

@@ -101,6 +101,11 @@ class StoredPreferences {
   // the file could not be opened or written, and while a change waits for another program's lock.
   bool persistent() const noexcept;
 
+  // Told after every write, once it is as saved as it will get: `saved` is persistent() then,
+  // so a write told with saved true survives the process being killed from that moment on.
+  using WriteListener = std::function<void(const PreferenceEntry& written, bool saved)>;
+  void setWriteListener(WriteListener listener) noexcept { writeListener_ = std::move(listener); }
+
  private:
   struct StoredValue {
     PreferenceKind kind = PreferenceKind::Int;
@@ -113,11 +118,13 @@ class StoredPreferences {
   void save(ValueMap::const_iterator slot);          // writes one value through to the file
   void saveWaitingChanges(bool closing);             // retries changes that met a lock
   void saveBeforeClosing() noexcept;                 // last try for waiting changes
+  void tellWritten(ValueMap::const_iterator slot);   // calls the write listener
 
   ValueMap values_;                                 // the whole store; reads look here only
   std::set<std::string, std::less<>> waitingKeys_;  // changed keys not yet in the file
   std::unique_ptr<PreferenceFile> file_;            // null when in memory only
   bool lostChange_ = false;                         // a write failed before reaching the file
+  WriteListener writeListener_;
 };
 
 }  // namespace ravo
