@@ -3,7 +3,7 @@
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
 #   make fuzz [FUZZ_SECONDS=120]   each libFuzzer target for that long (clang)
-#   make kills | make soak          the game killed 50 times in menu use; 30 minutes of random play
+#   make kills | make soak [SEED=n] the game killed 50 times in menu use; 30 minutes of random play
 
 BUILD   ?= build/release
 ASAN    ?= build/asan
@@ -55,6 +55,10 @@ fuzz: deps
 
 kills: build
 	$(BUILD)/tests/robust/kill_runs $(BUILD)/ravo-drive $(BUILD)/tests/app/make_test_pictures $(BUILD)/kills 50
+
+soak: build
+	$(BUILD)/tests/app/make_test_pictures $(BUILD)/soak/pictures
+	$(BUILD)/tests/soak/soak $(BUILD)/soak/data $(BUILD)/soak/pictures --game-seconds 1800 $(if $(SEED),--seed $(SEED))
 
 # DESTDIR is honoured by cmake --install from the environment.
 install: build
