@@ -38,7 +38,7 @@ play: build
 	fi
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && $(XVFB) "$$b"; done
 	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5 && bench/desktop_fps.sh GamePlay 5
 
 asan: deps

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,9 +39,14 @@ GameProcess::GameProcess(const std::vector<std::string>& argv) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = read(pipe_, buffer, sizeof buffer);
-      if (n <= 0) return;
       std::lock_guard lock(mutex_);
+      if (n <= 0) {
+        ended_ = true;
+        grew_.notify_all();
+        return;
+      }
       output_.append(buffer, static_cast<size_t>(n));
+      grew_.notify_all();
     }
   });
 }
@@ -60,8 +66,10 @@ void GameProcess::kill() {
 int GameProcess::wait() {
   if (status_ < 0) {
     int raw = 0;
-    while (waitpid(pid_, &raw, 0) < 0)
-      if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    rusage usage{};
+    while (wait4(pid_, &raw, 0, &usage) < 0)
+      if (errno != EINTR) throw std::runtime_error("wait4 failed");
+    peakKb_ = usage.ru_maxrss;
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     if (reader_.joinable()) reader_.join();  // the pipe ends with the process
   }
@@ -71,6 +79,12 @@ int GameProcess::wait() {
 std::string GameProcess::output() {
   std::lock_guard lock(mutex_);
   return output_;
+}
+
+bool GameProcess::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return grew_.wait_for(lock, timeout, [&] { return ended_ || output_.find(text) != std::string::npos; }) &&
+         output_.find(text) != std::string::npos;
 }
 
 std::string commandOutput(const std::string& command) {

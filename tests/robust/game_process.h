@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,13 +24,19 @@ class GameProcess {
   void kill();            // SIGKILL, then waits for it
   int wait();             // waits for the end; the exit code, or 128 + signal
   std::string output();   // everything written so far (all of it once wait() returned)
+  // Blocks until the output holds `text` (true) or the process ended or `timeout` passed (false).
+  bool waitForText(const std::string& text, std::chrono::milliseconds timeout);
+  long peakResidentKb() const { return peakKb_; }  // the child's largest resident set, once it ended
 
  private:
   pid_t pid_ = -1;
   int status_ = -1;
   int pipe_ = -1;
   std::thread reader_;
+  long peakKb_ = 0;
   std::mutex mutex_;
+  std::condition_variable grew_;
+  bool ended_ = false;  // the pipe closed
   std::string output_;
 };
 
