@@ -49,8 +49,11 @@ for t in $targets; do
     picture|store) max_len=65536 ;;
     *) max_len=16384 ;;
   esac
+  dict=$src/fuzz/dictionaries/$t.dict
+  [ -f "$dict" ] && dict_option=-dict=$dict || dict_option=
   echo "== fuzz_$t for $seconds s"
-  if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=4096 -timeout=20 \
+  # shellcheck disable=SC2086
+  if ! "$build/fuzz/fuzz_$t" $dict_option -max_total_time="$seconds" -max_len=$max_len -rss_limit_mb=4096 -timeout=20 \
        -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "$seeds" 2>"$build/fuzz_$t.log"; then
     status=1
   fi

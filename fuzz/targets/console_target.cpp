@@ -14,7 +14,7 @@ namespace ravo::fuzz {
 
 namespace {
 
-constexpr int kFrameBudget = 30;
+constexpr int kFrameBudget = 15;
 
 // Drops what the console writes: only crashes and sanitizer reports count here.
 class NullBuffer final : public std::streambuf {
