@@ -1,5 +1,6 @@
 // A scene or template file, built into a headless game world the way World::loadScene builds
 // one, then run for a few frames. A refused file must leave nothing of itself in the world.
+#include <cmath>
 #include <cstdint>
 
 #include "fuzz_game.h"
@@ -7,6 +8,11 @@
 #include "platform/core/scene_file.h"
 
 namespace ravo::fuzz {
+
+namespace {
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+}  // namespace
 
 int sceneTarget(const uint8_t* data, size_t size) {
   const Json document = Json::parse(data, data + size, nullptr, false);
@@ -29,6 +35,9 @@ int sceneTarget(const uint8_t* data, size_t size) {
     if (world.objectCount() != 0) broken("scene", "a refused file left objects in the world");
     return 0;
   }
+  for (const Object* o : world.allObjects())
+    if (!finite(o->localPosition()) || !finite(o->localScale()) || !finite(o->localRotation()))
+      broken("scene", "the loader accepted a transform that is not finite: " + world.pathOf(o));
   for (int frame = 0; frame < 4; ++frame) {
     game.input->beginFrame(1.0f / 60);
     world.runFrame(1.0 / 60);

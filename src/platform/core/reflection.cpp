@@ -16,7 +16,9 @@ float readFloat(const Json& value) {
   if (!value.is_number()) throwWrongType(value, "a number");
   const double d = value.get<double>();
   if (!std::isfinite(d)) throw FieldError("the number is not finite");
-  return static_cast<float>(d);
+  const auto f = static_cast<float>(d);
+  if (!std::isfinite(f)) throw FieldError("the number " + value.dump() + " is out of range");
+  return f;
 }
 
 Json floatJson(float value) {
