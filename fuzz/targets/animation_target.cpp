@@ -1,6 +1,7 @@
 // An animator controller file played on an object, or a clip file sampled. The controller's
 // states may name the fixed clips written below, which cover looping, held, very short and
 // show/hide clips on the object itself and on children.
+#include <cmath>
 #include <cstdint>
 
 #include "fuzz_game.h"
@@ -34,6 +35,7 @@ std::filesystem::path animationContent() {
   }();
   return root;
 }
+
 
 void sampleClip(const Json& document) {
   try {
@@ -81,6 +83,9 @@ int animationTarget(const uint8_t* data, size_t size) {
     if (frame == 5 && !controller->layers.empty() && !controller->layers[0].states.empty())
       animator->play(controller->layers[0].states.back().name, 0, 0.5f);
     world.runFrame(steps[frame % 5]);
+    for (const Object* o : {body, child})
+      if (!o->localPosition().isFinite() || !o->localScale().isFinite() || !o->localRotation().isFinite())
+        broken("animation", "an animated transform is not finite: " + world.pathOf(o));
   }
   return 0;
 }

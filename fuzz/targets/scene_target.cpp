@@ -9,11 +9,6 @@
 
 namespace ravo::fuzz {
 
-namespace {
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-}  // namespace
-
 int sceneTarget(const uint8_t* data, size_t size) {
   const Json document = Json::parse(data, data + size, nullptr, false);
   if (document.is_discarded()) return 0;  // not JSON: the reader's error, not the loader's
@@ -36,7 +31,7 @@ int sceneTarget(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const Object* o : world.allObjects())
-    if (!finite(o->localPosition()) || !finite(o->localScale()) || !finite(o->localRotation()))
+    if (!o->localPosition().isFinite() || !o->localScale().isFinite() || !o->localRotation().isFinite())
       broken("scene", "the loader accepted a transform that is not finite: " + world.pathOf(o));
   for (int frame = 0; frame < 4; ++frame) {
     game.input->beginFrame(1.0f / 60);

@@ -17,8 +17,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kTouchId = 0;
 constexpr size_t kMenuSlack = 20;  // objects a menu may hold beyond the first menu's count
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // Calls an argument-less operation by its registered names; false when there is none.
 bool callOperation(Object* o, std::string_view type, std::string_view operation) {
@@ -146,7 +144,7 @@ std::string Soak::check(SoakResult& result) {
   int adManagers = 0;
   for (Object* o : world_.allObjects()) {
     if (o->isDestroyed()) continue;
-    if (!finite(o->localPosition()) || !finite(o->localScale()) || !finite(o->localRotation()) || !finite(o->position()))
+    if (!o->localPosition().isFinite() || !o->localScale().isFinite() || !o->localRotation().isFinite() || !o->position().isFinite())
       return "a transform is not finite: " + world_.pathOf(o);
     if (o->getComponent("AdManager1")) ++adManagers;
   }

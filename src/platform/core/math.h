@@ -97,6 +97,7 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
   float lengthSquared() const { return x * x + y * y + z * z; }
   Vec3 normalized() const;  // zero vector stays zero
+  bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }  // no NaN or infinity
 };
 
 inline Vec3 operator*(float s, const Vec3& v) { return v * s; }
@@ -141,6 +142,7 @@ struct Quat {
   Vec3 euler() const;  // degrees, each 0..360; at the pitch pole roll is reported as 0
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
+  bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w); }
   Vec3 rotate(const Vec3& v) const;
   Vec3 forward() const { return rotate(Vec3::forward()); }
   Vec3 up() const { return rotate(Vec3::up()); }
