@@ -2,6 +2,7 @@
 #   make play   build and start the game (a window when there is a display, else a headless demo)
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
+#   make asan-short                the store's tests only, under the sanitizers (CI runs it)
 #   make fuzz [FUZZ_SECONDS=120]   each libFuzzer target for that long (clang)
 #   make kills | make soak [SEED=n] the game killed 50 times in menu use; 30 minutes of random play
 
@@ -13,7 +14,7 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 GAME    := $(BUILD)/ravo-drive
 
-.PHONY: deps build test play bench asan fuzz kills soak install clean
+.PHONY: deps build test play bench asan asan-short fuzz kills soak install clean
 
 deps:
 	@tools/install-deps
@@ -41,10 +42,24 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && $(XVFB) "$$b"; done
 	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5 && bench/desktop_fps.sh GamePlay 5
 
+# Tests on a real GL context (names with "desktop" or "ogre_") run without the leak check: the
+# GL driver and the window system's libraries are unloaded with allocations the check cannot
+# name. Memory errors and undefined behaviour are checked everywhere.
+SANITIZERS := UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks
+GL_TESTS := desktop|ogre_
 asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	$(SANITIZERS)=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+	$(SANITIZERS)=0 $(XVFB) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+
+# The whole sanitizer build is a second full build, too long beside `make test` in CI; the store
+# (the one part whose faults lose the player's data) builds on its own in a minute.
+asan-short: deps
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
+	cmake --build $(ASAN) -j $(JOBS) --target prefs_tests
+	$(SANITIZERS)=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L prefs
+
 
 # clang and its fuzzer runtime are installed only here; findings land in $(FUZZ)/crashes/.
 fuzz: deps
