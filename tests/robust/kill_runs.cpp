@@ -83,7 +83,7 @@ StoreState stateAfter(const std::vector<Write>& writes, size_t count) {
 StoreState sqliteRows(const fs::path& file) {
   StoreState rows;
   const std::string out = ravo::test::commandOutput(
-      "sqlite3 -separator '|' " + ravo::test::shellQuoted(file.string()) + " 'SELECT key, kind, value FROM prefs;'");
+      "sqlite3 -separator '|' " + ravo::test::shellQuoted(file.string()) + " 'SELECT key, kind, value FROM prefs;' 2>/dev/null");  // no table yet: no rows
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     const size_t a = line.find('|'), b = line.find('|', a + 1);
