@@ -60,7 +60,6 @@ asan-short: deps
 	cmake --build $(ASAN) -j $(JOBS) --target prefs_tests
 	$(SANITIZERS)=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L prefs
 
-
 # clang and its fuzzer runtime are installed only here; findings land in $(FUZZ)/crashes/.
 fuzz: deps
 	@tools/install-deps fuzz
