@@ -41,7 +41,7 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void broken(const char* target, const std::string_view what) {
+void broken(const char* target, std::string_view what) {
   std::fprintf(stderr, "fuzz target %s: %.*s\n", target, static_cast<int>(what.size()), what.data());
   std::abort();
 }

@@ -31,6 +31,6 @@ int storeTarget(const uint8_t* data, size_t size);
 Target targetNamed(std::string_view name);  // null when there is no such target
 
 // Stops the run with `what`: the input broke a promise the game makes about it.
-[[noreturn]] void broken(const char* target, const std::string_view what);
+[[noreturn]] void broken(const char* target, std::string_view what);
 
 }  // namespace ravo::fuzz

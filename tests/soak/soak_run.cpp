@@ -33,7 +33,6 @@ class Soak {
 
   std::string run(SoakResult& result);
   const std::map<std::string, PreferenceEntry>& written() const { return written_; }
-  std::string storeFailure;  // set when the store did not save a write
 
  private:
   template <class T>
@@ -63,7 +62,7 @@ class Soak {
   std::string lastScene_;
   int framesInScene_ = 0;
   std::optional<size_t> firstMenuObjects_;
-
+  std::string failure_;  // found outside the checks: an unsaved write, a headless screenshot
 };
 
 // A control that a tap at its centre reaches: visible, on a canvas, not covered.
@@ -136,7 +135,7 @@ void Soak::play(SoakResult& result) {
   if (chance(0.005)) changeCamera();
   if (chance(0.01)) pickPicture(result);
   if (chance(0.002) && game_.renderer && game_.renderer->capture(settings_.dataFolder / "shot.png") && !game_.drawsPictures)
-    storeFailure = "a headless renderer said it saved a screenshot";
+    failure_ = "a headless renderer said it saved a screenshot";
   if (world_.clock().time >= nextSceneChange_) changeScene();
 }
 
@@ -162,13 +161,13 @@ std::string Soak::check(SoakResult& result) {
     if (objects > *firstMenuObjects_ + kMenuSlack)
       return "the menu holds " + std::to_string(objects) + " objects, the first one " + std::to_string(*firstMenuObjects_);
   }
-  return storeFailure;
+  return failure_;
 }
 
 std::string Soak::run(SoakResult& result) {
   game_.prefs->setWriteListener([this](const PreferenceEntry& e, bool saved) {
     written_[e.key] = e;
-    if (!saved) storeFailure = "the store did not save " + e.key;
+    if (!saved) failure_ = "the store did not save " + e.key;
   });
   if (!world_.loadScene(game_.startScene)) return "the start scene did not load";
   nextSceneChange_ = uniform(3, 12);
