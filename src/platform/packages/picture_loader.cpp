@@ -28,6 +28,45 @@ bool jpegComplete(const std::vector<unsigned char>& bytes) {
   return end >= 4 && bytes[end - 2] == 0xFF && bytes[end - 1] == 0xD9;
 }
 
+// The Huffman tables of one DHT segment: each a class/slot byte, 16 counts of codes by length,
+// and that many symbols, within the segment. A JPEG table holds at most 256 symbols.
+bool huffmanSegmentFits(const std::vector<unsigned char>& bytes, size_t at, size_t length) {
+  if (length < 2 || at + length - 2 > bytes.size()) return false;
+  const size_t end = at + length - 2;
+  while (at < end) {
+    if (at + 17 > end) return false;
+    size_t symbols = 0;
+    for (size_t i = 1; i <= 16; ++i) symbols += bytes[at + i];
+    if (symbols > 256) return false;
+    at += 17 + symbols;
+  }
+  return at == end;
+}
+
+// stb_image trusts a JPEG's Huffman table counts and writes past its tables when they add up
+// to more than 256, or when a table runs past the end of the file; such files are refused here,
+// before decoding. Walks the markers, stepping over the coded data after each scan header.
+bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
+  size_t i = 2;  // after the start-of-image marker
+  while (i + 1 < bytes.size()) {
+    const unsigned char marker = bytes[i + 1];
+    if (bytes[i] != 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      i += bytes[i] == 0xFF ? 2 : 1;  // coded data, a stuffed 0xFF, a restart marker
+      continue;
+    }
+    if (marker == 0xFF) {  // fill byte before a marker
+      ++i;
+      continue;
+    }
+    if (marker == 0xD9) return true;  // end of image
+    if (i + 4 > bytes.size()) return marker != 0xC4;
+    const size_t length = static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3];  // counts its own two bytes
+    if (marker == 0xC4 && !huffmanSegmentFits(bytes, i + 4, length)) return false;
+    i += 2 + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out) {
@@ -37,6 +76,7 @@ std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out)
   if (in.bad()) return "it cannot be read";
   if (!looksLikePngOrJpeg(bytes)) return "it is not a PNG or JPEG picture";
   if (isJpeg(bytes) && !jpegComplete(bytes)) return "it is truncated";
+  if (isJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) return "it is corrupt (bad Huffman table)";
   const int size = static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX));
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels))

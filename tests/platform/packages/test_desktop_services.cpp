@@ -115,6 +115,16 @@ TEST(Pictures, AGoodPngLoadsWithItsSize) {
   EXPECT_EQ(image->pixel(0, 0)[2], 200);
 }
 
+TEST(Pictures, AGoodJpegLoadsWithItsSize) {
+  TempFolder folder;
+  const auto jpg = savePicture(checkerboard(48, 40), folder.path(), "tmp", "shot", "jpeg", std::tm{});
+  ASSERT_TRUE(jpg.saved) << jpg.error;
+  const auto image = PictureLoader::loadNow(jpg.path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 48);
+  EXPECT_EQ(image->height, 40);
+}
+
 TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   TempFolder folder;
   const Bitmap picture = checkerboard(64, 64);
@@ -134,6 +144,8 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
       {"cut.png", png.substr(0, png.size() / 2), "corrupt"},
       {"huge.png", pngHeaderClaiming(9000, 100), "larger than 8192"},
       {"empty.png", "", "not a PNG or JPEG"},
+      // A Huffman table of 472 symbols running past the end: the decoder would write past its tables.
+      {"tables.jpg", std::string("\xFF\xD8\xFF\xC4\xC4\x09\x00\xFF\xD9", 9), "bad Huffman table"},
   };
   for (const Case& c : cases) {
     const auto path = folder.write(c.name, c.bytes);
