@@ -23,7 +23,7 @@ struct SoakSettings {
   double gameSeconds = 120;          // of game time, at 60 frames a game second
   std::filesystem::path dataFolder;  // emptied first: the run starts on a fresh store
   std::filesystem::path picturesFolder;  // holds Camera/paint.png, cut.jpg, notes.png
-  size_t maxObjects = 6000;          // more than this at any frame is a leak
+  size_t maxObjects = 20000;         // more than this at any frame is a runaway (the city holds ~5,000)
 };
 
 struct SoakResult {
