@@ -6,6 +6,7 @@
 #include "flow/coin_rotate.h"
 #include "platform/core/world.h"
 #include "platform/packages/waypoint_mover.h"
+#include "platform/packages/world_tiles.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/render.h"
 
@@ -102,6 +103,7 @@ void addPassenger(Object& group, const Spot& spot, int index, float pavement) {
   const float ahead = (static_cast<float>(index) - 1) * 1.4f;
   Object* person = child(group, "Orang" + std::to_string(index + 1), spot.at(pavement + kWaiting, ahead, kPavementTop));
   person->setTag("Flesh");
+  person->addComponent<StreamedWithTiles>();  // far stops' passengers stand still
   addShape(*person, "Body", {0, 0.75f, 0}, roundMesh(MeshShape::Capsule, 0.22f, 1.3f), kShirts[index % std::size(kShirts)]);
   addShape(*person, "Head", {0, 1.58f, 0}, roundMesh(MeshShape::Sphere, 0.14f), "Skin");
   auto* walk = person->addComponent<WaypointMover>();

@@ -1,6 +1,7 @@
 #include "flow/city_lamps.h"
 
 #include "platform/core/world.h"
+#include "platform/packages/world_tiles.h"
 #include "platform/render/render.h"
 #include "props/lampu_kota.h"
 
@@ -30,6 +31,7 @@ void lightLamp(Object& head) {
   light->intensity = 1.5f;
   light->range = kLightRange;
   head.addComponent<LampuKota>()->Shape = lit;
+  head.addComponent<StreamedWithTiles>();  // far lamps need not watch the clock
 }
 
 void collectHeads(Object& o, std::vector<Object*>& out) {

@@ -66,12 +66,21 @@ void WorldTiles::onFirstFrame() {
 }
 
 void WorldTiles::bucket(Object& o) {
-  if (o.components().empty()) {  // a group: look through it
-    if (o.compareTag("Untagged"))
-      for (Object* child : o.children()) bucket(*child);
+  if (o.getComponent<StreamedWithTiles>()) return addPiece(o);
+  if (o.components().empty() && o.compareTag("Untagged")) {  // a group: look through it
+    for (Object* child : o.children()) bucket(*child);
     return;
   }
-  if (o.getComponent<StreamedWithTiles>() || isStill(o)) addPiece(o);
+  if (isStill(o)) return addPiece(o);
+  bucketMarked(o);
+}
+
+// Below an object that is never switched, only what is marked to stream is.
+void WorldTiles::bucketMarked(Object& o) {
+  for (Object* child : o.children()) {
+    if (child->getComponent<StreamedWithTiles>()) addPiece(*child);
+    else bucketMarked(*child);
+  }
 }
 
 size_t WorldTiles::tileAt(int x, int z) {

@@ -25,7 +25,8 @@
 // Everything else, and all below it, is never switched: objects with a rigid body (vehicles,
 // traffic), with any other component (people on waypoint routes, lamps with behaviour), or with a
 // tag (the game finds those by tag). An object carrying StreamedWithTiles is a piece whatever
-// else it carries (people walking the pavements far from the player need not walk): it goes in
+// else it carries or whatever it is below (people walking the pavements or street lamps
+// watching the clock far from the player need do nothing): it goes in
 // the tiles round where it stands at the first frame, so it should keep near there. Objects
 // created under the root after the first frame (job
 // markers, say) are left alone: always on, the game's to manage. A piece moved by code stays in
@@ -89,7 +90,7 @@ class WorldTiles : public Component {
   static int64_t cellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
   int cellOf(float metres) const;
   void bucket(Object& o);             // o and what is below it
-  bool isPiece(const Object& o) const;
+  void bucketMarked(Object& o);       // only the marked objects below o
   void addPiece(Object& piece);
   size_t tileAt(int x, int z);        // the tile of a cell, made when new
   Object* focus() const;

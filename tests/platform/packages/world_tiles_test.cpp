@@ -222,18 +222,22 @@ TEST_F(StreamingARoad, ALongPieceIsOnWhileAnyOfItsTilesIsOn) {
 }
 
 // A walker marked to stream with the tiles stands still while its tile is off, though it is
-// tagged and has behaviour, and walks on from where it stood when the player comes near.
+// tagged, has behaviour and stands below an object that is never switched (a tagged stop), and
+// walks on from where it stood when the player comes near; the stop stays on.
 class StreamingAWalker : public Streaming {
  protected:
   StreamingAWalker() {
-    extra = R"(, {"name": "Walker", "tag": "Finish", "transform": {"position": [475, 0, 25]},
-      "components": [{"type": "WaypointMover", "points": [[475, 0, 25], [475, 0, 45]], "speed": 1.5},
-                     {"type": "StreamedWithTiles"}]})";
+    extra = R"(, {"name": "Shelter", "tag": "Finish", "transform": {"position": [475, 0, 25]},
+      "components": [{"type": "BoxCollider", "isTrigger": true}],
+      "children": [{"name": "Walker", "tag": "Finish",
+        "components": [{"type": "WaypointMover", "points": [[475, 0, 25], [475, 0, 45]], "speed": 1.5},
+                       {"type": "StreamedWithTiles"}]}]})";
   }
 };
 
 TEST_F(StreamingAWalker, StandsStillWhileFarAndWalksOnWhenNear) {
-  Object* walker = world.findByPath("/Grid/Walker");
+  Object* walker = world.findByPath("/Grid/Shelter/Walker");
+  EXPECT_TRUE(world.findByPath("/Grid/Shelter")->activeInHierarchy());
   EXPECT_FALSE(walker->activeInHierarchy()) << "450 m from the player";
   const Vec3 stood = walker->position();
   for (int i = 0; i < 50; ++i) frame();
