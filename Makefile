@@ -40,7 +40,10 @@ play: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && $(XVFB) "$$b"; done
-	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5 && bench/desktop_fps.sh GamePlay 5
+	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5
+	@bench/desktop_fps.sh GamePlay 5 "city street"
+	@bench/desktop_fps.sh GamePlay 5 "country road" "place /Hatchback 598.8 1.2 150 155.2"
+	@bench/desktop_fps.sh GamePlay 5 "Lima station" "place /Hatchback -300 1 -795 250"
 
 # Tests on a real GL context (names with "desktop" or "ogre_") run without the leak check: the
 # GL driver and the window system's libraries are unloaded with allocations the check cannot

@@ -1,17 +1,21 @@
 #!/bin/sh
 # Frames per second of a scene in the desktop host under Xvfb's software renderer, at each
-# quality level. usage: bench/desktop_fps.sh [SCENE] [SECONDS]   (from the project folder, after make build)
+# quality level, optionally from a spot: console commands run first (a `place` of the player).
+# usage: bench/desktop_fps.sh [SCENE] [SECONDS] [SPOT NAME] [COMMANDS]
+#        (from the project folder, after make build)
 set -eu
 scene=${1:-VehicleYard}
 seconds=${2:-5}
+spot=${3:-}
+commands=${4:-}
 game=build/release/ravo-drive
-for quality in 0 3; do
+for quality in 0 1 2 3; do
   script=$(mktemp)
-  printf 'quality %s\nseconds 1\nstats\nseconds %s\nstats\n' "$quality" "$seconds" > "$script"
+  printf '%s\nquality %s\nseconds 1\nstats\nseconds %s\nstats\n' "$commands" "$quality" "$seconds" > "$script"
   out=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene "$scene" --data-dir "$(mktemp -d)" \
         --script "$script" 2>/dev/null | grep '"cmd":"stats"')
   rm -f "$script"
-  echo "$out" | awk -v q="$quality" -v s="$scene" '
+  echo "$out" | awk -v q="$quality" -v s="$scene${spot:+ at $spot}" '
     { match($0, /"frame":[0-9]+/); f[NR] = substr($0, RSTART + 8, RLENGTH - 8) + 0
       match($0, /"realSeconds":[0-9.e+-]+/); t[NR] = substr($0, RSTART + 14, RLENGTH - 14) + 0
       match($0, /"drawCalls":[0-9]+/); d[NR] = substr($0, RSTART + 12, RLENGTH - 12) + 0 }
