@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_setup.h"
+#include "headless_game.h"
 #include "platform/core/log.h"
 #include "platform/packages/world_tiles.h"
 
@@ -66,9 +66,9 @@ void scaleWorld(Json& scene, int copies, bool streaming) {
   throw std::runtime_error("GamePlay has no World object");
 }
 
-// A whole headless session on a copy of the game's content with the scaled world.
-struct ScaledGame {
-  ScaledGame(int copies, bool streaming)
+// The game's content copied with the scaled world, in a folder removed at the end.
+struct ScaledContent {
+  ScaledContent(int copies, bool streaming)
       : root(fs::temp_directory_path() / ("ravo-bench-tiles-" + std::to_string(copies) + (streaming ? "s" : "n"))) {
     fs::remove_all(root);
     fs::create_directories(root);
@@ -77,48 +77,36 @@ struct ScaledGame {
     Json scene = Json::parse(std::ifstream(scenePath));
     scaleWorld(scene, copies, streaming);
     std::ofstream(scenePath) << scene.dump();
-    Options options;
-    options.headless = true;
-    options.contentDir = (root / "content").string();
-    options.dataDir = (root / "data").string();
-    options.scene = "GamePlay";
-    std::string error;
-    quiet = addLogSink([](LogLevel, std::string_view) {});
-    session = createSession(options, false, error);
-    if (!session) throw std::runtime_error(error);
   }
-  ~ScaledGame() {
-    session->world->unloadScene();
-    session.reset();
-    removeLogSink(quiet);
-    fs::remove_all(root);
-  }
+  ~ScaledContent() { fs::remove_all(root); }
+  fs::path root;
+};
+
+// A whole headless session on that copy, quiet (the scaled world logs its repeated cities).
+struct ScaledGame : ScaledContent, bench::HeadlessGame {
+  ScaledGame(int copies, bool streaming)
+      : ScaledContent(copies, streaming),
+        HeadlessGame(root / "content", "GamePlay", "tiles-data"),
+        quiet(addLogSink([](LogLevel, std::string_view) {})) {}
+  ~ScaledGame() { removeLogSink(quiet); }
   void load() {
-    if (!session->world->loadScene("GamePlay")) throw std::runtime_error("GamePlay did not load");
+    HeadlessGame::load();
     frame();
   }
-  void frame() {
-    session->input->beginFrame(1.0f / 60);
-    session->world->runFrame(1.0 / 60);
-  }
-  World& world() { return *session->world; }
-
-  fs::path root;
-  int quiet = 0;
-  std::optional<GameSession> session;
+  int quiet;
 };
 
 void gamePlayFrame(benchmark::State& state, bool streaming) {
   const int copies = static_cast<int>(state.range(0));
   ScaledGame game(copies, streaming);
   game.load();
-  game.session->input->holdAxis("Vertical", 0.35f);
-  game.session->input->holdAxis("Horizontal", 1.0f);
+  game.session().input->holdAxis("Vertical", 0.35f);
+  game.session().input->holdAxis("Horizontal", 1.0f);
   for (int i = 0; i < 180; ++i) game.frame();  // traffic spawned, the world settled
   for (auto _ : state) game.frame();
   state.counters["cities"] = 7 * copies;
   state.counters["objects"] = static_cast<double>(game.world().objectCount());
-  state.counters["drawn"] = game.session->renderer->stats().visibleRenderers;
+  state.counters["drawn"] = game.session().renderer->stats().visibleRenderers;
   if (auto* tiles = game.world().findFirst<WorldTiles>()) {
     state.counters["tiles"] = tiles->tileCount();
     state.counters["tilesOn"] = tiles->tilesOn();

@@ -3,10 +3,9 @@
 // the count is reached and they are spread over the streets.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <stdexcept>
 
-#include "app/game_setup.h"
+#include "headless_game.h"
 #include "platform/packages/traffic_spawner.h"
 
 namespace ravo {
@@ -17,32 +16,15 @@ struct SpawnerHandlers : TrafficSpawner {
   static constexpr auto step = &SpawnerHandlers::onPhysicsStep;
 };
 
-struct TrafficWorld {
-  explicit TrafficWorld(int cars) {
-    Options options;
-    options.headless = true;
-    options.contentDir = RAVO_CONTENT_DIR;
-    options.dataDir = dataDir.string();
-    std::filesystem::remove_all(dataDir);
-    std::string error;
-    session = createSession(options, false, error);
-    if (!session || !session->world->loadScene("GamePlay")) throw std::runtime_error(error);
-    spawner = session->world->findFirst<TrafficSpawner>();
+struct TrafficWorld : bench::HeadlessGame {
+  explicit TrafficWorld(int cars) : HeadlessGame(RAVO_CONTENT_DIR, "GamePlay", "traffic") {
+    load();
+    spawner = world().findFirst<TrafficSpawner>();
     if (!spawner) throw std::runtime_error("GamePlay has no traffic spawner");
     frame();  // the scene manager applies the stored density on its first frame
     spawner->setNumberOfVehicles(cars);
     for (int i = 0; i < 20 * 60; ++i) frame();
   }
-  ~TrafficWorld() {
-    session.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  void frame() {
-    session->input->beginFrame(1.0f / 60);
-    session->world->runFrame(1.0 / 60);
-  }
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "ravo-bench-traffic";
-  std::optional<GameSession> session;
   TrafficSpawner* spawner = nullptr;
 };
 

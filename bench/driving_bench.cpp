@@ -2,11 +2,8 @@
 // each view, measured on the components of a running session (the handlers alone, not physics).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <stdexcept>
-
-#include "app/game_setup.h"
 #include "cameras/camera_controller.h"
+#include "headless_game.h"
 #include "vehicles/setir.h"
 #include "vehicles/vehicle_tombol_input.h"
 
@@ -24,33 +21,15 @@ struct CameraHandlers : CameraController {
   static constexpr auto afterUpdates = &CameraHandlers::onAfterUpdates;
 };
 
-struct DrivingWorld {
-  explicit DrivingWorld(const char* setir) {
-    Options options;
-    options.headless = true;
-    options.contentDir = RAVO_DRIVING_TEST_CONTENT;
-    options.dataDir = dataDir.string();
-    options.scene = "Flat";
-    std::string error;
-    session = createSession(options, false, error);
-    if (!session || !session->world->loadScene("Flat")) throw std::runtime_error(error);
-    session->prefs->writeString("Setir", setir);
-    session->input->holdAxis("Vertical", 0.5f);
+struct DrivingWorld : bench::HeadlessGame {
+  explicit DrivingWorld(const char* setir) : HeadlessGame(RAVO_DRIVING_TEST_CONTENT, "Flat", "driving") {
+    load();
+    session().prefs->writeString("Setir", setir);
+    session().input->holdAxis("Vertical", 0.5f);
     for (int i = 0; i < 60; ++i) frame();
   }
-  ~DrivingWorld() {
-    session->world->unloadScene();
-    session.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  void frame() {
-    session->input->beginFrame(1.0f / 60);
-    session->world->runFrame(1.0 / 60);
-  }
   template <class T>
-  T& get(const char* path) { return *session->world->findByPath(path)->getComponent<T>(); }
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "ravo-bench-driving";
-  std::optional<GameSession> session;
+  T& get(const char* path) { return *world().findByPath(path)->getComponent<T>(); }
 };
 
 void adapterPhysicsStep(benchmark::State& state, const char* setir) {

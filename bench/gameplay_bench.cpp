@@ -4,45 +4,27 @@
 // and "game" everything else the frame did, in milliseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <stdexcept>
 
-#include "app/game_setup.h"
+#include "headless_game.h"
 #include "platform/packages/traffic_spawner.h"
 #include "platform/physics/physics_world.h"
 
 namespace ravo {
 namespace {
 
-struct GameplayWorld {
-  explicit GameplayWorld(int traffic) {
-    Options options;
-    options.headless = true;
-    options.dataDir = dataDir.string();
-    std::string error;
-    session = createSession(options, false, error);
-    if (!session) throw std::runtime_error(error);
-    session->prefs->writeString("Setir", "Tombol");
-    if (!session->world->loadScene("GamePlay")) throw std::runtime_error("GamePlay did not load");
+struct GameplayWorld : bench::HeadlessGame {
+  explicit GameplayWorld(int traffic) : HeadlessGame(RAVO_CONTENT_DIR, "GamePlay", "gameplay") {
+    session().prefs->writeString("Setir", "Tombol");
+    load();
     frame();
-    Object* spawner = session->world->findByPath("/Traffic");
+    Object* spawner = world().findByPath("/Traffic");
     if (!spawner || !spawner->getComponent<TrafficSpawner>()) throw std::runtime_error("GamePlay has no /Traffic spawner");
     spawner->getComponent<TrafficSpawner>()->numberOfVehicles = traffic;
-    session->input->holdAxis("Vertical", 0.35f);
-    session->input->holdAxis("Horizontal", 1.0f);
+    session().input->holdAxis("Vertical", 0.35f);
+    session().input->holdAxis("Horizontal", 1.0f);
     for (int i = 0; i < 600; ++i) frame();  // traffic spawned and settled
   }
-  ~GameplayWorld() {
-    session->world->unloadScene();
-    session.reset();
-    std::filesystem::remove_all(dataDir);
-  }
-  void frame() {
-    session->input->beginFrame(1.0f / 60);
-    session->world->runFrame(1.0 / 60);
-  }
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "ravo-bench-gameplay";
-  std::optional<GameSession> session;
 };
 
 void gameplayFrame(benchmark::State& state) {
@@ -51,7 +33,7 @@ void gameplayFrame(benchmark::State& state) {
   double bullet = 0;
   for (auto _ : state) {
     w.frame();
-    const FrameProfile& p = w.session->world->lastFrameProfile();
+    const FrameProfile& p = w.world().lastFrameProfile();
     sum.physics += p.physics;
     sum.components += p.components;
     sum.animators += p.animators;
@@ -60,7 +42,7 @@ void gameplayFrame(benchmark::State& state) {
     sum.wake += p.wake;
     sum.endOfFrame += p.endOfFrame;
     // A frame at 60 Hz holds zero or one 50 Hz step; the last step's figure is this frame's.
-    if (p.physics > 0) bullet += static_cast<double>(w.session->physics->physics().stats().lastSolverMilliseconds) / 1000;
+    if (p.physics > 0) bullet += static_cast<double>(w.session().physics->physics().stats().lastSolverMilliseconds) / 1000;
   }
   const double frames = static_cast<double>(state.iterations());
   const auto ms = [frames](double seconds) { return benchmark::Counter(seconds * 1000 / frames); };

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/game_setup.h"
+#include "headless_game.h"
 #include "platform/packages/traffic_spawner.h"
 
 namespace ravo {
@@ -30,31 +30,9 @@ fs::path contentWithoutCityLife() {
   return root;
 }
 
-struct GamePlayWorld {
-  explicit GamePlayWorld(bool cityLife) {
-    Options options;
-    options.headless = true;
-    options.contentDir = cityLife ? fs::path(RAVO_CONTENT_DIR).string() : contentWithoutCityLife().string();
-    options.dataDir = dataDir.string();
-    options.scene = "GamePlay";
-    std::string error;
-    session = createSession(options, false, error);
-    if (!session) throw std::runtime_error(error);
-  }
-  ~GamePlayWorld() {
-    session->world->unloadScene();
-    session.reset();
-    fs::remove_all(dataDir);
-  }
-  void load() {
-    if (!session->world->loadScene("GamePlay")) throw std::runtime_error("GamePlay did not load");
-  }
-  void frame() {
-    session->input->beginFrame(1.0f / 60);
-    session->world->runFrame(1.0 / 60);
-  }
-  fs::path dataDir = fs::temp_directory_path() / "ravo-bench-world";
-  std::optional<GameSession> session;
+struct GamePlayWorld : bench::HeadlessGame {
+  explicit GamePlayWorld(bool cityLife)
+      : HeadlessGame(cityLife ? fs::path(RAVO_CONTENT_DIR) : contentWithoutCityLife(), "GamePlay", "world") {}
 };
 
 void loadGamePlay(benchmark::State& state) {
@@ -63,7 +41,7 @@ void loadGamePlay(benchmark::State& state) {
     w.load();
     w.frame();
     state.PauseTiming();
-    w.session->world->unloadScene();
+    w.world().unloadScene();
     state.ResumeTiming();
   }
 }
@@ -83,11 +61,11 @@ void gamePlayFrame(benchmark::State& state) {
   GamePlayWorld w(state.range(2) != 0);
   w.load();
   const Spot& spot = kSpots[state.range(1)];
-  w.session->world->findByPath("/Hatchback")->setPositionAndRotation(spot.position, Quat::fromEuler({0, spot.heading, 0}));
-  w.session->world->findFirst<TrafficSpawner>()->setNumberOfVehicles(static_cast<int>(state.range(0)));
+  w.world().findByPath("/Hatchback")->setPositionAndRotation(spot.position, Quat::fromEuler({0, spot.heading, 0}));
+  w.world().findFirst<TrafficSpawner>()->setNumberOfVehicles(static_cast<int>(state.range(0)));
   for (int i = 0; i < 300; ++i) w.frame();  // the fade over, the traffic spawned
   for (auto _ : state) w.frame();
-  state.counters["traffic"] = w.session->world->findFirst<TrafficSpawner>()->liveVehicles();
+  state.counters["traffic"] = w.world().findFirst<TrafficSpawner>()->liveVehicles();
 }
 BENCHMARK(gamePlayFrame)
     ->ArgNames({"traffic", "road", "life"})

@@ -1,0 +1,36 @@
+#include "headless_game.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace ravo::bench {
+
+HeadlessGame::HeadlessGame(const std::filesystem::path& contentDir, std::string scene, const std::string& name)
+    : scene_(std::move(scene)), dataDir_(std::filesystem::temp_directory_path() / ("ravo-bench-" + name)) {
+  std::filesystem::remove_all(dataDir_);
+  Options options;
+  options.headless = true;
+  options.contentDir = contentDir.string();
+  options.dataDir = dataDir_.string();
+  options.scene = scene_;
+  std::string error;
+  session_ = createSession(options, false, error);
+  if (!session_) throw std::runtime_error(error);
+}
+
+HeadlessGame::~HeadlessGame() {
+  session_->world->unloadScene();
+  session_.reset();
+  std::filesystem::remove_all(dataDir_);
+}
+
+void HeadlessGame::load() {
+  if (!session_->world->loadScene(scene_)) throw std::runtime_error(scene_ + " did not load");
+}
+
+void HeadlessGame::frame() {
+  session_->input->beginFrame(1.0f / 60);
+  session_->world->runFrame(1.0 / 60);
+}
+
+}  // namespace ravo::bench
