@@ -92,10 +92,13 @@ class Component {
   virtual void onCreated() {}
   virtual void onEnabled() {}
   virtual void onFirstFrame() {}
-  virtual void onPhysicsStep() {}
-  virtual void onFrame() {}
-  virtual void onAfterUpdates() {}
-  virtual void onImmediateGui() {}
+  // The four per-frame handlers. A type that leaves one to the base is skipped by that pass from
+  // its first call on (the base marks it), so a world of still pieces costs its passes little.
+  // An override never calls these base handlers.
+  virtual void onPhysicsStep() { leftToBase_ |= kPhysicsStepHandler; }
+  virtual void onFrame() { leftToBase_ |= kFrameHandler; }
+  virtual void onAfterUpdates() { leftToBase_ |= kAfterUpdatesHandler; }
+  virtual void onImmediateGui() { leftToBase_ |= kImmediateGuiHandler; }
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
   virtual void onTriggerEntered(const CollisionReport&) {}
@@ -116,6 +119,9 @@ class Component {
   bool destroyed_ = false;
   uint64_t order_ = 0;          // place in the world's creation order
   bool listed_ = false;         // in the world's list of components on active objects
+  static constexpr uint8_t kPhysicsStepHandler = 1, kFrameHandler = 2, kAfterUpdatesHandler = 4,
+                           kImmediateGuiHandler = 8;
+  uint8_t leftToBase_ = 0;      // per-frame handlers found left to the base, by the bits above
 };
 
 }  // namespace ravo

@@ -331,20 +331,22 @@ void World::takeIn(Component& c) {
 void World::listActive(Component& c) {
   if (c.listed_) return;  // still there from before it went inactive
   c.listed_ = true;
-  if (active_.empty() || active_.back()->order_ < c.order_) {
-    active_.push_back(&c);
+  const ActiveEntry entry{&c, c.leftToBase_};
+  if (active_.empty() || active_.back().component->order_ < c.order_) {
+    active_.push_back(entry);
     return;
   }
   const auto at = std::lower_bound(active_.begin(), active_.end(), c.order_,
-                                   [](const Component* a, uint64_t order) { return a->order_ < order; });
+                                   [](const ActiveEntry& a, uint64_t order) { return a.component->order_ < order; });
   if (inPass_ && static_cast<size_t>(at - active_.begin()) <= passIndex_) ++passIndex_;
-  active_.insert(at, &c);
+  active_.insert(at, entry);
 }
 
 void World::compactActive() {
   if (inPass_ || staleActive_ == 0) return;
   staleActive_ = 0;
-  std::erase_if(active_, [](Component* c) {
+  std::erase_if(active_, [](const ActiveEntry& e) {
+    Component* c = e.component;
     if (c->object().activeInHierarchy_ && !c->destroyed_) return false;
     c->listed_ = false;
     return true;
@@ -419,7 +421,7 @@ void World::removeDestroyed() {
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, [](Component* c) { return c->destroyed_; });
-    std::erase_if(active_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(active_, [](const ActiveEntry& e) { return e.component->destroyed_; });
     std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objects_)
       if (!o->destroyed_)
@@ -508,14 +510,17 @@ void World::stepAsyncLoad() {
 // ============================================================================ frame phases
 
 template <class F>
-void World::forEachLive(F&& call) {
+void World::forEachLive(uint8_t handler, F&& call) {
   compactActive();
   // By index: handlers may add components (appended, and not started, so skipped) or switch
   // objects on (listActive moves the index past any insertion before it).
   inPass_ = true;
   for (passIndex_ = 0; passIndex_ < active_.size(); ++passIndex_) {
-    Component* c = active_[passIndex_];
-    if (c->live_ && c->started_ && !c->destroyed_) call(*c);
+    if (active_[passIndex_].leftToBase & handler) continue;
+    Component* c = active_[passIndex_].component;
+    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+    call(*c);
+    active_[passIndex_].leftToBase = c->leftToBase_;  // the call may have moved the list: by index
   }
   inPass_ = false;
 }
@@ -570,7 +575,7 @@ void World::runPhysicsSteps() {
   if (stepDue())
     for (EngineModule* m : modules_) m->beforePhysicsSteps();
   while (stepDue()) {
-    forEachLive([](Component& c) { c.onPhysicsStep(); });
+    forEachLive(Component::kPhysicsStepHandler, [](Component& c) { c.onPhysicsStep(); });
     for (EngineModule* m : modules_) m->physicsStep(clock_.fixedStep);
     clock_.physicsTime += step;
   }
@@ -581,7 +586,7 @@ void World::runPhysicsSteps() {
 }
 
 void World::runFrameHandlers() {
-  forEachLive([](Component& c) { c.onFrame(); });
+  forEachLive(Component::kFrameHandler, [](Component& c) { c.onFrame(); });
   resumeSequences(false);
   runScheduledCalls();
 }
@@ -591,12 +596,12 @@ void World::advanceModules() {
 }
 
 void World::runAfterUpdates() {
-  forEachLive([](Component& c) { c.onAfterUpdates(); });
+  forEachLive(Component::kAfterUpdatesHandler, [](Component& c) { c.onAfterUpdates(); });
 }
 
 void World::render() {
   for (EngineModule* m : modules_) m->render();
-  forEachLive([](Component& c) { c.onImmediateGui(); });
+  forEachLive(Component::kImmediateGuiHandler, [](Component& c) { c.onImmediateGui(); });
   for (EngineModule* m : modules_) m->present();
 }
 

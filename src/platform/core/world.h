@@ -229,7 +229,8 @@ class World {
   void removeDestroyed();
   void stepAsyncLoad();
   template <class F>
-  void forEachLive(F&& call);  // started, enabled, active components, in creation order
+  void forEachLive(uint8_t handler, F&& call);  // started, enabled, active components, in
+                                                // creation order, but those leaving `handler` to the base
   void takeIn(Component& c);   // a new component of the world
   void listActive(Component& c);  // its object became active in the hierarchy
   void compactActive();        // drops entries whose object is inactive (not during a pass)
@@ -260,7 +261,13 @@ class World {
   // The components whose object is active in the hierarchy, in creation order: what the frame
   // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame.
   // Entries whose object went inactive stay until the next compaction.
-  std::vector<Component*> active_;
+  // The components on active objects, with the handlers each leaves to the base: a pass skips
+  // those without looking at the component itself.
+  struct ActiveEntry {
+    Component* component;
+    uint8_t leftToBase;
+  };
+  std::vector<ActiveEntry> active_;
   size_t staleActive_ = 0;      // entries of active_ whose object went inactive
   size_t passIndex_ = 0;        // forEachLive's place in active_, kept right across insertions
   bool inPass_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/spinner.h"
 #include "platform/core/world.h"
 #include "support/temp_content.h"
 #include "support/test_components.h"
@@ -51,6 +52,20 @@ TEST_F(Objects, FindAllByTypeFollowsAddsSwitchesAndRemovals) {
   EXPECT_EQ(world.findAll<test::Recorder>(), std::vector<test::Recorder*>{second});
   world.runFrame(0.02);
   EXPECT_EQ(world.findAll<Component>(), std::vector<Component*>{second});  // by a base type too
+}
+
+// A type's own per-frame handler runs every frame, also after its object was switched off and
+// on again, while the passes skip the handlers it leaves to the base (a Spinner has only onFrame).
+TEST_F(Objects, OwnHandlersRunEveryFrameAcrossSwitchingOffAndOn) {
+  Object* a = world.createObject("A");
+  a->addComponent<Spinner>()->degreesPerSecond = {0, 10, 0};
+  for (int i = 0; i < 10; ++i) world.runFrame(0.1);
+  EXPECT_NEAR(a->eulerAngles().y, 10, 1e-3f);
+  a->setActive(false);
+  world.runFrame(0.1);
+  a->setActive(true);
+  for (int i = 0; i < 5; ++i) world.runFrame(0.1);
+  EXPECT_NEAR(a->eulerAngles().y, 15, 1e-3f);
 }
 
 TEST_F(Objects, FindByTagSeesOnlyActiveObjects) {
