@@ -42,7 +42,7 @@ void gameplayFrame(benchmark::State& state) {
     sum.wake += p.wake;
     sum.endOfFrame += p.endOfFrame;
     // A frame at 60 Hz holds zero or one 50 Hz step; the last step's figure is this frame's.
-    if (p.physics > 0) bullet += static_cast<double>(w.session().physics->physics().stats().lastSolverMilliseconds) / 1000;
+    if (p.physics > 0) bullet += static_cast<double>(w.session().physics->physics().lastSolverMilliseconds()) / 1000;
   }
   const double frames = static_cast<double>(state.iterations());
   const auto ms = [frames](double seconds) { return benchmark::Counter(seconds * 1000 / frames); };

@@ -484,6 +484,8 @@ std::span<const BodyId> PhysicsWorld::movedBodies() const { return m_state->move
 std::span<const ContactEvent> PhysicsWorld::contactEvents() const { return m_state->events; }
 std::span<const JointId> PhysicsWorld::brokenJoints() const { return m_state->broken; }
 
+float PhysicsWorld::lastSolverMilliseconds() const { return m_state->lastSolverMilliseconds; }
+
 PhysicsStats PhysicsWorld::stats() const {
   const State& s = *m_state;
   PhysicsStats stats;

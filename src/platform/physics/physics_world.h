@@ -287,7 +287,8 @@ class PhysicsWorld {
   // disabling colliders between steps come first in the next step's list.
   std::span<const ContactEvent> contactEvents() const;
   std::span<const JointId> brokenJoints() const;        // joints that broke in the last step
-  PhysicsStats stats() const;                            // for a debug panel
+  PhysicsStats stats() const;                            // for a debug panel (walks every body)
+  float lastSolverMilliseconds() const;                  // stats().lastSolverMilliseconds, cheaply
 
   // ---------------------------------------------------------------- queries
   // Directions need not be unit length; distances are in metres along them.
