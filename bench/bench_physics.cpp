@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "plain_vehicle.h"
 #include "platform/packages/wheeled_vehicle.h"
 
 namespace ravo {
@@ -132,40 +132,13 @@ void BM_OurWorld(benchmark::State& state) {
 
 // ============================================================================ plain Bullet
 
-// Bullet's default vehicle raycaster hits the chassis the rays start in; a plain Bullet user has
-// to skip it the same way our world does.
-struct PlainRaycaster : btVehicleRaycaster {
-  btDynamicsWorld* world = nullptr;
-  const btCollisionObject* chassis = nullptr;
-
-  struct Closest : btCollisionWorld::ClosestRayResultCallback {
-    const btCollisionObject* skip;
-    Closest(const btVector3& from, const btVector3& to, const btCollisionObject* s)
-        : ClosestRayResultCallback(from, to), skip(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != skip && ClosestRayResultCallback::needsCollision(proxy);
-    }
-  };
-
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    Closest ray(from, to, chassis);
-    world->rayTest(from, to, ray);
-    if (!ray.hasHit()) return nullptr;
-    result.m_hitPointInWorld = ray.m_hitPointWorld;
-    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-    result.m_distFraction = ray.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(ray.m_collisionObject);
-  }
-};
-
 // The same car as VehicleTuning::car() set up by hand.
 struct PlainCar {
-  PlainRaycaster raycaster;
   std::unique_ptr<btBoxShape> box;
   std::unique_ptr<btCompoundShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::unique_ptr<bench::PlainVehicle> vehicle;
   bool circles = false;
 };
 
@@ -228,44 +201,15 @@ struct PlainScene {
     car.body->setActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(car.body.get());
 
-    btRaycastVehicle::btVehicleTuning base;
-    car.raycaster.world = &world;
-    car.raycaster.chassis = car.body.get();
-    car.vehicle = std::make_unique<btRaycastVehicle>(base, car.body.get(), &car.raycaster);
-    car.vehicle->setCoordinateSystem(0, 1, 2);
-    float stiffness = tuning.suspensionStiffness / tuning.mass;
-    float damping = 2.0f * tuning.suspensionDamping * std::sqrt(4.0f * stiffness) / 4.0f;
-    for (const WheelPlacement& w : tuning.wheels) {
-      btVector3 hardPoint = btVector3(w.position.x, w.position.y, w.position.z) - com;
-      btWheelInfo& wheel = car.vehicle->addWheel(hardPoint, btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                 tuning.suspensionRestLength, tuning.wheelRadius, base, w.front);
-      wheel.m_suspensionStiffness = stiffness;
-      wheel.m_wheelsDampingCompression = damping;
-      wheel.m_wheelsDampingRelaxation = damping;
-      wheel.m_frictionSlip = tuning.frictionSlip;
-      wheel.m_rollInfluence = tuning.rollInfluence;
-      wheel.m_maxSuspensionTravelCm = tuning.suspensionTravel * 100.0f;
-      wheel.m_maxSuspensionForce = 10.0f * tuning.mass * 9.81f;
-    }
-    world.addAction(car.vehicle.get());
+    car.vehicle = std::make_unique<bench::PlainVehicle>(world, *car.body, tuning);
     car.circles = start.circles;
-  }
-
-  // The wheel angle our vehicle allows at a speed, degrees.
-  float steerLimit(float speed) const {
-    return tuning.maxSteerDegrees * (1.0f - tuning.steerReduction * std::min(std::fabs(speed) / tuning.steerReductionSpeed, 1.0f));
   }
 
   void drive() {
     for (PlainCar& car : cars) {
-      btRaycastVehicle& v = *car.vehicle;
-      float speed = v.getCurrentSpeedKmHour() / 3.6f;
-      float force = std::clamp((kCruise - speed) * 0.5f, 0.0f, 1.0f) * 3000.0f;
-      for (int w = 0; w < v.getNumWheels(); ++w) {
-        bool front = v.getWheelInfo(w).m_bIsFrontWheel;
-        v.applyEngineForce(front ? 0.0f : force, w);
-        v.setSteeringValue(front && car.circles ? 0.5f * steerLimit(speed) * kDegToRad : 0.0f, w);
-      }
+      bench::PlainVehicle& v = *car.vehicle;
+      float speed = v.forwardSpeed();
+      v.drive(car.circles ? 0.5f * v.steerLimit(speed) : 0.0f, std::clamp((kCruise - speed) * 0.5f, 0.0f, 1.0f) * 3000.0f);
       btTransform frame = car.body->getWorldTransform();
       Vec3 position{frame.getOrigin().x(), frame.getOrigin().y(), frame.getOrigin().z()};
       if (!car.circles && wrapped(position)) {
@@ -288,7 +232,7 @@ void BM_PlainBullet(benchmark::State& state) {
     scene.drive();
     scene.world.stepSimulation(kStep, 0, kStep);
   }
-  state.counters["speed"] = scene.cars[0].vehicle->getCurrentSpeedKmHour() / 3.6f;
+  state.counters["speed"] = scene.cars[0].vehicle->forwardSpeed();
   const btVector3& com = scene.cars[0].body->getWorldTransform().getOrigin();
   state.counters["height"] = com.y() - scene.tuning.centerOfMass.y;
   int touching = 0;

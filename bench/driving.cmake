@@ -7,4 +7,4 @@ target_link_libraries(bench_driving PRIVATE ravo_bench_support benchmark::benchm
 # The whole "GamePlay" frame while driving, by phase, with 0 to 50 traffic vehicles.
 add_executable(bench_gameplay gameplay_bench.cpp)
 target_compile_definitions(bench_gameplay PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-target_link_libraries(bench_gameplay PRIVATE ravo_bench_support benchmark::benchmark_main ravo_warnings)
+target_link_libraries(bench_gameplay PRIVATE ravo_bench_support ravo_bench_bullet benchmark::benchmark_main ravo_warnings)

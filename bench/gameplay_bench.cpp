@@ -1,19 +1,35 @@
 // Frame cost of the "GamePlay" scene headless, with 0 to 50 traffic vehicles, while the player's
 // car drives slow circles south of city 1 (full lock, a third of the throttle, button steering).
-// Each frame is split into the engine's phases; "bullet" is the time inside Bullet's own step
-// and "game" everything else the frame did, in milliseconds per frame.
+//
+// Each frame is split into the engine's phases; "bullet" is the time inside Bullet's own step of
+// our world and "game" everything else the frame did. "plain" is the same world stepped by Bullet
+// alone: a plain Bullet world built here holding a copy of every collision object of ours (the
+// same shapes, bodies, filters and sleep states, synced before each of its steps, untimed), the
+// player's car as Bullet's raycast vehicle with its tuning, the same 0.02 s step. "ratio" is our
+// whole frame over that plain step. All figures in milliseconds per 60 fps frame; the benchmark's
+// own time is our frame alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <stdexcept>
 
+#include "bullet_mirror.h"
 #include "headless_game.h"
 #include "platform/packages/traffic_spawner.h"
-#include "platform/physics/physics_world.h"
+#include "platform/packages/vehicle_controller.h"
+#include "platform/physics/physics_world_internal.h"
+#include "platform/physics/rigid_body.h"
 
 namespace ravo {
 namespace {
 
+constexpr float kStep = 0.02f;            // s, the game's physics step
+constexpr float kPlainFullThrottle = 3000.0f;  // N per rear wheel of the plain car
+
 struct GameplayWorld : bench::HeadlessGame {
+  VehicleController* car = nullptr;
+  btRigidBody* chassis = nullptr;
+
   explicit GameplayWorld(int traffic) : HeadlessGame(RAVO_CONTENT_DIR, "GamePlay", "gameplay") {
     session().prefs->writeString("Setir", "Tombol");
     load();
@@ -21,19 +37,31 @@ struct GameplayWorld : bench::HeadlessGame {
     Object* spawner = world().findByPath("/Traffic");
     if (!spawner || !spawner->getComponent<TrafficSpawner>()) throw std::runtime_error("GamePlay has no /Traffic spawner");
     spawner->getComponent<TrafficSpawner>()->numberOfVehicles = traffic;
+    Object* player = world().findWithTag("Player");
+    car = player ? player->getComponent<VehicleController>() : nullptr;
+    RigidBody* body = player ? player->getComponent<RigidBody>() : nullptr;
+    if (!car || !body) throw std::runtime_error("GamePlay has no \"Player\" vehicle with a body");
+    chassis = bulletBodyOf(physics(), body->id());
     session().input->holdAxis("Vertical", 0.35f);
     session().input->holdAxis("Horizontal", 1.0f);
     for (int i = 0; i < 600; ++i) frame();  // traffic spawned and settled
   }
+
+  PhysicsWorld& physics() { return session().physics->physics(); }
 };
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void gameplayFrame(benchmark::State& state) {
   GameplayWorld w(static_cast<int>(state.range(0)));
+  bench::BulletMirror mirror(bulletWorldOf(w.physics()));
+  mirror.addVehicle(w.chassis, w.car->tuning);
   FrameProfile sum;
-  double bullet = 0;
+  double bullet = 0, plain = 0;
   for (auto _ : state) {
     w.frame();
     const FrameProfile& p = w.world().lastFrameProfile();
+    state.SetIterationTime(p.total());
     sum.physics += p.physics;
     sum.components += p.components;
     sum.animators += p.animators;
@@ -42,10 +70,16 @@ void gameplayFrame(benchmark::State& state) {
     sum.wake += p.wake;
     sum.endOfFrame += p.endOfFrame;
     // A frame at 60 Hz holds zero or one 50 Hz step; the last step's figure is this frame's.
-    if (p.physics > 0) bullet += static_cast<double>(w.session().physics->physics().lastSolverMilliseconds()) / 1000;
+    if (p.physics == 0) continue;
+    bullet += static_cast<double>(w.physics().lastSolverMilliseconds()) / 1000;
+    mirror.sync();
+    if (bench::PlainVehicle* v = mirror.vehicle(w.chassis)) v->drive(w.car->steeringAngle(), w.car->throttle * kPlainFullThrottle);
+    const auto start = std::chrono::steady_clock::now();
+    mirror.step(kStep);
+    plain += seconds(std::chrono::steady_clock::now() - start);
   }
   const double frames = static_cast<double>(state.iterations());
-  const auto ms = [frames](double seconds) { return benchmark::Counter(seconds * 1000 / frames); };
+  const auto ms = [frames](double s) { return benchmark::Counter(s * 1000 / frames); };
   state.counters["physics"] = ms(sum.physics);
   state.counters["components"] = ms(sum.components);
   state.counters["animators"] = ms(sum.animators);
@@ -53,8 +87,11 @@ void gameplayFrame(benchmark::State& state) {
   state.counters["ui_render"] = ms(sum.render);
   state.counters["bullet"] = ms(bullet);
   state.counters["game"] = ms(sum.total() - bullet);
+  state.counters["plain"] = ms(plain);
+  state.counters["ratio"] = plain > 0 ? sum.total() / plain : 0;
+  state.counters["objects"] = mirror.objectCount();
 }
-BENCHMARK(gameplayFrame)->ArgName("traffic")->Arg(0)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(gameplayFrame)->ArgName("traffic")->Arg(0)->Arg(10)->Arg(20)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ravo

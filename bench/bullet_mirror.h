@@ -1,0 +1,68 @@
+// BulletMirror: a plain Bullet world that holds a copy of every collision object of another
+// Bullet world (ours, behind a PhysicsWorld), for timing Bullet alone on the very same scene.
+//
+// Copies share the source's shapes (never copied, never owned) and take its transforms, masses,
+// inertia, damping, filters, velocities and sleep states at each sync(). Dynamic bodies are put
+// where the source has them; kinematic bodies are moved there (Bullet derives their velocity from
+// the move, as in the source). Vehicles the source drives as step actions are plain
+// btRaycastVehicles here, added with addVehicle(). The pair filter is the one a plain user needs
+// for the same layers: group and mask both ways, no static-static pairs, no body with its own
+// triggers. Bullet's global contact callbacks are left off the copies.
+//
+// Life cycle: construct on the source world, addVehicle() for each driven chassis, then once per
+// step: sync() (the copies follow the source), drive the vehicles, step(dt). Call sync() right
+// before every step: a shape the source let go of is only safe to use after the sync that drops
+// its copy. Destroy the mirror before the source.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "plain_vehicle.h"
+
+namespace ravo::bench {
+
+class BulletMirror {
+ public:
+  explicit BulletMirror(btDiscreteDynamicsWorld& source);
+  ~BulletMirror();
+  BulletMirror(const BulletMirror&) = delete;
+  BulletMirror& operator=(const BulletMirror&) = delete;
+
+  // A raycast vehicle on the copy of `chassis` (a source body), made at the next sync.
+  void addVehicle(const btRigidBody* chassis, const VehicleTuning& tuning);
+  PlainVehicle* vehicle(const btRigidBody* chassis);  // null until made, or once its body went
+
+  void sync();
+  void step(float dt);  // one Bullet step of exactly dt seconds
+  btDiscreteDynamicsWorld& world() { return world_; }
+  int objectCount() const { return world_.getNumCollisionObjects(); }
+
+ private:
+  struct Copy;
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
+  bool stillMatches(const Copy& copy, const btCollisionObject& source) const;
+  std::unique_ptr<Copy> makeCopy(const btCollisionObject& source);
+  void follow(Copy& copy);
+  void drop(const btCollisionObject* source);
+
+  btDiscreteDynamicsWorld& source_;
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  Filter filter_;
+  std::unordered_map<const btCollisionObject*, std::unique_ptr<Copy>> copies_;
+  std::unordered_map<const btRigidBody*, VehicleTuning> wanted_;  // vehicles by source chassis
+  std::vector<const btCollisionObject*> gone_;  // scratch of sync()
+  uint64_t stamp_ = 0;                          // syncs so far
+};
+
+}  // namespace ravo::bench
