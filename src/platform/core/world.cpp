@@ -1,6 +1,7 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 
@@ -326,31 +327,43 @@ void World::takeIn(Component& c) {
   components_.push_back(&c);
 }
 
-// New components come last in the order, so taking them in is a push; an object switched on
-// again puts its components back in their place. A pass under way keeps its place.
+// New components come last in the order, so putting one in is mostly a push; an object switched
+// on again puts its components back in their place.
+size_t World::insertInOrder(std::vector<Component*>& list, Component& c) {
+  if (list.empty() || list.back()->order_ < c.order_) {
+    list.push_back(&c);
+    return list.size() - 1;
+  }
+  const auto at = std::lower_bound(list.begin(), list.end(), c.order_,
+                                   [](const Component* a, uint64_t order) { return a->order_ < order; });
+  const size_t index = static_cast<size_t>(at - list.begin());
+  list.insert(at, &c);
+  return index;
+}
+
+// A pass under way keeps its place when a component goes in before it.
 void World::listActive(Component& c) {
   if (c.listed_) return;  // still there from before it went inactive
   c.listed_ = true;
-  const ActiveEntry entry{&c, c.leftToBase_};
-  if (active_.empty() || active_.back().component->order_ < c.order_) {
-    active_.push_back(entry);
-    return;
+  insertInOrder(active_, c);
+  for (size_t pass = 0; pass < kPassCount; ++pass) {
+    if (c.leftToBase_ & (1u << pass)) continue;
+    const size_t at = insertInOrder(passLists_[pass], c);
+    if (passList_ == &passLists_[pass] && at <= passIndex_) ++passIndex_;
   }
-  const auto at = std::lower_bound(active_.begin(), active_.end(), c.order_,
-                                   [](const ActiveEntry& a, uint64_t order) { return a.component->order_ < order; });
-  if (inPass_ && static_cast<size_t>(at - active_.begin()) <= passIndex_) ++passIndex_;
-  active_.insert(at, entry);
 }
 
 void World::compactActive() {
-  if (inPass_ || staleActive_ == 0) return;
+  if (passList_ || staleActive_ == 0) return;
   staleActive_ = 0;
-  std::erase_if(active_, [](const ActiveEntry& e) {
-    Component* c = e.component;
+  std::erase_if(active_, [](Component* c) {
     if (c->object().activeInHierarchy_ && !c->destroyed_) return false;
     c->listed_ = false;
     return true;
   });
+  for (size_t pass = 0; pass < kPassCount; ++pass) {
+    std::erase_if(passLists_[pass], [pass](const Component* c) { return !c->listed_ || (c->leftToBase_ & (1u << pass)); });
+  }
 }
 
 void World::wake(Component& c) {
@@ -421,7 +434,8 @@ void World::removeDestroyed() {
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, [](Component* c) { return c->destroyed_; });
-    std::erase_if(active_, [](const ActiveEntry& e) { return e.component->destroyed_; });
+    std::erase_if(active_, [](const Component* c) { return c->destroyed_; });
+    for (auto& list : passLists_) std::erase_if(list, [](const Component* c) { return c->destroyed_; });
     std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
     for (Object* o : objects_)
       if (!o->destroyed_)
@@ -514,15 +528,15 @@ void World::forEachLive(uint8_t handler, F&& call) {
   compactActive();
   // By index: handlers may add components (appended, and not started, so skipped) or switch
   // objects on (listActive moves the index past any insertion before it).
-  inPass_ = true;
-  for (passIndex_ = 0; passIndex_ < active_.size(); ++passIndex_) {
-    if (active_[passIndex_].leftToBase & handler) continue;
-    Component* c = active_[passIndex_].component;
-    if (!c->live_ || !c->started_ || c->destroyed_) continue;
+  std::vector<Component*>& list = passLists_[static_cast<size_t>(std::countr_zero(handler))];
+  passList_ = &list;
+  for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
+    Component* c = list[passIndex_];
+    if (!c->live_ || !c->started_ || c->destroyed_ || (c->leftToBase_ & handler)) continue;
     call(*c);
-    active_[passIndex_].leftToBase = c->leftToBase_;  // the call may have moved the list: by index
+    if (c->leftToBase_ & handler) ++staleActive_;  // the base handler: off this pass's list
   }
-  inPass_ = false;
+  passList_ = nullptr;
 }
 
 void World::runFrame(double deltaSeconds) {

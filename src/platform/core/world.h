@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -234,6 +235,7 @@ class World {
   void takeIn(Component& c);   // a new component of the world
   void listActive(Component& c);  // its object became active in the hierarchy
   void compactActive();        // drops entries whose object is inactive (not during a pass)
+  static size_t insertInOrder(std::vector<Component*>& list, Component& c);  // where it went
 
   ProjectSettings project_;
   Content content_;
@@ -258,19 +260,18 @@ class World {
     std::vector<Component*> components;
   };
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
-  // The components whose object is active in the hierarchy, in creation order: what the frame
-  // phases walk, so switched-off parts of the world (streamed-out tiles) cost nothing per frame.
-  // Entries whose object went inactive stay until the next compaction.
-  // The components on active objects, with the handlers each leaves to the base: a pass skips
-  // those without looking at the component itself.
-  struct ActiveEntry {
-    Component* component;
-    uint8_t leftToBase;
-  };
-  std::vector<ActiveEntry> active_;
-  size_t staleActive_ = 0;      // entries of active_ whose object went inactive
-  size_t passIndex_ = 0;        // forEachLive's place in active_, kept right across insertions
-  bool inPass_ = false;
+  // The components whose object is active in the hierarchy, in creation order, so switched-off
+  // parts of the world (streamed-out tiles) cost nothing per frame. Entries whose object went
+  // inactive stay until the next compaction.
+  std::vector<Component*> active_;
+  // What each per-frame pass walks (physics step, frame, after updates, immediate-mode GUI): the
+  // active components whose type may handle it, in creation order. A component leaves a pass's
+  // list once its handler is found to be the base one, at the next compaction.
+  static constexpr size_t kPassCount = 4;
+  std::array<std::vector<Component*>, kPassCount> passLists_;
+  size_t staleActive_ = 0;      // entries that went inactive or left a pass since the last compaction
+  std::vector<Component*>* passList_ = nullptr;  // the list a pass is walking
+  size_t passIndex_ = 0;        // forEachLive's place in it, kept right across insertions
   uint64_t lastComponentOrder_ = 0;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
