@@ -28,7 +28,10 @@ void Object::setTag(std::string_view tag) {
   if (inWorld_) world_->tagChanged(*this, old);
 }
 
-void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Object::setLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+  noteMoved();
+}
 
 // ============================================================================ hierarchy
 
@@ -126,7 +129,14 @@ void Object::refreshActiveInHierarchy() {
 void Object::markPlacementChanged() {
   ++placementStamp_;
   worldCacheValid_ = false;
+  noteMoved();
   for (Object* c : children_) c->markPlacementChanged();
+}
+
+void Object::noteMoved() {
+  if (placementWatchers_ == 0 || listedAsMoved_ || !world_->movesWatched_) return;
+  listedAsMoved_ = true;
+  world_->moved_.push_back(this);
 }
 
 void Object::updateWorldCache() const {

@@ -104,6 +104,12 @@ class Object {
   // Bumped whenever this object's world placement changes (also when a parent moves), so the
   // physics and render mirrors can tell what code moved since they last looked.
   uint64_t placementStamp() const { return placementStamp_; }
+  // Placement watch, for the engine modules that mirror objects (physics colliders): while an
+  // object is watched, a change of its world placement or of its layer puts it once on the world's
+  // list of moved objects (World::takeMovedObjects), so the mirror looks at what moved and not at
+  // everything. Counted: one unwatch for each watch.
+  void watchPlacement() { ++placementWatchers_; }
+  void unwatchPlacement() { placementWatchers_ -= placementWatchers_ > 0 ? 1 : 0; }
 
   // ========================================================================== components
   template <class T>
@@ -127,6 +133,7 @@ class Object {
   friend class SceneBuilder;
   friend class Component;
   void markPlacementChanged();
+  void noteMoved();  // on the world's list of moved objects, when watched
   void refreshActiveInHierarchy();
   bool activeIfParentIs() const { return activeSelf_ && !streamedOut_ && !destroyed_; }
   Component* attach(std::unique_ptr<Component> component);
@@ -150,6 +157,8 @@ class Object {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   uint64_t placementStamp_ = 0;
+  uint16_t placementWatchers_ = 0;
+  bool listedAsMoved_ = false;      // on the world's list of moved objects
   // World placement, cached until this object or a parent changes.
   mutable bool worldCacheValid_ = false;
   mutable Vec3 worldPosition_;

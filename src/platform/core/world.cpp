@@ -444,10 +444,16 @@ void World::removeDestroyed() {
     for (Object* o : objects_)
       if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
     std::erase_if(survivors_, [](Object* o) { return o->destroyed_; });
+    std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
     for (auto& [tag, list] : byTag_) std::erase_if(list, [](Object* o) { return o->destroyed_; });
     std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
     std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
   }
+}
+
+std::vector<Object*> World::takeMovedObjects() {
+  for (Object* o : moved_) o->listedAsMoved_ = false;
+  return std::exchange(moved_, {});
 }
 
 // ============================================================================ scenes

@@ -193,6 +193,11 @@ class World {
   // Physics modules call these to report to a component (the hooks are protected).
   enum class Report { TriggerEntered, TriggerStayed, TriggerLeft, CollisionEntered, CollisionStayed, CollisionLeft };
   static void deliver(Component& to, Report kind, const CollisionReport& report);
+  // Watched objects (Object::watchPlacement) moved or given another layer since the last take,
+  // each once, in the order they first moved. While moves are not watched (a module writing
+  // back the placements it mirrors), nothing new is listed.
+  std::vector<Object*> takeMovedObjects();
+  void setMovesWatched(bool watched) { movesWatched_ = watched; }
 
   // ---------------------------------------------------------------- digest
   // FNV-1a over every object's placement and each module's simulation state: same script,
@@ -271,6 +276,9 @@ class World {
   std::array<std::vector<Component*>, kPassCount> passLists_;
   size_t staleActive_ = 0;      // entries that went inactive or left a pass since the last compaction
   std::vector<Component*>* passList_ = nullptr;  // the list a pass is walking
+  friend class Object;
+  std::vector<Object*> moved_;  // see takeMovedObjects
+  bool movesWatched_ = true;
   size_t passIndex_ = 0;        // forEachLive's place in it, kept right across insertions
   uint64_t lastComponentOrder_ = 0;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame

@@ -116,6 +116,7 @@ void PhysicsModule::attach(Collider& c) {
   c.body_ = body;
   c.syncedStamp_ = c.object().placementStamp();
   c.collider_ = physics_.createCollider(s);
+  c.object().watchPlacement();
 }
 
 void PhysicsModule::detach(Collider& c) {
@@ -123,6 +124,7 @@ void PhysicsModule::detach(Collider& c) {
   physics_.destroyCollider(c.collider_);
   c.collider_ = {};
   c.body_ = nullptr;
+  c.object().unwatchPlacement();
 }
 
 void PhysicsModule::removeCollider(Collider& c) {
@@ -163,6 +165,20 @@ void PhysicsModule::createPendingJoints() {
 
 // ============================================================================ the step
 
+namespace {
+
+// Placements the module writes back are its own: colliders under those bodies move with them and
+// need no push, so the world does not list them as moved.
+struct WritingBack {
+  World& world;
+  explicit WritingBack(World& w) : world(w) { world.setMovesWatched(false); }
+  ~WritingBack() { world.setMovesWatched(true); }
+  WritingBack(const WritingBack&) = delete;
+  WritingBack& operator=(const WritingBack&) = delete;
+};
+
+}  // namespace
+
 void PhysicsModule::physicsStep(float seconds) {
   pushChanges();
   createPendingJoints();
@@ -179,6 +195,7 @@ void PhysicsModule::physicsStep(float seconds) {
 // Objects moved by code since our last write keep the code's placement (the next step takes it).
 template <typename PoseOf>
 void PhysicsModule::placeInterpolating(PoseOf poseOf) {
+  const WritingBack quiet(world_);
   for (const Ref<RigidBody>& ref : bodies_) {
     RigidBody* b = ref.get();
     if (!b || !b->body_.isValid() || !b->interpolate || b->isKinematic) continue;
@@ -207,8 +224,12 @@ void PhysicsModule::pushChanges() {
     }
   for (const Ref<RigidBody>& b : bodies_)
     if (b && b->body_.isValid()) pushBody(*b);
-  for (const Ref<Collider>& c : colliders_)
-    if (c && c->collider_.isValid()) pushCollider(*c);
+  // Only colliders whose object code moved or relayered: the world lists them, so thousands of
+  // resting colliders cost nothing a step.
+  for (Object* moved : world_.takeMovedObjects())
+    for (const auto& component : moved->components())
+      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->collider_.isValid())
+        pushCollider(*collider);
 }
 
 void PhysicsModule::pushBody(RigidBody& b) {
@@ -246,6 +267,7 @@ void PhysicsModule::pushCollider(Collider& c) {
 }
 
 void PhysicsModule::writeBack() {
+  const WritingBack quiet(world_);
   for (BodyId id : physics_.movedBodies()) {
     const uint64_t slot = physics_.userValue(id);
     if (slot == 0 || slot > bodies_.size()) continue;

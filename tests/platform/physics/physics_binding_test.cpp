@@ -148,6 +148,48 @@ TEST_F(PhysicsBinding, MaskedLayersDoNotMeet) {
   EXPECT_TRUE(log(zone)->lines.empty());
 }
 
+// Colliders that joined the physics world and are then moved or relayered by code (their own
+// object, a plain parent, or a child's place on its body) are found where code put them.
+struct MovedByCode {
+  const char* name;
+  void (*move)(Object& wall, Object& holder);
+  bool onBody;               // the wall hangs under a body instead of a plain holder
+  uint32_t layerMask;        // of the rays
+  bool hitAtNewPlace, hitAtOldPlace;
+};
+
+class CollidersMovedByCode : public PhysicsBinding, public ::testing::WithParamInterface<MovedByCode> {};
+
+TEST_P(CollidersMovedByCode, AreFoundWhereCodePutThem) {
+  const MovedByCode& p = GetParam();
+  Object* holder = world.createObject("Holder");
+  if (p.onBody) {
+    auto* rb = holder->addComponent<RigidBody>();
+    rb->isKinematic = true;
+  }
+  Object* wall = box("Wall", {0, 0, 0}, {2, 2, 2}, false);
+  wall->setParent(holder);
+  seconds(0.1);
+  p.move(*wall, *holder);
+  seconds(0.04);
+  RaycastFilter filter;
+  filter.layerMask = p.layerMask;
+  const auto hitAt = [&](float x) { return physics.raycast({x, 10, 0}, {0, -1, 0}, 20, filter).has_value(); };
+  EXPECT_EQ(hitAt(10), p.hitAtNewPlace);
+  EXPECT_EQ(hitAt(0), p.hitAtOldPlace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollidersMovedByCode,
+    ::testing::Values(
+        MovedByCode{"ItsObject", [](Object& w, Object&) { w.setPosition({10, 0, 0}); }, false, kAllLayers, true, false},
+        MovedByCode{"ItsParent", [](Object&, Object& h) { h.setPosition({10, 0, 0}); }, false, kAllLayers, true, false},
+        MovedByCode{"OnItsBody", [](Object& w, Object&) { w.setLocalPosition({10, 0, 0}); }, true, kAllLayers, true, false},
+        MovedByCode{"ItsLayer", [](Object& w, Object&) { w.setLayer(8); }, false, ~(1u << 8), false, false},
+        MovedByCode{"BackAgain", [](Object& w, Object&) { w.setPosition({10, 0, 0}); w.setPosition({0, 0, 0}); }, false,
+                    kAllLayers, false, true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
   Object* truck = box("Truck", {0, 0, 0}, {2, 2, 6}, true);
   auto* rb = truck->getComponent<RigidBody>();
