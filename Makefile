@@ -38,12 +38,18 @@ play: build
 	  echo "To play in a window, run 'make play' on a desktop with a display ($(GAME))."; \
 	fi
 
+# The tables print as they run; the results are also kept in build/bench/ (JSON, and the frame
+# rates as text).
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && $(XVFB) "$$b"; done
-	@echo "== desktop frames per second (Xvfb, software renderer)" && bench/desktop_fps.sh VehicleYard 5
-	@bench/desktop_fps.sh GamePlay 5 "city street"
-	@bench/desktop_fps.sh GamePlay 5 "country road" "place /Hatchback 598.8 1.2 150 155.2"
-	@bench/desktop_fps.sh GamePlay 5 "Lima station" "place /Hatchback -300 1 -795 250"
+	@mkdir -p build/bench
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && \
+	  $(XVFB) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
+	@echo "== desktop frames per second (Xvfb, software renderer)" > build/bench/desktop_fps.txt
+	@bench/desktop_fps.sh VehicleYard 5 >> build/bench/desktop_fps.txt
+	@bench/desktop_fps.sh GamePlay 5 "city street" >> build/bench/desktop_fps.txt
+	@bench/desktop_fps.sh GamePlay 5 "country road" "place /Hatchback 598.8 1.2 150 155.2" >> build/bench/desktop_fps.txt
+	@bench/desktop_fps.sh GamePlay 5 "Lima station" "place /Hatchback -300 1 -795 250" >> build/bench/desktop_fps.txt
+	@cat build/bench/desktop_fps.txt
 
 # Tests on a real GL context (names with "desktop" or "ogre_") run without the leak check: the
 # GL driver and the window system's libraries are unloaded with allocations the check cannot
