@@ -94,10 +94,13 @@ std::string columnProblem(sqlite3* db, int& code) {
   return problem;
 }
 
-// Runs SQLite's structural check (b-trees, page counts); empty when the database is sound.
+// Runs SQLite's whole check (b-trees, page counts, and that every index matches its table);
+// empty when the database is sound. The quick check skips the indexes' contents, and a key index
+// that points a key at another key's row sends the write there: that value is spoiled and the
+// write is lost at the next start. The file is a few pages, so the whole check costs no more.
 std::string structureProblem(sqlite3* db, int& code) {
   std::string problem;
-  code = forEachRow(db, "PRAGMA quick_check", [&problem](sqlite3_stmt* row) {
+  code = forEachRow(db, "PRAGMA integrity_check", [&problem](sqlite3_stmt* row) {
     const std::string_view line = sqlite::columnText(row, 0);
     if (line != "ok") problem = "damaged database: " + std::string(line);
     return false;
