@@ -56,6 +56,25 @@ void makeStoreWithDamagedIndex(const fs::path& file) {
   writeBytes(file, bytes);
 }
 
+// A store file whose key index is sound as a b-tree but names one row by another key: a write
+// to that key would land in the other key's row.
+void makeStoreWithMisleadingIndex(const fs::path& file) {
+  makeSqliteFile(file, std::string(documentedTable) + "; INSERT INTO prefs VALUES ('CarID', 'int', 2), " +
+                           "('Gambar2', 'string', 'pictures/Camera/paint.png'), ('Kota', 'string', 'empat')");
+  int rootPage = 0, pageSize = 0;
+  {
+    RawDatabase raw(file);
+    rootPage = std::stoi(raw.query("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'").at(0).at(0));
+    pageSize = std::stoi(raw.query("PRAGMA page_size").at(0).at(0));
+  }
+  std::string bytes = readBytes(file);
+  const std::size_t page = static_cast<std::size_t>(rootPage - 1) * static_cast<std::size_t>(pageSize);
+  const std::size_t at = bytes.find("Gambar2", page);
+  ASSERT_TRUE(at != std::string::npos && at < page + static_cast<std::size_t>(pageSize));
+  bytes[at + 6] = '0';  // still in key order: CarID < Gambar0 < Kota
+  writeBytes(file, bytes);
+}
+
 // A row that is only in the write-ahead log, left there as a crashed program would leave it.
 void makeBadRowInLog(const fs::path& file) {
   RawDatabase tool(file);
@@ -94,6 +113,7 @@ std::vector<DamagedCase> damagedCases() {
       {"TruncatedDatabase", [](const fs::path& file) { makeTruncatedStore(file, [](std::uintmax_t size) { return size / 2; }); }},
       {"TruncatedHeader", [](const fs::path& file) { makeTruncatedStore(file, [](std::uintmax_t) -> std::uintmax_t { return 60; }); }},
       {"DamagedIndexPage", makeStoreWithDamagedIndex},
+      {"IndexNamesARowByAnotherKey", makeStoreWithMisleadingIndex},
       {"BadRowOnlyInTheLog", makeBadRowInLog},
   };
 }
