@@ -58,7 +58,9 @@ void gameplayFrame(benchmark::State& state) {
   mirror.addVehicle(w.chassis, w.car->tuning);
   FrameProfile sum;
   double bullet = 0, plain = 0;
+  int64_t steps = 0;
   for (auto _ : state) {
+    const double stepsBefore = w.world().clock().physicsTime;
     w.frame();
     const FrameProfile& p = w.world().lastFrameProfile();
     state.SetIterationTime(p.total());
@@ -69,8 +71,10 @@ void gameplayFrame(benchmark::State& state) {
     sum.render += p.render;
     sum.wake += p.wake;
     sum.endOfFrame += p.endOfFrame;
-    // A frame at 60 Hz holds zero or one 50 Hz step; the last step's figure is this frame's.
-    if (p.physics == 0) continue;
+    // A frame at 60 Hz holds zero or one 50 Hz step (its physics phase runs either way); the
+    // last step's figure is this frame's.
+    if (w.world().clock().physicsTime == stepsBefore) continue;
+    ++steps;
     bullet += static_cast<double>(w.physics().lastSolverMilliseconds()) / 1000;
     mirror.sync();
     if (bench::PlainVehicle* v = mirror.vehicle(w.chassis)) v->drive(w.car->steeringAngle(), w.car->throttle * kPlainFullThrottle);
@@ -90,6 +94,7 @@ void gameplayFrame(benchmark::State& state) {
   state.counters["plain"] = ms(plain);
   state.counters["ratio"] = plain > 0 ? sum.total() / plain : 0;
   state.counters["objects"] = mirror.objectCount();
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps) / frames);  // a frame, 50/60 at 60 fps
 }
 BENCHMARK(gameplayFrame)->ArgName("traffic")->Arg(0)->Arg(10)->Arg(20)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
