@@ -50,10 +50,12 @@ void WaypointMover::onFrame() {
     moving_ = true;
     return;
   }
-  me.setPosition(me.position() + toGoal / distance * step);
-  Vec3 flat{toGoal.x, 0, toGoal.z};
-  if (flat.lengthSquared() > 1e-6f)
-    me.setRotation(rotateTowards(me.rotation(), Quat::lookRotation(flat), turnSpeed * dt));
+  // Placed in one go: each placement change goes down through the walker's children.
+  const Vec3 flat{toGoal.x, 0, toGoal.z};
+  const Quat facing = flat.lengthSquared() > 1e-6f
+                          ? rotateTowards(me.rotation(), Quat::lookRotation(flat), turnSpeed * dt)
+                          : me.rotation();
+  me.setPositionAndRotation(me.position() + toGoal / distance * step, facing);
   moving_ = true;
 }
 
