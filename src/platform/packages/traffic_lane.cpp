@@ -36,14 +36,20 @@ bool overlaps(const Footprint& a, const Footprint& b, float margin) {
 
 TrafficLane::TrafficLane(std::vector<Vec3> points) : points_(std::move(points)) {
   at_.push_back(0);
-  for (size_t i = 1; i < points_.size(); ++i) at_.push_back(at_.back() + (points_[i] - points_[i - 1]).length());
+  directions_.resize(points_.size());
+  bends_.resize(points_.size());
+  for (size_t i = 1; i < points_.size(); ++i) {
+    at_.push_back(at_.back() + (points_[i] - points_[i - 1]).length());
+    directions_[i] = flat(points_[i] - points_[i - 1]).normalized();
+    if (i + 1 < points_.size()) bends_[i] = turnDegrees(points_[i] - points_[i - 1], points_[i + 1] - points_[i]);
+  }
   total_ = at_.back();
 }
 
+// The first segment whose end is not before `distance`, else the last one.
 size_t TrafficLane::segmentAt(float distance) const {
-  size_t i = 1;
-  while (i + 1 < points_.size() && at_[i] < distance) ++i;
-  return i;
+  if (points_.size() < 2) return 1;
+  return static_cast<size_t>(std::lower_bound(at_.begin() + 1, at_.end() - 1, distance) - at_.begin());
 }
 
 Vec3 TrafficLane::pointAt(float distance) const {
@@ -55,8 +61,7 @@ Vec3 TrafficLane::pointAt(float distance) const {
 }
 
 Vec3 TrafficLane::directionAt(float distance) const {
-  const size_t i = segmentAt(std::clamp(distance, 0.0f, total_));
-  return flat(points_[i] - points_[i - 1]).normalized();
+  return directions_[segmentAt(std::clamp(distance, 0.0f, total_))];
 }
 
 TrafficLane::Bend TrafficLane::nextBend(float distance, float behind, float ahead) const {
@@ -64,8 +69,7 @@ TrafficLane::Bend TrafficLane::nextBend(float distance, float behind, float ahea
   for (size_t i = 1; i + 1 < points_.size(); ++i) {
     const float off = at_[i] - distance;
     if (off < -behind || off > ahead) continue;
-    const float degrees = turnDegrees(points_[i] - points_[i - 1], points_[i + 1] - points_[i]);
-    if (degrees > sharpest.degrees) sharpest = {degrees, std::max(0.0f, off)};
+    if (bends_[i] > sharpest.degrees) sharpest = {bends_[i], std::max(0.0f, off)};
   }
   return sharpest;
 }

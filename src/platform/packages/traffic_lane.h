@@ -55,6 +55,9 @@ class TrafficLane {
 
   std::vector<Vec3> points_;
   std::vector<float> at_;  // distance of each point from the first
+  // Worked out once, for the many look-ups of every car every step:
+  std::vector<Vec3> directions_;  // [i]: flat unit direction of segment i (points[i-1]..points[i])
+  std::vector<float> bends_;      // [i]: degrees the lane turns at interior point i
   float total_ = 0;
 };
 
