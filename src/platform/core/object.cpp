@@ -66,9 +66,16 @@ void Object::setParent(Object* newParent, bool keepWorldPlacement) {
   const Vec3 p = position();
   const Quat r = rotation();
   const Vec3 s = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  const int watches = static_cast<int>(watchedBelow_);
+  if (parent_) {
+    parent_->countWatches(-watches);
+    std::erase(parent_->children_, this);
+  }
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->countWatches(watches);
+  }
   if (keepWorldPlacement) {
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
     localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
@@ -130,7 +137,29 @@ void Object::markPlacementChanged() {
   ++placementStamp_;
   worldCacheValid_ = false;
   noteMoved();
-  for (Object* c : children_) c->markPlacementChanged();
+  // Below a stale child only watched objects may still need listing as moved.
+  for (Object* c : children_)
+    if (c->worldCacheValid_ || (c->watchedBelow_ > 0 && world_->movesWatched_)) c->markPlacementChanged();
+}
+
+uint64_t Object::placementStamp() const {
+  updateWorldCache();
+  return placementStamp_;
+}
+
+void Object::watchPlacement() {
+  ++placementWatchers_;
+  countWatches(1);
+}
+
+void Object::unwatchPlacement() {
+  if (placementWatchers_ == 0) return;
+  --placementWatchers_;
+  countWatches(-1);
+}
+
+void Object::countWatches(int delta) {
+  for (Object* o = this; o; o = o->parent_) o->watchedBelow_ += static_cast<uint32_t>(delta);
 }
 
 void Object::noteMoved() {

@@ -101,15 +101,15 @@ class Object {
   void rotateAround(const Vec3& worldPoint, const Vec3& axis, float degrees);
   void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up());
 
-  // Bumped whenever this object's world placement changes (also when a parent moves), so the
+  // Changes whenever this object's world placement changes (also when a parent moves), so the
   // physics and render mirrors can tell what code moved since they last looked.
-  uint64_t placementStamp() const { return placementStamp_; }
+  uint64_t placementStamp() const;
   // Placement watch, for the engine modules that mirror objects (physics colliders): while an
   // object is watched, a change of its world placement or of its layer puts it once on the world's
   // list of moved objects (World::takeMovedObjects), so the mirror looks at what moved and not at
   // everything. Counted: one unwatch for each watch.
-  void watchPlacement() { ++placementWatchers_; }
-  void unwatchPlacement() { placementWatchers_ -= placementWatchers_ > 0 ? 1 : 0; }
+  void watchPlacement();
+  void unwatchPlacement();
 
   // ========================================================================== components
   template <class T>
@@ -133,6 +133,7 @@ class Object {
   friend class SceneBuilder;
   friend class Component;
   void markPlacementChanged();
+  void countWatches(int delta);  // on this object and up the chain
   void noteMoved();  // on the world's list of moved objects, when watched
   void refreshActiveInHierarchy();
   bool activeIfParentIs() const { return activeSelf_ && !streamedOut_ && !destroyed_; }
@@ -158,8 +159,12 @@ class Object {
   Vec3 localScale_ = Vec3::one();
   uint64_t placementStamp_ = 0;
   uint16_t placementWatchers_ = 0;
+  uint32_t watchedBelow_ = 0;       // watches on this object and all below it
   bool listedAsMoved_ = false;      // on the world's list of moved objects
-  // World placement, cached until this object or a parent changes.
+  // World placement, cached until this object or a parent changes. A placement change stops
+  // going down at a child whose cache is already stale: all below it are stale too (a cache is
+  // filled from its parent's), and their stamps changed since anyone last read them (reading a
+  // stamp fills the cache), so a moving car does not walk its whole hierarchy every step.
   mutable bool worldCacheValid_ = false;
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;

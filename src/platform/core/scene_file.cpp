@@ -255,7 +255,7 @@ void SceneBuilder::readObjectKeys(Object& o, const Json& node, bool isTemplateCo
         fail(where + ": transform." + key, e.what());
       }
     }
-    o.worldCacheValid_ = false;
+    o.markPlacementChanged();
   }
 }
 

@@ -33,6 +33,46 @@ TEST_F(Objects, ReparentKeepsWorldPlacement) {
   EXPECT_FALSE(approximately(child->position(), {1, 3, 3}, 1e-2f));
 }
 
+// A move goes down to everything below, also under children nobody has looked at since the
+// last move (whose cached placement is stale already): their placement and stamp follow, and a
+// watched object that far down is still listed as moved, also after re-parenting.
+TEST_F(Objects, MovesReachEverythingBelowStaleChildren) {
+  Object* top = world.createObject("Top");
+  Object* middle = world.createObject("Middle", top);
+  Object* leaf = world.createObject("Leaf", world.createObject("Lower", middle));
+  leaf->setLocalPosition({0, 0, 1});
+  const uint64_t seen = leaf->placementStamp();
+  top->setPosition({5, 0, 0});  // nothing below is looked at between the two moves
+  top->setPosition({7, 0, 0});
+  EXPECT_NE(leaf->placementStamp(), seen);
+  EXPECT_TRUE(approximately(leaf->position(), {7, 0, 1}, 1e-5f));
+
+  // Moves nobody watches (as the physics writing bodies back) leave everything below stale.
+  const auto moveUnwatched = [&](Object* o, const Vec3& to) {
+    world.setMovesWatched(false);
+    o->setPosition(to);
+    world.setMovesWatched(true);
+  };
+  leaf->watchPlacement();
+  moveUnwatched(top, {8, 0, 0});
+  EXPECT_TRUE(world.takeMovedObjects().empty());
+  top->setPosition({9, 0, 0});
+  EXPECT_EQ(world.takeMovedObjects(), std::vector<Object*>{leaf});
+
+  Object* other = world.createObject("Other");
+  middle->setParent(world.createObject("Elsewhere", other));
+  world.takeMovedObjects();
+  top->setPosition({1, 0, 0});
+  EXPECT_TRUE(world.takeMovedObjects().empty());
+  moveUnwatched(other, {2, 0, 0});
+  other->setPosition({3, 0, 0});
+  EXPECT_EQ(world.takeMovedObjects(), std::vector<Object*>{leaf});
+
+  leaf->unwatchPlacement();
+  other->setPosition({4, 0, 0});
+  EXPECT_TRUE(world.takeMovedObjects().empty());
+}
+
 // Look-ups by component type follow every change: an added component, one switched off, one
 // on a deactivated object, a destroyed one (gone after the end of the frame).
 TEST_F(Objects, FindAllByTypeFollowsAddsSwitchesAndRemovals) {
