@@ -32,6 +32,7 @@ constexpr float kEndTurnChance = 0.7f; // of taking an exit within kNearEnd of i
 constexpr float kNearEnd = 15;         // m
 constexpr float kTurnRate = 150;       // degrees per second the car turns to its way
 constexpr float kShiftFade = 0.5f;     // s in which a shift off the lane falls to a third
+constexpr float kShiftGone = 0.001f;   // m of shift left that is dropped
 constexpr float kEndReach = 4;         // m from a lane's end to the lanes it leads onto
 
 float flatDistance(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, 0, a.z - b.z}.length(); }
@@ -138,7 +139,8 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   body->setName("TrafficCar" + std::to_string(++spawnedCount_));
   body->setTag("Untagged");
   if (const int layer = world().project().layerIndex("Traffic"); layer >= 0) body->setLayer(layer);
-  if (auto* rb = body->getComponent<RigidBody>()) rb->isKinematic = true;
+  car.rigidBody = body->getComponent<RigidBody>();
+  if (car.rigidBody) car.rigidBody->isKinematic = true;
   // The copy is scenery the spawner moves: only its body, shapes and looks stay switched on, not
   // what a player's vehicle carries (controls, readouts, camera settings, sound loops).
   for (const auto& c : body->components())
@@ -243,7 +245,8 @@ void TrafficSpawner::drive(Car& car, const Limit& limit, float dt) {
   const float step = std::min(car.speed * dt, limit.room);  // never into the gap
   car.distance += step;
   takeExits(car, car.distance - step);
-  car.shift *= std::pow(1.0f / 3, dt / kShiftFade);
+  if (car.shift.lengthSquared() > kShiftGone * kShiftGone) car.shift *= std::pow(1.0f / 3, dt / kShiftFade);
+  else car.shift = {};
   const TrafficLane& lane = lanes_[car.lane];
   const Vec3 way = Vec3{lane.pointAt(car.distance + kSteerAhead) - lane.pointAt(car.distance)}.normalized();
   if (way.lengthSquared() > 0) car.facing = turnToward(car.facing, Vec3{way.x, 0, way.z}.normalized(), kTurnRate * dt);
@@ -329,7 +332,7 @@ void TrafficSpawner::place(const Car& car) {
   const TrafficLane& lane = lanes_[car.lane];
   const Vec3 at = lane.pointAt(car.distance) + car.shift + Vec3{0, rideHeight, 0};
   const Quat turn = Quat::fromEuler({0, std::atan2(car.facing.x, car.facing.z) * kRadToDeg, 0});
-  if (auto* rb = car.body->getComponent<RigidBody>()) {
+  if (RigidBody* rb = car.rigidBody.get()) {
     rb->movePosition(at);
     rb->moveRotation(turn);
     return;

@@ -35,6 +35,8 @@
 
 namespace ravo {
 
+class RigidBody;
+
 class TrafficSpawner : public Component {
  public:
   int numberOfVehicles = 10;          // cars to keep near the player, >= 0
@@ -62,6 +64,7 @@ class TrafficSpawner : public Component {
  private:
   struct Car {
     Ref<Object> body;
+    Ref<RigidBody> rigidBody;  // on the body, moved kinematically; none: the object is placed
     size_t lane = 0;
     float distance = 0;     // m along the lane
     float speed = 0;        // m/s
