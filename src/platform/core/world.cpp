@@ -205,15 +205,15 @@ void World::destroy(Object* object, double delaySeconds) {
     return;
   }
   object->destroyed_ = true;
-  for (const auto& c : object->components_) c->destroyed_ = true;
+  if (object->inWorld_) doomedObjects_.push_back(object);
+  for (const auto& c : object->components_) destroy(c.get());
   for (Object* child : object->children_) destroy(child);
-  anyDestroyed_ = true;
 }
 
 void World::destroy(Component* component) {
   if (!component || component->destroyed_) return;
   component->destroyed_ = true;
-  anyDestroyed_ = true;
+  if (component->order_ != 0) doomedComponents_.push_back(component);
 }
 
 void World::markSurvivesSceneChange(Object* object) {
@@ -293,6 +293,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
   std::vector<Object*> batch;
   for (auto& o : staged) {
     o->inWorld_ = true;
+    if (o->destroyed_) doomedObjects_.push_back(o.get());
     batch.push_back(o.get());
     objects_.push_back(o.get());
     if (o->tag_ != "Untagged") byTag_[o->tag_].push_back(o.get());
@@ -325,6 +326,7 @@ void World::componentAdded(Component& c) {
 void World::takeIn(Component& c) {
   c.order_ = ++lastComponentOrder_;
   components_.push_back(&c);
+  if (c.destroyed_) doomedComponents_.push_back(&c);  // destroyed while still staged
 }
 
 // New components come last in the order, so putting one in is mostly a push; an object switched
@@ -420,35 +422,40 @@ void World::removeDestroyed() {
     if (d.object && d.at <= now) destroy(d.object.get());
   std::erase_if(delayedDestroys_, [now](const DelayedDestroy& d) { return !d.object || d.at <= now; });
 
-  // Handlers of the removed may destroy more; go round until nothing is left to remove.
-  while (anyDestroyed_) {
-    anyDestroyed_ = false;
-    std::vector<Component*> gone;
-    for (Component* c : components_)
-      if (c->destroyed_) gone.push_back(c);
-    for (Component* c : gone) {
+  // Handlers of the removed may destroy more; they are called too before anything is taken out.
+  std::vector<Component*> gone;
+  while (!doomedComponents_.empty()) {
+    std::vector<Component*> round = std::exchange(doomedComponents_, {});
+    std::sort(round.begin(), round.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (Component* c : round) {
       sleep(*c);
       stopSequences(*c);
       cancelScheduled(*c, {});
       c->onDestroyed();
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, [](Component* c) { return c->destroyed_; });
-    std::erase_if(active_, [](const Component* c) { return c->destroyed_; });
-    for (auto& list : passLists_) std::erase_if(list, [](const Component* c) { return c->destroyed_; });
-    std::erase_if(toStart_, [](Component* c) { return c->destroyed_; });
-    for (Object* o : objects_)
-      if (!o->destroyed_)
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-
-    for (Object* o : objects_)
-      if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
-    std::erase_if(survivors_, [](Object* o) { return o->destroyed_; });
-    std::erase_if(moved_, [](Object* o) { return o->destroyed_; });
-    for (auto& [tag, list] : byTag_) std::erase_if(list, [](Object* o) { return o->destroyed_; });
-    std::erase_if(objects_, [](Object* o) { return o->destroyed_; });
-    std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    gone.insert(gone.end(), round.begin(), round.end());
   }
+  const std::vector<Object*> goneObjects = std::exchange(doomedObjects_, {});
+  if (gone.empty() && goneObjects.empty()) return;
+
+  const auto isGone = [](const auto* item) { return item->destroyed_; };
+  std::erase_if(components_, isGone);
+  for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, isGone);
+  std::erase_if(active_, isGone);
+  for (auto& list : passLists_) std::erase_if(list, isGone);
+  std::erase_if(toStart_, isGone);
+  for (Component* c : gone)
+    if (Object& o = c->object(); !o.destroyed_)
+      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& own) { return own.get() == c; });
+
+  for (Object* o : goneObjects) {
+    if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+    if (auto tagged = byTag_.find(o->tag_); tagged != byTag_.end()) std::erase(tagged->second, o);
+  }
+  std::erase_if(survivors_, isGone);
+  std::erase_if(moved_, isGone);
+  std::erase_if(objects_, isGone);
+  std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
 }
 
 std::vector<Object*> World::takeMovedObjects() {

@@ -287,7 +287,9 @@ class World {
   // are not indexed.
   std::map<std::string, std::vector<Object*>, std::less<>> byTag_;
   std::vector<DelayedDestroy> delayedDestroys_;
-  bool anyDestroyed_ = false;
+  // Destroyed since the last removal, among those the world has taken in.
+  std::vector<Component*> doomedComponents_;
+  std::vector<Object*> doomedObjects_;
   uint32_t lastObjectId_ = 0;
 
   std::vector<SequenceSlot> sequences_;

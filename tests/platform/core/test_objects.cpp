@@ -138,6 +138,38 @@ TEST_F(Objects, DestroyWaitsForTheEndOfTheFrameAndClearsRefs) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Takes another object with it when it is removed.
+class TakesAlong : public Component {
+ public:
+  Ref<Object> other;
+  static void describe(TypeBuilder<TakesAlong>& t) { t.field("other", &TakesAlong::other); }
+
+ protected:
+  void onDestroyed() override { world().destroy(other.get()); }
+};
+
+// What a removed component's handlers destroy is removed in the same frame, with its own
+// disabled and destroyed handlers called, in creation order; the rest of the world stays.
+TEST_F(Objects, WhatRemovalHandlersDestroyGoesWithTheirHandlersCalled) {
+  if (!typeRegistry().find("TakesAlong")) typeRegistry().component<TakesAlong>("TakesAlong");
+  Object* keeper = world.createObject("Keeper");
+  keeper->addComponent<test::Recorder>()->label = "keeper";
+  Object* second = world.createObject("Second");
+  second->addComponent<test::Recorder>()->label = "second";
+  Object* first = world.createObject("First", keeper);
+  first->addComponent<TakesAlong>()->other = second;
+  first->addComponent<test::Recorder>()->label = "first";
+  world.runFrame(1.0f / 60);
+  test::recorded().clear();
+  world.destroy(first);
+  world.runFrame(1.0f / 60);
+  const std::vector<std::string> removals(test::recorded().end() - 4, test::recorded().end());
+  EXPECT_EQ(removals, (std::vector<std::string>{"first:disabled", "first:destroyed", "second:disabled", "second:destroyed"}));
+  EXPECT_EQ(world.objectCount(), 1u);
+  EXPECT_TRUE(keeper->children().empty());
+  EXPECT_EQ(keeper->components().size(), 1u);
+}
+
 TEST_F(Objects, DelayedDestroyCountsGameTime) {
   Ref<Object> ref = world.createObject("Later");
   world.destroy(ref.get(), 0.5);
