@@ -284,9 +284,9 @@ void PhysicsModule::writeBack() {
 // ============================================================================ reports
 
 void PhysicsModule::deliverReports() {
-  // A copy: handlers may switch colliders off, which changes what the world holds.
-  const std::vector<ContactEvent> events(physics_.contactEvents().begin(), physics_.contactEvents().end());
-  for (const ContactEvent& e : events) {
+  // Read in place: only a step changes the list (colliders switched off by handlers have their
+  // leaving reported after the next step).
+  for (const ContactEvent& e : physics_.contactEvents()) {
     Collider* a = colliderOf(e.userValueA, e.a);
     Collider* b = colliderOf(e.userValueB, e.b);
     const Pair pair{static_cast<uint32_t>(std::min(e.userValueA, e.userValueB)),
