@@ -10,6 +10,7 @@
 #include "platform/packages/picture_loader.h"
 #include "platform/packages/picture_picker.h"
 #include "platform/render/render.h"
+#include "platform/ui/line_breaks.h"
 #include "platform/ui/ui_system.h"
 
 namespace ravo {
@@ -50,11 +51,14 @@ void picture(ImDrawList& list, const DrawItem& item, ImTextureID texture, ImU32 
 void text(ImDrawList& list, const ScreenRect& r, const std::string& s, float size, TextAlignment align, ImU32 c) {
   if (s.empty() || size <= 0) return;
   ImFont* font = ImGui::GetFont();
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, r.width, s.c_str());
+  const std::string laidOut = breakLines(s, r.width, [&](std::string_view piece) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0, piece.data(), piece.data() + piece.size()).x;
+  });
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, laidOut.c_str());
   const int column = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
   const float x = r.x + (r.width - extent.x) * 0.5f * static_cast<float>(column);
   const float y = r.y + (r.height - extent.y) * 0.5f * static_cast<float>(row);
-  list.AddText(font, size, {x, y}, c, s.c_str(), nullptr, r.width);
+  list.AddText(font, size, {x, y}, c, laidOut.c_str());
 }
 
 }  // namespace
