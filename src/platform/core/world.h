@@ -276,10 +276,10 @@ class World {
   std::array<std::vector<Component*>, kPassCount> passLists_;
   size_t staleActive_ = 0;      // entries that went inactive or left a pass since the last compaction
   std::vector<Component*>* passList_ = nullptr;  // the list a pass is walking
-  friend class Object;
+  size_t passIndex_ = 0;        // forEachLive's place in it, kept right across insertions
+  friend class Object;          // objects list themselves as moved
   std::vector<Object*> moved_;  // see takeMovedObjects
   bool movesWatched_ = true;
-  size_t passIndex_ = 0;        // forEachLive's place in it, kept right across insertions
   uint64_t lastComponentOrder_ = 0;
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
