@@ -39,21 +39,9 @@ class Dice {
   uint64_t state_;
 };
 
-WorldPiece box(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading = 0) {
-  WorldPiece p;
-  p.name = std::move(name);
-  p.position = centre;
-  p.heading = heading;
-  p.mesh.shape = MeshShape::Box;
-  p.mesh.size = size;
-  p.material = std::move(material);
-  p.solid = solid;
-  return p;
-}
-
 // A flat driving surface whose top is just above the ground.
 WorldPiece surface(std::string name, Vec3 centre, float width, float length, float heading = 0) {
-  return box(std::move(name), {centre.x, kSurfaceTop - kSurfaceDepth / 2, centre.z},
+  return boxPiece(std::move(name), {centre.x, kSurfaceTop - kSurfaceDepth / 2, centre.z},
              {width, kSurfaceDepth, length}, "Asphalt", true, heading);
 }
 
@@ -67,7 +55,7 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
   pole.mesh.segments = 8;
   pole.material = "LampPost";
   out.push_back(pole);
-  out.push_back(box("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
+  out.push_back(boxPiece("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
 }
 
 // The parked cars: the small vehicles of the fleet, as static bodies (body, cabin and wheels).
@@ -91,8 +79,8 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
   const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
   const Quat turn = Quat::fromEuler({0, heading, 0});
   const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
-  out.push_back(box("ParkedCar", middle, m.bodySize, m.body, true, heading));
-  out.push_back(box("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
+  out.push_back(boxPiece("ParkedCar", middle, m.bodySize, m.body, true, heading));
+  out.push_back(boxPiece("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
   // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
   // between them it is hidden under the body. Two pieces for the four wheels.
   for (float end : {-1.0f, 1.0f}) {
@@ -113,7 +101,7 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
 // `share` of the bays taken.
 void addCarPark(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float share) {
   const float floorTop = kPavementHeight + 0.02f;
-  out.push_back(box("CarPark", {centre.x, floorTop - 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Asphalt", false));
+  out.push_back(boxPiece("CarPark", {centre.x, floorTop - 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Asphalt", false));
   const int bays = std::max(static_cast<int>(lotSize / kBayWidth), 1);
   const float pitch = lotSize / static_cast<float>(bays);
   for (float row : {-1.0f, 1.0f})
@@ -135,9 +123,9 @@ void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& c
   const float length = 2 * (half + grid.streetWidth / 2);
   const float stripWidth = 2 * kVergeGap + 0.2f;
   for (const Vec3& at : {Vec3{-verge, 0, 0}, Vec3{verge, 0, 0}})
-    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {stripWidth, 0.01f, length}, "Ballast", false));
+    out.push_back(boxPiece("Verge", city.center + at + Vec3{0, 0.005f, 0}, {stripWidth, 0.01f, length}, "Ballast", false));
   for (const Vec3& at : {Vec3{0, 0, -verge}, Vec3{0, 0, verge}})
-    out.push_back(box("Verge", city.center + at + Vec3{0, 0.005f, 0}, {length, 0.01f, stripWidth}, "Ballast", false));
+    out.push_back(boxPiece("Verge", city.center + at + Vec3{0, 0.005f, 0}, {length, 0.01f, stripWidth}, "Ballast", false));
   for (int i = 0; i < city.blocks; ++i) {
     const float blockMiddle = (static_cast<float>(i) + 0.5f) * grid.pitch() - half;
     for (float along : {blockMiddle - grid.blockSize / 4, blockMiddle + grid.blockSize / 4}) {
@@ -154,7 +142,7 @@ void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& c
 void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale, const StreetGrid& grid) {
   const float kind = dice.unit();
   if (kind < kParkChance) {
-    out.push_back(box("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    out.push_back(boxPiece("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
     return;
   }
   if (kind < kParkChance + kCarParkChance) {
@@ -165,17 +153,17 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float d = dice.range(0.6f, 0.95f) * lotSize;
   const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
   const char* colour = kBuildingColours[dice.index(static_cast<int>(std::size(kBuildingColours)))];
-  out.push_back(box("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
+  out.push_back(boxPiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
 }
 
 WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,
-                 bool solid) {
-  WorldPiece p = box(std::move(name), centre, {}, std::move(material), solid);
-  p.mesh.shape = shape;
-  p.mesh.radius = radius;
-  p.mesh.height = height;
-  p.mesh.segments = 20;
-  return p;
+                      bool solid) {
+  MeshDesc mesh;
+  mesh.shape = shape;
+  mesh.radius = radius;
+  mesh.height = height;
+  mesh.segments = 20;
+  return makePiece(std::move(name), centre, std::move(mesh), std::move(material), solid);
 }
 
 // The city's landmark on a lot: a tower, a monument or a domed hall, chosen by the city's seed.
@@ -190,12 +178,12 @@ void addLandmark(std::vector<WorldPiece>& out, Vec3 lot, int kind) {
       break;
     }
     case 1:  // an obelisk on a plinth
-      out.push_back(box("Landmark", lot + Vec3{0, ground + 0.75f, 0}, {11, 1.5f, 11}, "Landmark", true));
-      out.push_back(box("LandmarkObelisk", lot + Vec3{0, ground + 1.5f + 15, 0}, {2.6f, 30, 2.6f}, "Landmark", true));
-      out.push_back(box("LandmarkTop", lot + Vec3{0, ground + 31.5f, 0}, {1.4f, 3, 1.4f}, "LandmarkAccent", false));
+      out.push_back(boxPiece("Landmark", lot + Vec3{0, ground + 0.75f, 0}, {11, 1.5f, 11}, "Landmark", true));
+      out.push_back(boxPiece("LandmarkObelisk", lot + Vec3{0, ground + 1.5f + 15, 0}, {2.6f, 30, 2.6f}, "Landmark", true));
+      out.push_back(boxPiece("LandmarkTop", lot + Vec3{0, ground + 31.5f, 0}, {1.4f, 3, 1.4f}, "LandmarkAccent", false));
       break;
     default:  // a domed hall with a minaret
-      out.push_back(box("Landmark", lot + Vec3{0, ground + 5, 0}, {13, 10, 13}, "Landmark", true));
+      out.push_back(boxPiece("Landmark", lot + Vec3{0, ground + 5, 0}, {13, 10, 13}, "Landmark", true));
       out.push_back(roundPiece("LandmarkTop", MeshShape::Sphere, lot + Vec3{0, ground + 10, 0}, 6.2f, 0, "LandmarkAccent", false));
       out.push_back(roundPiece("LandmarkSpire", MeshShape::Cylinder, lot + Vec3{5.5f, ground + 16, 5.5f}, 1, 32, "Landmark", true));
       break;
@@ -207,7 +195,7 @@ void addLandmark(std::vector<WorldPiece>& out, Vec3 lot, int kind) {
 void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale,
               int landmark) {
   const float s = grid.blockSize;
-  out.push_back(box("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
+  out.push_back(boxPiece("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
   const float lot = (s - 4) / 2;  // 2 m of pavement round the lots
   for (int i = 0; i < 4; ++i) {
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
@@ -231,20 +219,37 @@ void addBothWays(std::vector<std::vector<Vec3>>& lanes, std::vector<Vec3> line, 
   lanes.push_back(lifted(rightOf(line, offset), kSurfaceTop));
 }
 
-// A painted line along `line`, `offset` metres right of it.
-WorldPiece marking(const std::vector<Vec3>& line, float offset) {
+}  // namespace
+
+WorldPiece makePiece(std::string name, Vec3 position, MeshDesc mesh, std::string material, bool solid, float heading,
+                     std::string layer) {
   WorldPiece p;
-  p.name = "Marking";
-  p.mesh.shape = MeshShape::RoadStrip;
-  p.mesh.size = {kMarkingWidth, 1, 1};
-  const std::vector<Vec3> path = rightOf(line, offset);
-  p.position = (path.front() + path.back()) * 0.5f + Vec3{0, kSurfaceTop + kMarkingLift, 0};
-  for (const Vec3& q : path) p.mesh.path.push_back(q - Vec3{p.position.x, 0, p.position.z});
-  p.material = "Marking";
+  p.name = std::move(name);
+  p.position = position;
+  p.heading = heading;
+  p.mesh = std::move(mesh);
+  p.material = std::move(material);
+  p.solid = solid;
+  p.layer = std::move(layer);
   return p;
 }
 
-}  // namespace
+WorldPiece stripPiece(std::string name, const std::vector<Vec3>& path, float width, float lift, std::string material) {
+  MeshDesc mesh;
+  mesh.shape = MeshShape::RoadStrip;
+  mesh.size = {width, 1, 1};
+  const Vec3 position = (path.front() + path.back()) * 0.5f + Vec3{0, lift, 0};
+  for (const Vec3& q : path) mesh.path.push_back({q.x - position.x, 0, q.z - position.z});
+  return makePiece(std::move(name), position, std::move(mesh), std::move(material), false);
+}
+
+WorldPiece boxPiece(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading,
+                    std::string layer) {
+  MeshDesc mesh;
+  mesh.shape = MeshShape::Box;
+  mesh.size = size;
+  return makePiece(std::move(name), centre, std::move(mesh), std::move(material), solid, heading, std::move(layer));
+}
 
 void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
   t.field("blockSize", &StreetGrid::blockSize, "m");
@@ -328,7 +333,8 @@ std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, con
   const float edge = width / 2 - 0.4f;
   std::vector<float> lines = {-edge, 0, edge};
   if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
-  for (float offset : lines) out.push_back(marking(painted, offset));
+  for (float offset : lines)
+    out.push_back(stripPiece("Marking", rightOf(painted, offset), kMarkingWidth, kSurfaceTop + kMarkingLift, "Marking"));
   return out;
 }
 

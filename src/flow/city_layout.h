@@ -62,6 +62,13 @@ struct WorldPiece {
   std::string layer;       // layer name, "" = the default layer
 };
 
+WorldPiece makePiece(std::string name, Vec3 position, MeshDesc mesh, std::string material, bool solid, float heading = 0,
+                     std::string layer = {});
+WorldPiece boxPiece(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading = 0,
+                    std::string layer = {});  // a box of `size` (m)
+// A flat ribbon `width` m wide along `path`, `lift` m above the middle of its ends.
+WorldPiece stripPiece(std::string name, const std::vector<Vec3>& path, float width, float lift, std::string material);
+
 std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid);
 std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, const RoadLink& link, const StreetGrid& grid);
 // The road's centre line, from one city's exit to the other's.

@@ -31,17 +31,6 @@ std::vector<Vec3> cutCorners(const std::vector<Vec3>& line) {
   return out;
 }
 
-WorldPiece strip(const char* name, const std::vector<Vec3>& path, float width, float top, const char* material) {
-  WorldPiece p;
-  p.name = name;
-  p.position = (path.front() + path.back()) * 0.5f + Vec3{0, top, 0};
-  p.mesh.shape = MeshShape::RoadStrip;
-  p.mesh.size = {width, 1, 1};
-  for (const Vec3& q : path) p.mesh.path.push_back({q.x - p.position.x, 0, q.z - p.position.z});
-  p.material = material;
-  return p;
-}
-
 }  // namespace
 
 void RailwayPlan::describe(TypeBuilder<RailwayPlan>& t) {
@@ -65,8 +54,8 @@ std::vector<WorldPiece> layOutRailway(const RailwayPlan& plan) {
     const size_t end = std::min(first + kStretchPoints, line.size());
     std::vector<Vec3> stretch(line.begin() + static_cast<std::ptrdiff_t>(first), line.begin() + static_cast<std::ptrdiff_t>(end));
     for (Vec3& p : stretch) p.y = 0;
-    out.push_back(strip("Ballast", stretch, kBallastWidth, kBallastTop, "Ballast"));
-    for (float side : {-0.5f, 0.5f}) out.push_back(strip("Rail", rightOf(stretch, side * plan.gauge), kRailWidth, kRailTop, "Rail"));
+    out.push_back(stripPiece("Ballast", stretch, kBallastWidth, kBallastTop, "Ballast"));
+    for (float side : {-0.5f, 0.5f}) out.push_back(stripPiece("Rail", rightOf(stretch, side * plan.gauge), kRailWidth, kRailTop, "Rail"));
   }
   return out;
 }
@@ -124,16 +113,11 @@ std::vector<WorldPiece> layOutStations(const RailwayPlan& plan, const std::vecto
       const Vec3 onLine = nearestOnLine(line, q).position;
       clearance = std::min(clearance, std::hypot(q.x - onLine.x, q.z - onLine.z));
     }
-    WorldPiece p;
-    p.name = "Station" + city.name;
-    p.position = Vec3{spot.position.x, kPlatformHeight / 2, spot.position.z} +
-                 side * (2 * kPlatformGap - clearance + kPlatformWidth / 2);
-    p.heading = std::atan2(spot.direction.x, spot.direction.z) * kRadToDeg;
-    p.mesh.shape = MeshShape::Box;
-    p.mesh.size = {kPlatformWidth, kPlatformHeight, kPlatformLength};
-    p.material = "Concrete";
-    p.solid = true;
-    out.push_back(p);
+    out.push_back(boxPiece("Station" + city.name,
+                           Vec3{spot.position.x, kPlatformHeight / 2, spot.position.z} +
+                               side * (2 * kPlatformGap - clearance + kPlatformWidth / 2),
+                           {kPlatformWidth, kPlatformHeight, kPlatformLength}, "Concrete", true,
+                           std::atan2(spot.direction.x, spot.direction.z) * kRadToDeg));
   }
   return out;
 }

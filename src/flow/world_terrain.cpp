@@ -54,26 +54,6 @@ float valueNoise(float x, float z, uint32_t seed) {
   return (a + (b - a) * tx) * (1 - tz) + (c + (d - c) * tx) * tz;
 }
 
-WorldPiece piece(std::string name, Vec3 position, MeshDesc mesh, std::string material, bool solid,
-                 float heading = 0, std::string layer = {}) {
-  WorldPiece p;
-  p.name = std::move(name);
-  p.position = position;
-  p.heading = heading;
-  p.mesh = std::move(mesh);
-  p.material = std::move(material);
-  p.solid = solid;
-  p.layer = std::move(layer);
-  return p;
-}
-
-MeshDesc boxMesh(Vec3 size) {
-  MeshDesc m;
-  m.shape = MeshShape::Box;
-  m.size = size;
-  return m;
-}
-
 // One stretch of bridge from a to b (on the road's centre line, at road height).
 void addBridge(std::vector<WorldPiece>& out, const Vec3& a, const Vec3& b, float roadWidth, const TerrainShape& shape) {
   const Vec3 d = b - a;
@@ -82,11 +62,11 @@ void addBridge(std::vector<WorldPiece>& out, const Vec3& a, const Vec3& b, float
   const Vec3 along = d.normalized();
   const Vec3 right{along.z, 0, -along.x};
   const Vec3 middle = (a + b) * 0.5f;
-  out.push_back(piece("BridgeDeck", middle + Vec3{0, -0.5f, 0}, boxMesh({roadWidth + 1, 0.8f, length}), "Concrete",
-                      false, heading));
+  out.push_back(boxPiece("BridgeDeck", middle + Vec3{0, -0.5f, 0}, {roadWidth + 1, 0.8f, length}, "Concrete", false,
+                         heading));
   for (float side : {-1.0f, 1.0f})
-    out.push_back(piece("BridgeRailing", middle + right * (side * (roadWidth / 2 + 0.25f)) + Vec3{0, kRailingHeight / 2, 0},
-                        boxMesh({0.3f, kRailingHeight, length}), "Concrete", true, heading));
+    out.push_back(boxPiece("BridgeRailing", middle + right * (side * (roadWidth / 2 + 0.25f)) + Vec3{0, kRailingHeight / 2, 0},
+                           {0.3f, kRailingHeight, length}, "Concrete", true, heading));
   const int piers = static_cast<int>(length / kPierSpacing);
   for (int i = 1; i <= piers; ++i) {
     const Vec3 at = a + along * (length * static_cast<float>(i) / static_cast<float>(piers + 1));
@@ -96,7 +76,7 @@ void addBridge(std::vector<WorldPiece>& out, const Vec3& a, const Vec3& b, float
     pier.radius = 0.8f;
     pier.height = -bed;
     pier.segments = 10;
-    out.push_back(piece("BridgePier", {at.x, bed / 2 - 0.9f, at.z}, pier, "Concrete", false));
+    out.push_back(makePiece("BridgePier", {at.x, bed / 2 - 0.9f, at.z}, pier, "Concrete", false));
   }
 }
 
@@ -226,7 +206,7 @@ std::vector<WorldPiece> layOutTerrain(const TerrainShape& shape) {
         for (int ix = 0; ix <= cells; ++ix)
           mesh.heights.push_back(shape.height(centre.x - pieceSize / 2 + static_cast<float>(ix) * plan.cellSize,
                                               centre.z - pieceSize / 2 + static_cast<float>(iz) * plan.cellSize));
-      out.push_back(piece("Terrain", centre, std::move(mesh), "Grass", true, 0, "Terrain"));
+      out.push_back(makePiece("Terrain", centre, std::move(mesh), "Grass", true, 0, "Terrain"));
     }
   // Flat ground from the terrain's edge to the horizon, solid, a little lower than the edge; the
   // sea takes the side beyond the coast.
@@ -234,9 +214,9 @@ std::vector<WorldPiece> layOutTerrain(const TerrainShape& shape) {
   const float south = shape.water().hasSea(plan) ? shape.water().coast : -half - reach;
   const float westEastLength = half + reach - south;
   for (float side : {-1.0f, 1.0f})
-    out.push_back(piece("FarGround", {side * (half + reach / 2), kFarGroundTop - 0.5f, (south + half + reach) / 2},
-                        boxMesh({reach, 1, westEastLength}), "Grass", true, 0, "Terrain"));
-  out.push_back(piece("FarGround", {0, kFarGroundTop - 0.5f, half + reach / 2}, boxMesh({plan.size, 1, reach}), "Grass",
+    out.push_back(boxPiece("FarGround", {side * (half + reach / 2), kFarGroundTop - 0.5f, (south + half + reach) / 2},
+                           {reach, 1, westEastLength}, "Grass", true, 0, "Terrain"));
+  out.push_back(boxPiece("FarGround", {0, kFarGroundTop - 0.5f, half + reach / 2}, {plan.size, 1, reach}, "Grass",
                       true, 0, "Terrain"));
   return out;
 }
@@ -253,7 +233,7 @@ std::vector<WorldPiece> layOutWater(const TerrainShape& shape) {
     strip.size = {w.riverWidth + 2 * reach, 1, 1};
     const Vec3 middle = (w.river.front() + w.river.back()) * 0.5f;
     for (const Vec3& p : w.river) strip.path.push_back({p.x - middle.x, 0, p.z - middle.z});
-    out.push_back(piece("River", {middle.x, level, middle.z}, strip, "Water", false, 0, "Water"));
+    out.push_back(makePiece("River", {middle.x, level, middle.z}, strip, "Water", false, 0, "Water"));
   }
   for (const LakePlan& lake : w.lakes) {
     MeshDesc disc;
@@ -261,7 +241,7 @@ std::vector<WorldPiece> layOutWater(const TerrainShape& shape) {
     disc.radius = lake.radius + reach;
     disc.height = 0.02f;
     disc.segments = 48;
-    out.push_back(piece("Lake", {lake.center.x, level, lake.center.z}, disc, "Water", false, 0, "Water"));
+    out.push_back(makePiece("Lake", {lake.center.x, level, lake.center.z}, disc, "Water", false, 0, "Water"));
   }
   if (w.hasSea(shape.plan())) {
     const float edge = -shape.plan().size / 2 - kHorizonReach;
@@ -269,7 +249,7 @@ std::vector<WorldPiece> layOutWater(const TerrainShape& shape) {
     MeshDesc sea;
     sea.shape = MeshShape::Plane;
     sea.size = {shape.plan().size + 2 * kHorizonReach, 1, top - edge};
-    out.push_back(piece("Sea", {0, level, (top + edge) / 2}, sea, "Water", false, 0, "Water"));
+    out.push_back(makePiece("Sea", {0, level, (top + edge) / 2}, sea, "Water", false, 0, "Water"));
   }
   return out;
 }
@@ -286,14 +266,13 @@ std::vector<WorldPiece> layOutBridges(const std::vector<Vec3>& line, float roadW
       return std::min({shape.height(p.x, p.z), shape.height(p.x + halfAcross.x, p.z + halfAcross.z),
                        shape.height(p.x - halfAcross.x, p.z - halfAcross.z)}) < -kBridgeDrop;
     };
+    const auto at = [&](int k) { return a + (b - a) * (static_cast<float>(std::clamp(k, 0, steps)) / static_cast<float>(steps)); };
     int wetFrom = -1;
     for (int s = 0; s <= steps + 1; ++s) {
-      const Vec3 p = a + (b - a) * (static_cast<float>(std::min(s, steps)) / static_cast<float>(steps));
-      const bool wet = s <= steps && hollow(p);
+      const bool wet = s <= steps && hollow(at(s));
       if (wet && wetFrom < 0) wetFrom = s;
       if (wet || wetFrom < 0) continue;
       // The bridge reaches a sample beyond the water at both ends, onto the banks.
-      const auto at = [&](int k) { return a + (b - a) * (static_cast<float>(std::clamp(k, 0, steps)) / static_cast<float>(steps)); };
       addBridge(out, at(wetFrom - 1), at(s), roadWidth, shape);
       wetFrom = -1;
     }
