@@ -344,6 +344,11 @@ Sequence GameManager::DoTheDance() {
   AdManager1::requestInterstitial();
 }
 
+GameManager* GameManager::find(const World& world) {
+  Object* manager = world.findWithTag("Manager");
+  return manager ? manager->getComponent<GameManager>() : nullptr;
+}
+
 void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("Vehicle", &GameManager::Vehicle);
   t.field("PanelTopMenu", &GameManager::PanelTopMenu);

@@ -23,7 +23,7 @@
 // the jobs (passengers, loading and delivering a cargo). Each toggle button keeps its own flag,
 // false at scene start, so its first press switches its item on.
 //
-// Other components find it through the object tagged "Manager" and share state through its
+// Other components find it through the object tagged "Manager" (find) and share state through its
 // public flags.
 //
 // Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
@@ -133,6 +133,7 @@ class GameManager : public Component {
   // 1 s after a delivery: hides that job's finish marker, then asks for an interstitial.
   Sequence DoTheDance();
 
+  static GameManager* find(const World& world);  // on the active object tagged "Manager", if any
   static void describe(TypeBuilder<GameManager>& t);
 
  protected:

@@ -7,8 +7,7 @@
 namespace ravo {
 
 void JumlahPenumpang::onFirstFrame() {
-  Object* manager = world().findWithTag("Manager");
-  gameManagera = manager ? manager->getComponent<GameManager>() : nullptr;
+  gameManagera = GameManager::find(world());
   count = 0;
 }
 

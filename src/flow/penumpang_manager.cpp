@@ -6,8 +6,7 @@
 namespace ravo {
 
 void PenumpangManager::onFrame() {
-  Object* manager = world().findWithTag("Manager");
-  gameManager = manager ? manager->getComponent<GameManager>() : nullptr;
+  gameManager = GameManager::find(world());
   if (gameManager) suspended = gameManager->suspended;
 }
 

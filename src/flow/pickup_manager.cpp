@@ -6,8 +6,7 @@
 namespace ravo {
 
 void PickupManager::onFrame() {
-  Object* manager = world().findWithTag("Manager");
-  gameManager = manager ? manager->getComponent<GameManager>() : nullptr;
+  gameManager = GameManager::find(world());
   if (gameManager) Status = gameManager->Status;
 }
 
