@@ -43,41 +43,40 @@ std::vector<std::string> gameArgs(bool desktop, const fs::path& script) {
 
 double megabytes(long kb) { return static_cast<double>(kb) / 1024.0; }
 
-// Process start to the first menu frame.
-void menuFirstFrame(benchmark::State& state) {
+// Each iteration a fresh process running `script`: the time from the console line `from`
+// (process start when null) to the line `to`, and the peak resident memory of the processes.
+void timeGame(benchmark::State& state, const fs::path& script, const char* from, const char* to) {
   const bool desktop = state.range(0) == 1;
   if (desktop && !hasDisplay()) return state.SkipWithError("no display");
-  const fs::path script = scriptFile("menu", "frames 1\nlog \"bench: first menu frame\"\nquit\n");
   long peakKb = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    auto start = Clock::now();
     test::GameProcess game(gameArgs(desktop, script));
-    if (!game.waitForText("bench: first menu frame", kPatience)) return state.SkipWithError("no menu frame");
+    if (from) {
+      if (!game.waitForText(from, kPatience)) return state.SkipWithError("the game never printed the first line awaited");
+      start = Clock::now();
+    }
+    if (!game.waitForText(to, kPatience)) return state.SkipWithError("the game never printed the last line awaited");
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     game.wait();
     peakKb = std::max(peakKb, game.peakResidentKb());
   }
   state.counters["peak_MB"] = megabytes(peakKb);
 }
+
+// Process start to the first menu frame.
+void menuFirstFrame(benchmark::State& state) {
+  timeGame(state, scriptFile("menu", "frames 1\nlog \"bench: first menu frame\"\nquit\n"), nullptr,
+           "bench: first menu frame");
+}
 BENCHMARK(menuFirstFrame)->ArgName("desktop")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // From a menu frame to the first gameplay frame, through the console's `load GamePlay`.
 void gamePlayLoad(benchmark::State& state) {
-  const bool desktop = state.range(0) == 1;
-  if (desktop && !hasDisplay()) return state.SkipWithError("no display");
-  const fs::path script = scriptFile("load", "frames 1\nlog \"bench: loading\"\nframes 1\nload GamePlay\nframes 1\n"
-                                             "log \"bench: first gameplay frame\"\nquit\n");
-  long peakKb = 0;
-  for (auto _ : state) {
-    test::GameProcess game(gameArgs(desktop, script));
-    if (!game.waitForText("bench: loading", kPatience)) return state.SkipWithError("no menu frame");
-    const auto start = Clock::now();
-    if (!game.waitForText("bench: first gameplay frame", kPatience)) return state.SkipWithError("GamePlay did not load");
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    game.wait();
-    peakKb = std::max(peakKb, game.peakResidentKb());
-  }
-  state.counters["peak_MB"] = megabytes(peakKb);
+  timeGame(state,
+           scriptFile("load", "frames 1\nlog \"bench: loading\"\nframes 1\nload GamePlay\nframes 1\n"
+                              "log \"bench: first gameplay frame\"\nquit\n"),
+           "bench: loading", "bench: first gameplay frame");
 }
 BENCHMARK(gamePlayLoad)->ArgName("desktop")->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
