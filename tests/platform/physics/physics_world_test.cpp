@@ -349,12 +349,18 @@ TEST(Queries, SphereCastAndOverlapSphere) {
   EXPECT_EQ(scene.world.overlapSphere({0, 0, 2}, 0.3f, {.includeTriggers = true}).size(), 1u);
 }
 
-TEST(Queries, MeshAndHullColliders) {
-  Scene scene;
+// A static triangle mesh: a 20 m square of ground at y = 0, facing up.
+ColliderSettings groundSquare() {
   ColliderSettings mesh;
   mesh.shape = ColliderShape::TriangleMesh;
   mesh.points = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   mesh.indices = {0, 2, 1, 0, 3, 2};
+  return mesh;
+}
+
+TEST(Queries, MeshAndHullColliders) {
+  Scene scene;
+  ColliderSettings mesh = groundSquare();
   ColliderId ground = scene.world.createCollider(mesh);
   ASSERT_TRUE(ground.isValid());
   auto hit = scene.world.raycast({1, 5, 1}, {0, -1, 0}, 10);
@@ -382,10 +388,7 @@ TEST(Queries, MeshAndHullColliders) {
 // a mesh of other triangles gets its own shape, not the one kept from before.
 TEST(Queries, AMeshMadeAgainCollidesAsTheNewOneSays) {
   Scene scene;
-  ColliderSettings mesh;
-  mesh.shape = ColliderShape::TriangleMesh;
-  mesh.points = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
-  mesh.indices = {0, 2, 1, 0, 3, 2};
+  ColliderSettings mesh = groundSquare();
   ColliderSettings raised = mesh;
   for (Vec3& p : raised.points) p.y = 2;
   for (int round = 0; round < 3; ++round) {
