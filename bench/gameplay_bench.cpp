@@ -60,7 +60,7 @@ void gameplayFrame(benchmark::State& state) {
   double bullet = 0, plain = 0;
   int64_t steps = 0;
   for (auto _ : state) {
-    const double stepsBefore = w.world().clock().physicsTime;
+    const double physicsTimeBefore = w.world().clock().physicsTime;
     w.frame();
     const FrameProfile& p = w.world().lastFrameProfile();
     state.SetIterationTime(p.total());
@@ -73,7 +73,7 @@ void gameplayFrame(benchmark::State& state) {
     sum.endOfFrame += p.endOfFrame;
     // A frame at 60 Hz holds zero or one 50 Hz step (its physics phase runs either way); the
     // last step's figure is this frame's.
-    if (w.world().clock().physicsTime == stepsBefore) continue;
+    if (w.world().clock().physicsTime == physicsTimeBefore) continue;
     ++steps;
     bullet += static_cast<double>(w.physics().lastSolverMilliseconds()) / 1000;
     mirror.sync();
