@@ -17,11 +17,10 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kTouchId = 0;
 constexpr size_t kMenuSlack = 20;  // objects a menu may hold beyond the first menu's count
 
-
 // Calls an argument-less operation by its registered names; false when there is none.
 bool callOperation(Object* o, std::string_view type, std::string_view operation) {
   Component* c = o ? o->getComponent(type) : nullptr;
-  const OperationInfo* op = c ? c->type().operation(std::string(operation)) : nullptr;
+  const OperationInfo* op = c ? c->type().operation(operation) : nullptr;
   if (!op) return false;
   op->call(c);
   return true;
