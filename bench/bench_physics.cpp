@@ -9,7 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "plain_vehicle.h"
-#include "platform/packages/wheeled_vehicle.h"
+#include "platform/packages/vehicles/wheeled_vehicle.h"
 
 namespace ravo {
 namespace {

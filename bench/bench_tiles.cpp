@@ -20,7 +20,7 @@
 
 #include "headless_game.h"
 #include "platform/core/log.h"
-#include "platform/packages/world_tiles.h"
+#include "platform/packages/world/world_tiles.h"
 
 namespace ravo {
 namespace {

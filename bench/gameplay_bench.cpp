@@ -15,8 +15,8 @@
 
 #include "bullet_mirror.h"
 #include "headless_game.h"
-#include "platform/packages/traffic_spawner.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/traffic/traffic_spawner.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigid_body.h"
 

@@ -7,7 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
-#include "platform/packages/wheeled_vehicle.h"
+#include "platform/packages/vehicles/wheeled_vehicle.h"
 
 namespace ravo::bench {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "headless_game.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 
 namespace ravo {
 namespace {

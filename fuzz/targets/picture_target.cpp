@@ -4,7 +4,7 @@
 
 #include "fuzz_game.h"
 #include "fuzz_targets.h"
-#include "platform/packages/picture_loader.h"
+#include "platform/packages/pictures/picture_loader.h"
 
 namespace ravo::fuzz {
 

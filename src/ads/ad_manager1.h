@@ -21,9 +21,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
-#include "platform/packages/banner_ad.h"
-#include "platform/packages/interstitial_ad.h"
-#include "platform/packages/rewarded_video_ad.h"
+#include "platform/packages/ads/banner_ad.h"
+#include "platform/packages/ads/interstitial_ad.h"
+#include "platform/packages/ads/rewarded_video_ad.h"
 
 namespace ravo {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/packages/ad_network.h"
-#include "platform/packages/video_ad_network.h"
+#include "platform/packages/ads/ad_network.h"
+#include "platform/packages/ads/video_ad_network.h"
 
 namespace ravo {
 

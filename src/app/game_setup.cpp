@@ -11,7 +11,7 @@
 #include "platform/anim/register_anim_types.h"
 #include "platform/input/register_input_types.h"
 #include "platform/ui/register_ui_types.h"
-#include "platform/packages/reachability.h"
+#include "platform/packages/outside/reachability.h"
 #include "platform/packages/register_package_types.h"
 
 namespace ravo {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/input/input.h"
-#include "platform/packages/picture_loader.h"
-#include "platform/packages/picture_picker.h"
+#include "platform/packages/pictures/picture_loader.h"
+#include "platform/packages/pictures/picture_picker.h"
 #include "platform/render/render.h"
 #include "platform/ui/line_breaks.h"
 #include "platform/ui/ui_system.h"

@@ -1,7 +1,7 @@
 #include "app/host_commands.h"
 
 #include "platform/input/input_commands.h"
-#include "platform/packages/ad_commands.h"
+#include "platform/packages/ads/ad_commands.h"
 #include "platform/ui/ui_commands.h"
 
 namespace ravo {

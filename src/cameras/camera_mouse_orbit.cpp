@@ -7,7 +7,7 @@
 #include "cameras/vehicle_view_config.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui_system.h"
 

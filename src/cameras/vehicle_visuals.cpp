@@ -1,6 +1,6 @@
 #include "cameras/vehicle_visuals.h"
 
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 
 namespace ravo {
 

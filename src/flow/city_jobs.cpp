@@ -5,9 +5,9 @@
 
 #include "flow/coin_rotate.h"
 #include "platform/core/world.h"
-#include "platform/packages/waypoint_mover.h"
-#include "platform/packages/world_tiles.h"
-#include "platform/physics/colliders.h"
+#include "platform/packages/traffic/waypoint_mover.h"
+#include "platform/packages/world/world_tiles.h"
+#include "platform/physics/collider_components.h"
 #include "platform/render/render.h"
 
 namespace ravo {

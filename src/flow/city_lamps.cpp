@@ -1,7 +1,7 @@
 #include "flow/city_lamps.h"
 
 #include "platform/core/world.h"
-#include "platform/packages/world_tiles.h"
+#include "platform/packages/world/world_tiles.h"
 #include "platform/render/render.h"
 #include "props/lampu_kota.h"
 

@@ -4,9 +4,9 @@
 #include "flow/city_lamps.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/packages/waypoint_mover.h"
-#include "platform/packages/world_tiles.h"
-#include "platform/physics/colliders.h"
+#include "platform/packages/traffic/waypoint_mover.h"
+#include "platform/packages/world/world_tiles.h"
+#include "platform/physics/collider_components.h"
 
 namespace ravo {
 

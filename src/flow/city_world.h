@@ -21,8 +21,8 @@
 #include "flow/world_terrain.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
-#include "platform/packages/rail_track.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/vehicles/rail_track.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 
 namespace ravo {
 

@@ -44,7 +44,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui_elements.h"

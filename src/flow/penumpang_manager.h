@@ -12,7 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
-#include "platform/packages/waypoint_mover.h"
+#include "platform/packages/traffic/waypoint_mover.h"
 
 namespace ravo {
 

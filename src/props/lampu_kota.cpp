@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/packages/sky_clock.h"
+#include "platform/packages/world/sky_clock.h"
 
 namespace ravo {
 

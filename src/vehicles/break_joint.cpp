@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/world.h"
-#include "platform/physics/joints.h"
+#include "platform/physics/joint_components.h"
 
 namespace ravo {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/car_movement.h"
+#include "platform/packages/vehicles/car_movement.h"
 
 namespace ravo {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/ui/ui_controls.h"
 
 namespace ravo {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/world.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 
 namespace ravo {
 

@@ -6,7 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/input_controls.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/prefs/stored_preferences.h"
 #include "vehicles/setir.h"
 

@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/packages/ad_network.h"
+#include "platform/packages/ads/ad_network.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_content.h"

@@ -1,7 +1,7 @@
 #include "ads/ad_world.h"
-#include "platform/packages/banner_ad.h"
-#include "platform/packages/interstitial_ad.h"
-#include "platform/packages/house_ads.h"
+#include "platform/packages/ads/banner_ad.h"
+#include "platform/packages/ads/interstitial_ad.h"
+#include "platform/packages/ads/house_ads.h"
 
 namespace ravo {
 namespace {

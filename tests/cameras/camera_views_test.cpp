@@ -5,7 +5,7 @@
 #include "cameras/camera_controller.h"
 #include "cameras/vehicle_visuals.h"
 #include "driving_session.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 
 namespace ravo::test {

@@ -8,9 +8,9 @@
 
 #include "flow/city_world.h"
 #include "flow_test_world.h"
-#include "platform/packages/rail_track.h"
-#include "platform/packages/waypoint_mover.h"
-#include "platform/physics/colliders.h"
+#include "platform/packages/vehicles/rail_track.h"
+#include "platform/packages/traffic/waypoint_mover.h"
+#include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
 
 namespace ravo {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "flow_test_world.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/collider_components.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
 

@@ -10,7 +10,7 @@
 #include "flow/sensor_tanda.h"
 #include "flow/spawner.h"
 #include "flow_test_world.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/collider_components.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
 

@@ -11,7 +11,7 @@
 #include "app/game_setup.h"
 #include "flow/menu_manager.h"
 #include "platform/core/application.h"
-#include "platform/packages/address_opener.h"
+#include "platform/packages/outside/address_opener.h"
 #include "support/temp_content.h"
 
 namespace ravo {

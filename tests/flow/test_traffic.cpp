@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "flow_test_world.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 
 namespace ravo {
 namespace {

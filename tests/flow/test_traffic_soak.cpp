@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/game_setup.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 
 namespace ravo {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "platform/physics/colliders.h"
+#include "platform/physics/collider_components.h"
 
 namespace ravo::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
-#include "platform/packages/traffic_spawner.h"
+#include "platform/packages/traffic/traffic_spawner.h"
 #include "support/temp_content.h"
 
 namespace ravo::test {

@@ -1,6 +1,6 @@
 // The automatic door that opens for people, through real trigger reports, and the ship's door.
 #include "platform/core/object.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
 #include "props/buka_pintu.h"
 #include "props/buka_pintu_kapal.h"

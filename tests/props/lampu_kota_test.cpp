@@ -1,5 +1,5 @@
 // Street lamps following the scene's sky clock: lit from 18:00 to 05:59, switching at the hour.
-#include "platform/packages/sky_clock.h"
+#include "platform/packages/world/sky_clock.h"
 #include "props/lampu_kota.h"
 #include "props_world.h"
 

@@ -4,7 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/register_core_types.h"
 #include "platform/core/world.h"
-#include "platform/packages/picture_picker.h"
+#include "platform/packages/pictures/picture_picker.h"
 
 namespace ravo::test {
 

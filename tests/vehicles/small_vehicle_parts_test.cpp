@@ -1,8 +1,8 @@
 // The small vehicle components in a whole session: the path-package car driver, the train's
 // sliders, the reverse toggle, the tearing hinge and the torque wheel.
 #include "driving_session.h"
-#include "platform/packages/vehicle_controller.h"
-#include "platform/physics/joints.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
+#include "platform/physics/joint_components.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_controls.h"
 #include "vehicles/break_joint.h"

@@ -4,7 +4,7 @@
 
 #include "driving_session.h"
 #include "platform/input/input_controls.h"
-#include "platform/packages/vehicle_controller.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicles/setir.h"
 #include "vehicles/vehicle_stop.h"

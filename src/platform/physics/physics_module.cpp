@@ -4,8 +4,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/physics/colliders.h"
-#include "platform/physics/joints.h"
+#include "platform/physics/collider_components.h"
+#include "platform/physics/joint_components.h"
 #include "platform/physics/rigid_body.h"
 
 namespace ravo {

@@ -138,7 +138,7 @@ struct PhysicsWorld::State {
   ColliderId colliderId(uint32_t slot) const { return {slot, colliders[slot].generation}; }
   JointId jointId(uint32_t slot) const { return {slot, joints[slot].generation}; }
 
-  // Colliders: body compound, filter bits, reinsertion (physics_colliders.cpp).
+  // Colliders: body compound, filter bits, reinsertion (bullet_colliders.cpp).
   void rebuildBody(uint32_t bodySlot);           // children, mass, filter; re-enters the world
   void updateBodyMass(BodyRecord& body);
   void placeObject(ColliderRecord& collider);     // world pose of a static or trigger object
@@ -151,7 +151,7 @@ struct PhysicsWorld::State {
   void leaveAllPairsOf(ColliderId collider);     // Left now, into pendingEvents
   ColliderId colliderAt(const btCollisionObject* object, int childIndex) const;
 
-  // Joints (physics_joints.cpp).
+  // Joints (bullet_joints.cpp).
   void checkBreakableJoints();
   void destroyJointsOf(uint32_t bodySlot);
   void releaseJoint(uint32_t slot);

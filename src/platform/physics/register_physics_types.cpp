@@ -1,8 +1,8 @@
 #include "platform/physics/register_physics_types.h"
 
 #include "platform/core/reflection.h"
-#include "platform/physics/colliders.h"
-#include "platform/physics/joints.h"
+#include "platform/physics/collider_components.h"
+#include "platform/physics/joint_components.h"
 #include "platform/physics/rigid_body.h"
 
 namespace ravo {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/core/world.h"
-#include "platform/physics/colliders.h"
+#include "platform/physics/collider_components.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/register_physics_types.h"
 #include "platform/physics/rigid_body.h"

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/world.h"
+#include "platform/packages/pictures/screenshot_saver.h"
+#include "support/temp_content.h"
+#include "support/test_components.h"
+
+namespace ravo {
+namespace {
+
+Bitmap grey(int w, int h) { return {w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 128)}; }
+
+class Screenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::registerTestTypes();
+    std::filesystem::create_directories(folder);
+    saver.onScreenshotTaken([this](const Bitmap& b) { taken.push_back(b); });
+    saver.onScreenshotSaved([this](const std::string& p) { saved.push_back(p); });
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  test::TempContent content;
+  World world{content.project(), Content(content.root())};
+  std::filesystem::path folder = content.root() / "Pictures";
+  bool drawn = true;
+  ScreenshotSaver saver{world, folder, [this]() -> std::optional<Bitmap> {
+                          if (!drawn) return std::nullopt;
+                          return grey(64, 32);
+                        }};
+  std::vector<Bitmap> taken;
+  std::vector<std::string> saved;
+};
+
+TEST_F(Screenshots, AreTakenAtTheEndOfTheFrameAndSavedIntoTheAlbum) {
+  saver.saveScreenshot("MyScreenshot", "RAVO", "jpeg");
+  EXPECT_TRUE(taken.empty());  // not before the frame has been drawn
+  world.runFrame(1.0 / 60);
+  ASSERT_EQ(taken.size(), 1u);
+  ASSERT_EQ(saved.size(), 1u);
+  const std::filesystem::path p = saved[0];
+  EXPECT_EQ(p.parent_path(), folder / "RAVO");
+  EXPECT_TRUE(p.filename().string().starts_with("MyScreenshot_"));
+  EXPECT_EQ(p.extension(), ".jpg");
+  EXPECT_TRUE(std::filesystem::exists(p));
+}
+
+TEST_F(Screenshots, TwoInOneSecondAreTwoFilesAndAreasCut) {
+  saver.saveScreenshot("Shot", "RAVO", "png");
+  saver.saveScreenshot("Shot", "RAVO", "png", {8, 4, 16, 10});
+  world.runFrame(1.0 / 60);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_NE(saved[0], saved[1]);
+  EXPECT_EQ(taken[1].width, 16);
+  EXPECT_EQ(taken[1].height, 10);
+}
+
+TEST_F(Screenshots, FailuresAreReportedAsDenied) {
+  drawn = false;
+  saver.saveScreenshot("Shot", "RAVO", "png");
+  world.runFrame(1.0 / 60);
+  drawn = true;
+  saver.saveScreenshot("Shot", "RAVO", "png", {60, 0, 10, 10});  // past the right edge
+  world.runFrame(1.0 / 60);
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "a file where the folder should be";
+  saver.saveScreenshot("Shot", "RAVO", "png");
+  world.runFrame(1.0 / 60);
+  EXPECT_EQ(saved, (std::vector<std::string>{"DENIED", "DENIED", "DENIED"}));
+  std::filesystem::remove(folder);
+}
+
+}  // namespace
+}  // namespace ravo
