@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
@@ -69,46 +70,11 @@ Json parseJsonArgument(const std::string& text) {
 double parseNumber(const std::string& text, const char* what) {
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw ConsoleError(std::string("bad ") + what + ": " + text);
+  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw UsageError(std::string("bad ") + what + ": " + text);
   return v;
 }
 
 }  // namespace
-
-// ============================================================================ parsing
-
-std::string ConsoleArgs::restFrom(size_t i) const {
-  if (i >= starts.size()) return {};
-  return line.substr(starts[i]);
-}
-
-ConsoleArgs Console::split(std::string_view line) {
-  ConsoleArgs args;
-  args.line = std::string(line);
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size()) break;
-    args.starts.push_back(i);
-    if (line[i] == '"') {
-      size_t j = i + 1;
-      while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
-      if (j >= line.size()) throw ConsoleError("unterminated quote");
-      try {
-        args.words.push_back(Json::parse(line.substr(i, j - i + 1)).get<std::string>());
-      } catch (const Json::exception&) {
-        throw ConsoleError("bad escape in quoted argument");
-      }
-      i = j + 1;
-    } else {
-      size_t j = i;
-      while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-      args.words.emplace_back(line.substr(i, j - i));
-      i = j;
-    }
-  }
-  return args;
-}
 
 // ============================================================================ life cycle
 
@@ -121,23 +87,6 @@ Console::Console(World& world, std::istream& in, std::ostream& out) : world_(wor
 }
 
 Console::~Console() { removeLogSink(logSink_); }
-
-void Console::addCommand(std::string name, std::string usage, Handler handler) {
-  commands_[std::move(name)] = {std::move(usage), std::move(handler)};
-}
-
-CommandAdder Console::commandAdder() {
-  return [this](std::string name, std::string usage, CommandHandler handler) {
-    addCommand(std::move(name), std::move(usage), [handler = std::move(handler)](const ConsoleArgs& a) {
-      try {
-        Json value = handler(CommandWords(a.words.begin() + 1, a.words.end()));
-        return value.is_null() ? Json(Json::value_t::discarded) : value;
-      } catch (const std::runtime_error& e) {
-        throw ConsoleError(e.what());
-      }
-    });
-  };
-}
 
 void Console::write(Json line) {
   // Ordered keys, so every line starts with its type, frame and time; time to the microsecond.
@@ -159,8 +108,10 @@ void Console::event(std::string kind, Json fields) {
   write(std::move(line));
 }
 
-void Console::fail(const std::string& text) {
-  write({{"type", "error"}, {"line", lineNumber_}, {"text", text}});
+void Console::fail(const std::string& text, const std::string& usage) {
+  Json line = {{"type", "error"}, {"line", lineNumber_}, {"text", text}};
+  if (!usage.empty()) line["usage"] = usage;
+  write(std::move(line));
   finished_ = true;
   exitCode_ = 1;
 }
@@ -215,20 +166,11 @@ void Console::execute(const std::string& line) {
   const size_t first = line.find_first_not_of(" \t");
   if (first == std::string::npos || line[first] == '#') return;
   try {
-    ConsoleArgs args = split(line);
-    auto it = commands_.find(args[0]);
-    if (it == commands_.end()) throw ConsoleError("unknown command \"" + args[0] + "\" (try help)");
-    Json value;
-    try {
-      value = it->second.handler(args);
-    } catch (const ConsoleError& e) {
-      const std::string text = e.what();
-      const bool aboutArguments = text.find("argument") != std::string::npos || text.starts_with("bad ");
-      throw ConsoleError(aboutArguments ? text + " (usage: " + it->second.usage + ")" : text);
-    }
+    const ConsoleArgs args = ConsoleArgs::split(line);
+    const Json value = commands_.run(args);
     if (!value.is_discarded()) write({{"type", "reply"}, {"line", lineNumber_}, {"cmd", args[0]}, {"value", value}});
-  } catch (const ConsoleError& e) {
-    fail(e.what());
+  } catch (const UsageError& e) {
+    fail(e.what(), e.usage());
   } catch (const std::exception& e) {
     fail(e.what());
   }
@@ -300,22 +242,18 @@ Json Console::treeJson(const Object& o) const {
 
 void Console::addEngineCommands() {
   auto needs = [](const ConsoleArgs& a, size_t n) {
-    if (a.count() != n) throw ConsoleError("wrong number of arguments");
+    if (a.count() != n) throw UsageError("wrong number of arguments");
   };
 
-  addCommand("help", "help", [this](const ConsoleArgs&) {
-    Json table = Json::object();
-    for (const auto& [name, c] : commands_) table[name] = c.usage;
-    return table;
-  });
-  addCommand("frames", "frames N", [this, needs](const ConsoleArgs& a) {
+  commands_.add("help", "help", [this](const ConsoleArgs&) { return commands_.usages(); });
+  commands_.add("frames", "frames N", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     const double n = parseNumber(a[1], "frame count");
     if (n < 0 || n != std::floor(n)) throw ConsoleError("frame count must be a whole number >= 0");
     wait_.framesLeft = static_cast<int>(n);
     return Json(Json::value_t::discarded);
   });
-  addCommand("seconds", "seconds S", [this, needs](const ConsoleArgs& a) {
+  commands_.add("seconds", "seconds S", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     const double s = parseNumber(a[1], "seconds");
     if (s < 0) throw ConsoleError("seconds must be >= 0");
@@ -323,7 +261,7 @@ void Console::addEngineCommands() {
     waitFor([this, until] { return world_.clock().time >= until; }, s + 1.0, "seconds: game time did not advance");
     return Json(Json::value_t::discarded);
   });
-  addCommand("wait", "wait scene NAME S | wait log \"TEXT\" S", [this, needs](const ConsoleArgs& a) {
+  commands_.add("wait", "wait scene NAME S | wait log \"TEXT\" S", [this, needs](const ConsoleArgs& a) {
     needs(a, 4);
     const double s = parseNumber(a[3], "seconds");
     const std::string what = a[2];
@@ -339,20 +277,20 @@ void Console::addEngineCommands() {
           },
           s, "wait log: no log line containing \"" + what + "\" within " + a[3] + " s");
     } else {
-      throw ConsoleError("wait what? scene or log");
+      throw UsageError("wait what? scene or log");
     }
     return Json(Json::value_t::discarded);
   });
-  addCommand("scene", "scene", [this, needs](const ConsoleArgs& a) {
+  commands_.add("scene", "scene", [this, needs](const ConsoleArgs& a) {
     needs(a, 1);
     return Json(world_.sceneName());
   });
-  addCommand("load", "load NAME", [this, needs](const ConsoleArgs& a) {
+  commands_.add("load", "load NAME", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     if (!world_.loadScene(a[1])) throw ConsoleError("scene \"" + a[1] + "\" did not load (see the log)");
     return Json(world_.sceneName());
   });
-  addCommand("get", "get PATH | get PATH.property | get PATH:Type | get PATH:Type.field", [this, needs](const ConsoleArgs& a) {
+  commands_.add("get", "get PATH | get PATH.property | get PATH:Type | get PATH:Type.field", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     const std::string& target = a[1];
     const size_t colon = target.rfind(':');
@@ -371,12 +309,12 @@ void Console::addEngineCommands() {
     if (!f) throw ConsoleError(c->type().name + " has no field \"" + fieldName + "\"");
     return f->save(c, save);
   });
-  addCommand("set", "set PATH:Type.field JSON", [this](const ConsoleArgs& a) {
-    if (a.count() < 3) throw ConsoleError("wrong number of arguments");
+  commands_.add("set", "set PATH:Type.field JSON", [this](const ConsoleArgs& a) {
+    if (a.count() < 3) throw UsageError("wrong number of arguments");
     const std::string& target = a[1];
     const size_t colon = target.rfind(':');
     const size_t dot = colon == std::string::npos ? colon : target.find('.', colon);
-    if (dot == std::string::npos) throw ConsoleError("expected PATH:Type.field");
+    if (dot == std::string::npos) throw UsageError("expected PATH:Type.field");
     Component* c = component(target.substr(0, dot));
     const std::string fieldName = target.substr(dot + 1);
     const Json value = parseJsonArgument(a.restFrom(2));
@@ -396,8 +334,8 @@ void Console::addEngineCommands() {
     }
     return Json(Json::value_t::discarded);
   });
-  addCommand("place", "place PATH X Y Z [HEADING]", [this](const ConsoleArgs& a) {
-    if (a.count() < 5 || a.count() > 6) throw ConsoleError("wrong number of arguments");
+  commands_.add("place", "place PATH X Y Z [HEADING]", [this](const ConsoleArgs& a) {
+    if (a.count() < 5 || a.count() > 6) throw UsageError("wrong number of arguments");
     Object* o = object(a[1]);
     float n[4] = {0, 0, 0, 0};
     for (size_t i = 2; i < a.count(); ++i) {
@@ -413,7 +351,7 @@ void Console::addEngineCommands() {
     }
     return Json(Json::value_t::discarded);
   });
-  addCommand("call", "call PATH:Type OPERATION", [this, needs](const ConsoleArgs& a) {
+  commands_.add("call", "call PATH:Type OPERATION", [this, needs](const ConsoleArgs& a) {
     needs(a, 3);
     Component* c = component(a[1]);
     const OperationInfo* op = c->type().operation(a[2]);
@@ -421,7 +359,7 @@ void Console::addEngineCommands() {
     op->call(c);
     return Json(Json::value_t::discarded);
   });
-  addCommand("find", "find tag NAME | find type NAME", [this, needs](const ConsoleArgs& a) {
+  commands_.add("find", "find tag NAME | find type NAME", [this, needs](const ConsoleArgs& a) {
     needs(a, 3);
     std::vector<Object*> found;
     if (a[1] == "tag")
@@ -429,19 +367,19 @@ void Console::addEngineCommands() {
     else if (a[1] == "type")
       found = world_.findWithComponentType(a[2]);
     else
-      throw ConsoleError("find what? tag or type");
+      throw UsageError("find what? tag or type");
     Json paths = Json::array();
     for (Object* o : found) paths.push_back(world_.pathOf(o));
     return paths;
   });
-  addCommand("tree", "tree [PATH]", [this](const ConsoleArgs& a) {
-    if (a.count() > 2) throw ConsoleError("wrong number of arguments");
+  commands_.add("tree", "tree [PATH]", [this](const ConsoleArgs& a) {
+    if (a.count() > 2) throw UsageError("wrong number of arguments");
     if (a.count() == 2) return treeJson(*object(a[1]));
     Json list = Json::array();
     for (Object* o : world_.roots()) list.push_back(treeJson(*o));
     return list;
   });
-  addCommand("engine", "engine", [this, needs](const ConsoleArgs& a) {
+  commands_.add("engine", "engine", [this, needs](const ConsoleArgs& a) {
     needs(a, 1);
     const FrameClock& c = world_.clock();
     return Json{{"qualityLevel", c.qualityLevel},
@@ -453,49 +391,53 @@ void Console::addEngineCommands() {
                 {"scene", world_.sceneName()},
                 {"objects", world_.objectCount()}};
   });
-  addCommand("quality", "quality 0..3", [this, needs](const ConsoleArgs& a) {
+  commands_.add("quality", "quality 0..3", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
     const double level = parseNumber(a[1], "quality level");
     if (level != std::floor(level) || level < 0 || level > 3) throw ConsoleError("the quality level is 0, 1, 2 or 3");
     world_.clock().qualityLevel = static_cast<int>(level);
     return Json(Json::value_t::discarded);
   });
-  addCommand("prefs", "prefs | prefs get KEY | prefs set KEY int|string VALUE",
+  commands_.add("prefs", "prefs | prefs get KEY | prefs set KEY int|string VALUE",
              [this](const ConsoleArgs& a) { return prefsCommand(a); });
-  addCommand("expect", "expect PATH:Type.field JSON [~TOL] | expect PATH.property JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });
-  addCommand("hash", "hash", [this, needs](const ConsoleArgs& a) {
+  commands_.add("expect", "expect PATH:Type.field JSON [~TOL] | expect PATH.property JSON [~TOL] | expect prefs:KEY JSON", [this](const ConsoleArgs& a) { return expectCommand(a); });
+  commands_.add("hash", "hash", [this, needs](const ConsoleArgs& a) {
     needs(a, 1);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(world_.digest()));
     return Json(text);
   });
-  addCommand("log", "log \"TEXT\"", [needs](const ConsoleArgs& a) {
+  commands_.add("log", "log \"TEXT\"", [needs](const ConsoleArgs& a) {
     needs(a, 2);
     logInfo(a[1]);
     return Json(Json::value_t::discarded);
   });
-  addCommand("quit", "quit", [this](const ConsoleArgs&) {
+  commands_.add("quit", "quit", [this](const ConsoleArgs&) {
     finished_ = true;
     return Json(Json::value_t::discarded);
   });
+}
+
+Json Console::storedPreference(const std::string& key) const {
+  if (!prefs_) throw ConsoleError("no stored preferences in this host");
+  const std::optional<PreferenceKind> kind = prefs_->kindOf(key);
+  if (!kind) return Json();
+  const bool isInt = *kind == PreferenceKind::Int;
+  return {{"key", key}, {"kind", isInt ? "int" : "string"},
+          {"value", isInt ? Json(prefs_->readInt(key)) : Json(prefs_->readString(key))}};
 }
 
 Json Console::prefsCommand(const ConsoleArgs& a) {
   if (!prefs_) throw ConsoleError("no stored preferences in this host");
   if (a.count() == 1) {
     Json list = Json::array();
-    for (const PreferenceEntry& e : prefs_->entries()) {
-      const bool isInt = e.kind == PreferenceKind::Int;
-      list.push_back({{"key", e.key}, {"kind", isInt ? "int" : "string"},
-                      {"value", isInt ? Json(e.intValue) : Json(e.stringValue)}});
-    }
+    for (const PreferenceEntry& e : prefs_->entries()) list.push_back(storedPreference(e.key));
     return list;
   }
   if (a[1] == "get" && a.count() == 3) {
-    if (!prefs_->hasKey(a[2])) return Json();
-    for (const PreferenceEntry& e : prefs_->entries())
-      if (e.key == a[2]) return e.kind == PreferenceKind::Int ? Json(e.intValue) : Json(e.stringValue);
-    return Json();
+    Json entry = storedPreference(a[2]);
+    if (entry.is_null()) throw ConsoleError("no stored preference \"" + a[2] + "\"");
+    return entry;
   }
   if (a[1] == "set" && a.count() >= 5) {
     const std::string value = a.count() == 5 ? a[4] : a.restFrom(4);
@@ -506,15 +448,15 @@ Json Console::prefsCommand(const ConsoleArgs& a) {
     } else if (a[3] == "string") {
       prefs_->writeString(a[2], value);
     } else {
-      throw ConsoleError("kind must be int or string");
+      throw UsageError("kind must be int or string");
     }
     return Json(Json::value_t::discarded);
   }
-  throw ConsoleError("bad prefs command");
+  throw UsageError("bad prefs command");
 }
 
 Json Console::expectCommand(const ConsoleArgs& a) {
-  if (a.count() < 3) throw ConsoleError("wrong number of arguments");
+  if (a.count() < 3) throw UsageError("wrong number of arguments");
   double tolerance = 0;
   std::string expectedText = a.restFrom(2);
   if (a.count() > 3 && a.words.back().starts_with('~')) {
@@ -522,10 +464,15 @@ Json Console::expectCommand(const ConsoleArgs& a) {
     expectedText = a.line.substr(a.starts[2], a.starts.back() - a.starts[2]);
   }
   const Json expected = parseJsonArgument(expectedText);
-  ConsoleArgs get;
-  const bool isPreference = a[1].starts_with("prefs:");
-  get.words = isPreference ? std::vector<std::string>{"prefs", "get", a[1].substr(6)} : std::vector<std::string>{"get", a[1]};
-  const Json actual = isPreference ? prefsCommand(get) : commands_.at("get").handler(get);
+  Json actual;
+  if (a[1].starts_with("prefs:")) {  // a key never written is null here
+    const Json entry = storedPreference(a[1].substr(6));
+    if (!entry.is_null()) actual = entry["value"];
+  } else {
+    ConsoleArgs get;
+    get.words = {"get", a[1]};
+    actual = commands_.run(get);
+  }
   if (!closeEnough(actual, expected, tolerance))
     throw ConsoleError("expect " + a[1] + ": wanted " + expected.dump() + ", got " + actual.dump());
   return Json(Json::value_t::discarded);

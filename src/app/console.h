@@ -11,63 +11,38 @@
 // defers the rest of the script. An error stops the script: finished() turns true and
 // exitCode() is 1. End of input or `quit`: exit code 0.
 //
-// Commands live in one table (name, usage, handler); modules add theirs with addCommand.
+// Commands live in one CommandTable (platform/core/command_table.h): the console adds the
+// engine's own, modules add theirs through commands(). A usage error's line also carries the
+// command's usage line: {"type":"error",...,"text":"... (usage: frames N)","usage":"frames N"}.
 #pragma once
 
 #include <functional>
 #include <istream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/core/command_table.h"
 #include "platform/core/world.h"
-#include "platform/input/input_commands.h"
 
 namespace ravo {
 
 class StoredPreferences;
 
-// One parsed command line.
-struct ConsoleArgs {
-  std::vector<std::string> words;  // words[0] is the command
-  std::string line;                // the whole line as written
-  std::vector<size_t> starts;      // where each word starts in `line`
-  size_t count() const { return words.size(); }
-  const std::string& operator[](size_t i) const { return words[i]; }
-  std::string restFrom(size_t i) const;  // the raw text from word i to the end
-};
-
-// Thrown by handlers; becomes an error line naming the script line.
-struct ConsoleError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 class Console {
  public:
-  using Handler = std::function<Json(const ConsoleArgs&)>;  // returns the reply's value
-
   Console(World& world, std::istream& in, std::ostream& out);
   ~Console();
 
-  void addCommand(std::string name, std::string usage, Handler handler);
-  CommandAdder commandAdder();                   // for the modules' add...Commands functions
+  CommandTable& commands() { return commands_; }  // for the modules' add...Commands functions
   void pump();                                   // run commands until one waits for frames
   bool finished() const { return finished_; }
   int exitCode() const { return exitCode_; }
   void event(std::string kind, Json fields);     // writes an "event" line (ads, pictures...)
   void setPreferences(StoredPreferences* prefs) { prefs_ = prefs; }
 
-  // Splits a line into words: spaces separate, "double quotes" group, with JSON escapes.
-  static ConsoleArgs split(std::string_view line);
-
  private:
-  struct Command {
-    std::string usage;
-    Handler handler;
-  };
   struct Wait {
     int framesLeft = 0;                // frames still to run
     std::function<bool()> until;       // or: a condition checked after each frame
@@ -80,12 +55,13 @@ class Console {
   void execute(const std::string& line);
   bool waiting();                      // true while a wait still holds frames back
   void write(Json line);
-  void fail(const std::string& text);
+  void fail(const std::string& text, const std::string& usage = {});
   Object* object(const std::string& path) const;
   Component* component(const std::string& pathAndType) const;
   Json objectJson(const Object& o) const;
   Json objectProperty(const std::string& target) const;
   Json treeJson(const Object& o) const;
+  Json storedPreference(const std::string& key) const;  // {"key", "kind", "value"}; null when missing
   Json prefsCommand(const ConsoleArgs& a);
   Json expectCommand(const ConsoleArgs& a);
   void waitFor(std::function<bool()> until, double seconds, std::string failure);
@@ -93,7 +69,7 @@ class Console {
   World& world_;
   std::istream& in_;
   std::ostream& out_;
-  std::map<std::string, Command, std::less<>> commands_;
+  CommandTable commands_;
   StoredPreferences* prefs_ = nullptr;
   Wait wait_;
   int lineNumber_ = 0;

@@ -18,9 +18,10 @@ void addSessionCommands(Console& console, GameSession& session) {
       fields["string"] = e.stringValue;
     console.event("prefs", fields);
   });
-  addInputCommands(console.commandAdder(), world);
-  addUiCommands(console.commandAdder(), world);
-  addAdCommands(console.commandAdder(), world);
+  CommandTable& commands = console.commands();
+  addInputCommands(commands, world);
+  addUiCommands(commands, world);
+  addAdCommands(commands, world);
   session.ads->setListener([&console](const AdEvent& e) {
     Json fields = {{"network", e.network}, {"format", e.format}, {"unit", e.unit}, {"what", e.what}};
     fields.update(e.details);
@@ -32,8 +33,8 @@ void addSessionCommands(Console& console, GameSession& session) {
     for (const auto& p : pictures) list.push_back(p.string());
     console.event("picker", {{"state", "open"}, {"pictures", list}});
   });
-  console.addCommand("pick", "pick PATH | pick cancel", [&session](const ConsoleArgs& a) -> Json {
-    if (a.count() != 2) throw ConsoleError("wrong number of arguments");
+  commands.add("pick", "pick PATH | pick cancel", [&session](const ConsoleArgs& a) -> Json {
+    if (a.count() != 2) throw UsageError("wrong number of arguments");
     if (!session.picker->isOpen()) throw ConsoleError("no picture chooser is open");
     if (a[1] == "cancel") {
       session.picker->cancel();
@@ -42,7 +43,7 @@ void addSessionCommands(Console& console, GameSession& session) {
     session.picker->pick(a[1]);
     return a[1];
   });
-  console.addCommand("stats", "stats", [&session](const ConsoleArgs&) -> Json {
+  commands.add("stats", "stats", [&session](const ConsoleArgs&) -> Json {
     const FrameClock& c = session.world->clock();
     Json out = {{"frame", c.frame}, {"realSeconds", c.unscaledTime}, {"gameSeconds", c.time}};
     if (session.renderer) {
@@ -53,8 +54,8 @@ void addSessionCommands(Console& console, GameSession& session) {
     if (session.audio) out["voices"] = session.audio->voicesPlaying();
     return out;
   });
-  console.addCommand("screenshot", "screenshot FILE", [&session](const ConsoleArgs& a) -> Json {
-    if (a.count() != 2) throw ConsoleError("wrong number of arguments");
+  commands.add("screenshot", "screenshot FILE", [&session](const ConsoleArgs& a) -> Json {
+    if (a.count() != 2) throw UsageError("wrong number of arguments");
     if (!session.renderer || !session.renderer->capture(a[1]))
       throw ConsoleError(session.drawsPictures ? "the frame could not be saved to " + a[1] : "no renderer");
     return a[1];

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/console.h"
 #include "app/options.h"
 
 namespace ravo {
@@ -37,17 +36,6 @@ TEST(CommandLine, RefusesBadInputSayingWhat) {
     EXPECT_FALSE(parseOptions(c.args, error));
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
-}
-
-TEST(ConsoleWords, SplitOnSpacesWithJsonQuotes) {
-  const ConsoleArgs a = Console::split(R"(wait log "tick \"2\"\tnow" 1.5)");
-  ASSERT_EQ(a.count(), 4u);
-  EXPECT_EQ(a[2], "tick \"2\"\tnow");
-  EXPECT_EQ(a[3], "1.5");
-  const ConsoleArgs b = Console::split("set /A:B.offset [1, 2,  3]");
-  EXPECT_EQ(b.restFrom(2), "[1, 2,  3]");
-  EXPECT_THROW(Console::split(R"(log "unterminated)"), ConsoleError);
-  EXPECT_THROW(Console::split(R"(log "bad \q escape")"), ConsoleError);
 }
 
 }  // namespace

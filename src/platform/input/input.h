@@ -21,7 +21,7 @@
 // `gravity` units/s, and jump through 0 when the opposite key is pressed.
 //
 // Other headers of this layer: input_controls.h (HoldButton, TiltInput components),
-// input_commands.h (console commands key, axis, tilt, pointer; the command table type),
+// input_commands.h (console commands key, axis, tilt, pointer),
 // register_input_types.h (registerInputTypes).
 //
 // Sections: keys, mouse, touches, gamepad and tilt, axes, frame.

@@ -21,7 +21,7 @@ float parseNumber(const std::string& word, const std::string& what) {
     used = 0;
   }
   if (used == 0 || used != word.size() || !std::isfinite(value))
-    throw std::runtime_error(what + " must be a number, not \"" + word + "\"");
+    throw UsageError(what + " must be a number, not \"" + word + "\"");
   return value;
 }
 
@@ -33,7 +33,7 @@ int parseWhole(const std::string& word, const std::string& what) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != word.size()) throw std::runtime_error(what + " must be a whole number, not \"" + word + "\"");
+  if (used == 0 || used != word.size()) throw UsageError(what + " must be a whole number, not \"" + word + "\"");
   return value;
 }
 
@@ -43,8 +43,8 @@ Input& inputOf(World& world) {
   return *in;
 }
 
-void expectCount(const CommandWords& w, size_t min, size_t max, const char* usage) {
-  if (w.size() < min || w.size() > max) throw std::runtime_error(std::string("usage: ") + usage);
+void expectCount(const CommandWords& w, size_t min, size_t max) {
+  if (w.size() < min || w.size() > max) throw UsageError();
 }
 
 std::string joined(const CommandWords& w, size_t from, size_t to) {
@@ -54,8 +54,7 @@ std::string joined(const CommandWords& w, size_t from, size_t to) {
 }
 
 Json keyCommand(World& world, const CommandWords& w) {
-  constexpr const char* usage = "key down|up NAME";
-  if (w.size() < 2 || (w[0] != "down" && w[0] != "up")) throw std::runtime_error(std::string("usage: ") + usage);
+  if (w.size() < 2 || (w[0] != "down" && w[0] != "up")) throw UsageError();
   const std::string name = joined(w, 1, w.size());  // "Left Shift" may come as two words
   Input& in = inputOf(world);
   const bool known = w[0] == "down" ? in.keyDown(name) : in.keyUp(name);
@@ -67,7 +66,7 @@ bool isNumber(const std::string& word) {
   try {
     parseNumber(word, "");
     return true;
-  } catch (const std::runtime_error&) {
+  } catch (const UsageError&) {
     return false;
   }
 }
@@ -87,7 +86,7 @@ Json axisState(const Input& in, const std::string& name) {
 // The axis name may have spaces ("Mouse X"): a last word that is a number or "release" is the
 // action, anything else is part of the name.
 Json axisCommand(World& world, const CommandWords& w) {
-  if (w.empty()) throw std::runtime_error("usage: axis NAME [VALUE | release]");
+  if (w.empty()) throw UsageError();
   const bool acts = w.size() >= 2 && (w.back() == "release" || isNumber(w.back()));
   const std::string name = joined(w, 0, acts ? w.size() - 1 : w.size());
   Input& in = axisInput(world, name);
@@ -97,15 +96,14 @@ Json axisCommand(World& world, const CommandWords& w) {
 }
 
 Json tiltCommand(World& world, const CommandWords& w) {
-  expectCount(w, 3, 3, "tilt X Y Z");
+  expectCount(w, 3, 3);
   const Vec3 g{parseNumber(w[0], "X"), parseNumber(w[1], "Y"), parseNumber(w[2], "Z")};
   inputOf(world).deviceTilt(g);
   return {{"tilt", {g.x, g.y, g.z}}};
 }
 
 Json pointerCommand(World& world, const CommandWords& w) {
-  constexpr const char* usage = "pointer down|drag|up X Y [ID]";
-  expectCount(w, 3, 4, usage);
+  expectCount(w, 3, 4);
   const Vec2 at{parseNumber(w[1], "X"), parseNumber(w[2], "Y")};
   const int id = w.size() == 4 ? parseWhole(w[3], "ID") : 0;
   Input& in = inputOf(world);
@@ -117,20 +115,21 @@ Json pointerCommand(World& world, const CommandWords& w) {
     if (!down) throw std::runtime_error("pointer " + std::to_string(id) + " is not down");
     w[0] == "drag" ? in.touchMoved(id, at) : in.touchUp(id, at);
   } else {
-    throw std::runtime_error(std::string("usage: ") + usage);
+    throw UsageError();
   }
   return {{"pointer", id}, {"change", w[0]}, {"position", {at.x, at.y}}};
 }
 
 }  // namespace
 
-void addInputCommands(const CommandAdder& add, World& world) {
+void addInputCommands(CommandTable& commands, World& world) {
   World* w = &world;
-  add("key", "key down|up NAME", [w](const CommandWords& words) { return keyCommand(*w, words); });
-  add("axis", "axis NAME [VALUE | release]", [w](const CommandWords& words) { return axisCommand(*w, words); });
-  add("tilt", "tilt X Y Z", [w](const CommandWords& words) { return tiltCommand(*w, words); });
-  add("pointer", "pointer down|drag|up X Y [ID]",
-      [w](const CommandWords& words) { return pointerCommand(*w, words); });
+  commands.add("key", "key down|up NAME", [w](const ConsoleArgs& a) { return keyCommand(*w, a.arguments()); });
+  commands.add("axis", "axis NAME [VALUE | release]",
+               [w](const ConsoleArgs& a) { return axisCommand(*w, a.arguments()); });
+  commands.add("tilt", "tilt X Y Z", [w](const ConsoleArgs& a) { return tiltCommand(*w, a.arguments()); });
+  commands.add("pointer", "pointer down|drag|up X Y [ID]",
+               [w](const ConsoleArgs& a) { return pointerCommand(*w, a.arguments()); });
 }
 
 }  // namespace ravo

@@ -73,6 +73,12 @@ const std::string& StoredPreferences::readString(std::string_view key) const noe
 
 bool StoredPreferences::hasKey(std::string_view key) const noexcept { return values_.find(key) != values_.end(); }
 
+std::optional<PreferenceKind> StoredPreferences::kindOf(std::string_view key) const noexcept {
+  const auto slot = values_.find(key);
+  if (slot == values_.end()) return std::nullopt;
+  return slot->second.kind;
+}
+
 void StoredPreferences::writeInt(std::string_view key, int32_t value) noexcept {
   try {
     const ValueMap::iterator slot = slotFor(key);

@@ -44,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +95,8 @@ class StoredPreferences {
   void writeString(std::string_view key, std::string_view value) noexcept;
   // Whether `key` has ever been written (to either kind).
   bool hasKey(std::string_view key) const noexcept;
+  // What `key` holds now: Int or String; none when it has never been written.
+  std::optional<PreferenceKind> kindOf(std::string_view key) const noexcept;
 
   // Every key with its value, sorted by key bytes (for the console's listing).
   std::vector<PreferenceEntry> entries() const noexcept;

@@ -80,20 +80,21 @@ Json guiItems(UiSystem& ui) {
 
 }  // namespace
 
-void addUiCommands(const CommandAdder& add, World& world) {
+void addUiCommands(CommandTable& commands, World& world) {
   World* w = &world;
-  add("click", "click PATH | click gui:\"LABEL\"", [w](const CommandWords& words) {
-    if (words.empty()) throw std::runtime_error("usage: click PATH | click gui:\"LABEL\"");
+  commands.add("click", "click PATH | click gui:\"LABEL\"", [w](const ConsoleArgs& a) {
+    const CommandWords words = a.arguments();
+    if (words.empty()) throw UsageError();
     const std::string text = joined(words);
     UiSystem& ui = uiOf(*w);
     return text.starts_with("gui:") ? clickGui(ui, guiLabel(text)) : clickButton(*w, ui, text);
   });
-  add("rect", "rect PATH", [w](const CommandWords& words) {
-    if (words.size() != 1) throw std::runtime_error("usage: rect PATH");
-    return elementRect(*w, words[0]);
+  commands.add("rect", "rect PATH", [w](const ConsoleArgs& a) {
+    if (a.count() != 2) throw UsageError();
+    return elementRect(*w, a[1]);
   });
-  add("gui", "gui", [w](const CommandWords& words) {
-    if (!words.empty()) throw std::runtime_error("usage: gui");
+  commands.add("gui", "gui", [w](const ConsoleArgs& a) {
+    if (a.count() != 1) throw UsageError();
     return guiItems(uiOf(*w));
   });
 }

@@ -1,4 +1,4 @@
-// Console commands of the UI layer (see platform/input/input_commands.h for the command table).
+// Console commands of the UI layer (the table and its handlers: platform/core/command_table.h).
 //
 //   click PATH           presses the Button at PATH: pointer down and up at its centre, through
 //                        pointer routing; refused when something covers it, it is hidden or it
@@ -9,14 +9,14 @@
 //   gui                  what the immediate-mode pass drew last frame
 #pragma once
 
-#include "platform/input/input_commands.h"
+#include "platform/core/command_table.h"
 
 namespace ravo {
 
 class World;
 
 // Adds click, rect and gui. The world must have a UiSystem service when a command runs.
-void addUiCommands(const CommandAdder& add, World& world);
+void addUiCommands(CommandTable& commands, World& world);
 
 inline constexpr int kClickCommandPointer = -1;  // pointer id of `click`, apart from real fingers
 

@@ -94,12 +94,14 @@ void expectHolds(const StoredPreferences& prefs, const std::vector<PreferenceEnt
   for (const PreferenceEntry& entry : expected) {
     SCOPED_TRACE(entry.key);
     EXPECT_TRUE(prefs.hasKey(entry.key));
+    EXPECT_EQ(prefs.kindOf(entry.key), entry.kind);
     const bool isInt = entry.kind == PreferenceKind::Int;
     EXPECT_EQ(prefs.readInt(entry.key), isInt ? entry.intValue : 0);
     EXPECT_EQ(prefs.readString(entry.key), isInt ? "" : entry.stringValue);
   }
   for (const char* missing : {"Missing", "carID", "nul", "Empty "}) {
     EXPECT_FALSE(prefs.hasKey(missing)) << missing;
+    EXPECT_EQ(prefs.kindOf(missing), std::nullopt) << missing;
     EXPECT_EQ(prefs.readInt(missing), 0) << missing;
     EXPECT_EQ(prefs.readString(missing), "") << missing;
   }

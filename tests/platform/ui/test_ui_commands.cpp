@@ -1,5 +1,3 @@
-#include <map>
-
 #include "platform/ui/ui_fixture.h"
 
 namespace ravo {
@@ -19,7 +17,7 @@ class UiCommands : public test::UiWorld {
  protected:
   UiCommands() {
     if (!typeRegistry().find("PauseButton")) typeRegistry().component<PauseButton>("PauseButton");
-    addUiCommands([this](std::string name, std::string, CommandHandler h) { table[name] = std::move(h); }, world);
+    addUiCommands(table, world);
     const Json button = {{"type", "Button"}, {"onClick", test::list({test::ping("/Rec b")})}};
     load({test::canvas("C", {test::node("Play", {test::at(100, 100, 100, 50), test::image(), button}),
                              test::node("Covered", {test::at(300, 100, 100, 50), test::image(), button}),
@@ -27,12 +25,12 @@ class UiCommands : public test::UiWorld {
                              test::node("Label", {test::at(0, 600, 100, 50), test::image()})}),
           test::recorder("b"), test::node("Pauser", {{{"type", "PauseButton"}}})});
   }
-  Json run(const std::string& name, const CommandWords& words) { return table.at(name)(words); }
-  std::map<std::string, CommandHandler> table;
+  Json run(const std::string& line) { return table.run(ConsoleArgs::split(line)); }
+  CommandTable table;
 };
 
 TEST_F(UiCommands, ClickPressesAButtonThroughPointerRouting) {
-  const Json result = run("click", {"/C/Play"});
+  const Json result = run("click /C/Play");
   EXPECT_EQ(result["clicked"], "/C/Play");
   EXPECT_EQ(count("ping b"), 1);
 }
@@ -46,7 +44,7 @@ TEST_F(UiCommands, ClickRefusesWhatItCannotPress) {
   };
   for (const auto& [what, message] : cases) {
     try {
-      run("click", {what});
+      run("click " + what);
       ADD_FAILURE() << what << " was accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
@@ -54,18 +52,18 @@ TEST_F(UiCommands, ClickRefusesWhatItCannotPress) {
   }
   EXPECT_EQ(count("ping b"), 0);
   world.findByPath("/C/Play")->setActive(false);
-  EXPECT_THROW(run("click", {"/C/Play"}), std::runtime_error);
+  EXPECT_THROW(run("click /C/Play"), std::runtime_error);
 }
 
 TEST_F(UiCommands, GuiListsAndClicksImmediateModeButtons) {
-  const Json items = run("gui", {});
+  const Json items = run("gui");
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]["text"], "Pause Game");
   EXPECT_EQ(items[0]["kind"], "button");
-  EXPECT_EQ(run("click", {"gui:\"Pause", "Game\""})["queued"], "Pause Game");  // split by the console
+  EXPECT_EQ(run("click gui:\"Pause Game\"")["queued"], "Pause Game");  // split by the console
   frames(1);
   EXPECT_TRUE(ui.gui().lastFrame()[0].clicked);
-  EXPECT_THROW(run("gui", {"extra"}), std::runtime_error);
+  EXPECT_THROW(run("gui extra"), std::runtime_error);
 }
 
 }  // namespace

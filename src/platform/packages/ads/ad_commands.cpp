@@ -59,15 +59,15 @@ Json state(World& world) {
 
 }  // namespace
 
-void addAdCommands(const CommandAdder& add, World& world) {
+void addAdCommands(CommandTable& commands, World& world) {
   World* w = &world;
-  add("ad", "ad [close | click | finish]", [w](const CommandWords& words) -> Json {
-    if (words.size() > 1) throw std::runtime_error("usage: ad [close | click | finish]");
-    if (words.empty()) return state(*w);
-    if (words[0] == "close") return close(*w);
-    if (words[0] == "click") return click(*w);
-    if (words[0] == "finish") return finish(*w);
-    throw std::runtime_error("usage: ad [close | click | finish]");
+  commands.add("ad", "ad [close | click | finish]", [w](const ConsoleArgs& a) -> Json {
+    if (a.count() > 2) throw UsageError();
+    if (a.count() == 1) return state(*w);
+    if (a[1] == "close") return close(*w);
+    if (a[1] == "click") return click(*w);
+    if (a[1] == "finish") return finish(*w);
+    throw UsageError();
   });
 }
 

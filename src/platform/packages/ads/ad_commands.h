@@ -1,5 +1,5 @@
-// Console commands of the advertising networks (see platform/input/input_commands.h for the
-// command table). Each acts as the player would, on what is on screen now:
+// Console commands of the advertising networks (the table and its handlers:
+// platform/core/command_table.h). Each acts as the player would, on what is on screen now:
 //
 //   ad close    presses the close button of the full-screen advertisement; refused while its
 //               delay runs or when none is up
@@ -12,13 +12,13 @@
 // Presses go through pointer routing, like `click`, so a covered button is refused.
 #pragma once
 
-#include "platform/input/input_commands.h"
+#include "platform/core/command_table.h"
 
 namespace ravo {
 
 class World;
 
 // The world must have an AdNetwork and a UiSystem service when a command runs.
-void addAdCommands(const CommandAdder& add, World& world);
+void addAdCommands(CommandTable& commands, World& world);
 
 }  // namespace ravo
