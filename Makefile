@@ -28,11 +28,11 @@ build: deps $(BUILD)/build.ninja
 # Without a display the tests run under Xvfb, so the window and renderer tests run too; that is
 # decided as each recipe runs (after install-deps), by tools/with-display. tools/run-ctest fails
 # the run on a skipped test when CI is set.
-DISPLAYED := tools/with-display
-CTEST     := tools/run-ctest
+WITH_DISPLAY := tools/with-display
+CTEST        := tools/run-ctest
 
 test: build
-	$(DISPLAYED) $(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(WITH_DISPLAY) $(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 play: build
 	@tools/play $(GAME)
@@ -42,7 +42,7 @@ play: build
 bench: build
 	@mkdir -p build/bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && \
-	  $(DISPLAYED) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
+	  $(WITH_DISPLAY) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
 	@echo "== desktop frames per second (Xvfb, software renderer)" > build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh VehicleYard 5 >> build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh GamePlay 5 "city street" >> build/bench/desktop_fps.txt
@@ -59,7 +59,7 @@ asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
 	$(SANITIZERS)=1 $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
-	$(SANITIZERS)=0 $(DISPLAYED) $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+	$(SANITIZERS)=0 $(WITH_DISPLAY) $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 # The whole sanitizer build is a second full build, too long beside `make test` in CI; the store
 # (the one part whose faults lose the player's data) builds on its own in a minute.
