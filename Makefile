@@ -25,25 +25,24 @@ $(BUILD)/build.ninja: CMakeLists.txt
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the tests run under Xvfb, so the window and renderer tests run too.
-XVFB := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo 'xvfb-run -a -s "-screen 0 1280x720x24"'))
+# Without a display the tests run under Xvfb, so the window and renderer tests run too; that is
+# decided as each recipe runs (after install-deps), by tools/with-display. tools/run-ctest fails
+# the run on a skipped test when CI is set.
+WITH_DISPLAY := tools/with-display
+CTEST        := tools/run-ctest
 
 test: build
-	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(WITH_DISPLAY) $(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 play: build
-	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ] && $(GAME); then :; else \
-	  echo "No window here: playing a short headless demo (one JSON line per event)."; \
-	  $(GAME) --headless --script content/scripts/demo.txt; \
-	  echo "To play in a window, run 'make play' on a desktop with a display ($(GAME))."; \
-	fi
+	@tools/play $(GAME)
 
 # The tables print as they run; the results are also kept in build/bench/ (JSON, and the frame
 # rates as text).
 bench: build
 	@mkdir -p build/bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && \
-	  $(XVFB) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
+	  $(WITH_DISPLAY) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
 	@echo "== desktop frames per second (Xvfb, software renderer)" > build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh VehicleYard 5 >> build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh GamePlay 5 "city street" >> build/bench/desktop_fps.txt
@@ -59,15 +58,15 @@ GL_TESTS := desktop|ogre_
 asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)
-	$(SANITIZERS)=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
-	$(SANITIZERS)=0 $(XVFB) ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
+	$(SANITIZERS)=1 $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -E '$(GL_TESTS)'
+	$(SANITIZERS)=0 $(WITH_DISPLAY) $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -R '$(GL_TESTS)'
 
 # The whole sanitizer build is a second full build, too long beside `make test` in CI; the store
 # (the one part whose faults lose the player's data) builds on its own in a minute.
 asan-short: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS) --target prefs_tests
-	$(SANITIZERS)=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L prefs
+	$(SANITIZERS)=1 $(CTEST) --test-dir $(ASAN) --output-on-failure -j $(JOBS) -L prefs
 
 # clang and its fuzzer runtime are installed only here; findings land in $(FUZZ)/crashes/.
 fuzz: deps

@@ -230,9 +230,7 @@ void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) 
   collider.meshArrays.reset();
   collider.vertices.clear();
   collider.indices.clear();
-  collider.alive = false;
-  ++collider.generation;
-  freeColliders.push_back(slot);
+  colliders.release(slot);
 }
 
 // ============================================================================ colliders
@@ -245,16 +243,8 @@ ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
     return {};
   }
   if (!validate(settings, body != nullptr)) return {};
-  uint32_t slot;
-  if (!s.freeColliders.empty()) {
-    slot = s.freeColliders.back();
-    s.freeColliders.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(s.colliders.size());
-    s.colliders.emplace_back();
-  }
+  const uint32_t slot = s.colliders.add();
   ColliderRecord& collider = s.colliders[slot];
-  collider.alive = true;
   collider.body = body ? settings.body.index : kNoSlot;
   collider.pose = settings.pose;
   collider.friction = settings.friction;

@@ -64,16 +64,8 @@ JointId createJoint(PhysicsWorld::State& s, BodyId a, BodyId b, const btTransfor
     constraint = std::make_unique<btFixedConstraint>(rbA, rbB, inA, inB);
   }
 
-  uint32_t slot;
-  if (!s.freeJoints.empty()) {
-    slot = s.freeJoints.back();
-    s.freeJoints.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(s.joints.size());
-    s.joints.emplace_back();
-  }
+  const uint32_t slot = s.joints.add();
   JointRecord& joint = s.joints[slot];
-  joint.alive = true;
   joint.broken = false;
   joint.bodyA = a.index;
   joint.bodyB = bodyB ? b.index : kNoSlot;
@@ -178,9 +170,7 @@ void PhysicsWorld::State::releaseJoint(uint32_t slot) {
   }
   joint.constraint.reset();
   joint.feedback.reset();
-  joint.alive = false;
-  ++joint.generation;
-  freeJoints.push_back(slot);
+  joints.release(slot);
 }
 
 }  // namespace ravo

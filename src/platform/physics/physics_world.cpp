@@ -36,36 +36,6 @@ PhysicsWorld::State::~State() {
   }
 }
 
-BodyRecord* PhysicsWorld::State::find(BodyId id) {
-  if (!id.isValid() || id.index >= bodies.size()) return nullptr;
-  BodyRecord& body = bodies[id.index];
-  return body.alive && body.generation == id.generation ? &body : nullptr;
-}
-
-const BodyRecord* PhysicsWorld::State::find(BodyId id) const {
-  return const_cast<State*>(this)->find(id);
-}
-
-ColliderRecord* PhysicsWorld::State::find(ColliderId id) {
-  if (!id.isValid() || id.index >= colliders.size()) return nullptr;
-  ColliderRecord& collider = colliders[id.index];
-  return collider.alive && collider.generation == id.generation ? &collider : nullptr;
-}
-
-const ColliderRecord* PhysicsWorld::State::find(ColliderId id) const {
-  return const_cast<State*>(this)->find(id);
-}
-
-JointRecord* PhysicsWorld::State::find(JointId id) {
-  if (!id.isValid() || id.index >= joints.size()) return nullptr;
-  JointRecord& joint = joints[id.index];
-  return joint.alive && joint.generation == id.generation ? &joint : nullptr;
-}
-
-const JointRecord* PhysicsWorld::State::find(JointId id) const {
-  return const_cast<State*>(this)->find(id);
-}
-
 Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame) {
   return {fromBullet(massFrame.getOrigin() - massFrame.getBasis() * toBullet(body.centerOfMass)),
           fromBullet(massFrame.getRotation())};
@@ -137,16 +107,8 @@ bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
 
 BodyId PhysicsWorld::createBody(const BodySettings& settings) {
   State& s = *m_state;
-  uint32_t slot;
-  if (!s.freeBodies.empty()) {
-    slot = s.freeBodies.back();
-    s.freeBodies.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(s.bodies.size());
-    s.bodies.emplace_back();
-  }
+  const uint32_t slot = s.bodies.add();
   BodyRecord& body = s.bodies[slot];
-  body.alive = true;
   body.mass = settings.mass > 0.0f ? settings.mass : 1.0f;
   body.centerOfMass = settings.centerOfMass;
   body.kinematic = settings.kinematic;
@@ -198,9 +160,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
   body->compound.reset();
   body->colliders.clear();
   body->childColliders.clear();
-  body->alive = false;
-  ++body->generation;
-  s.freeBodies.push_back(id.index);
+  s.bodies.release(id.index);
 }
 
 bool PhysicsWorld::isAlive(BodyId body) const { return m_state->find(body) != nullptr; }

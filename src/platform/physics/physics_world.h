@@ -33,27 +33,18 @@ namespace ravo {
 // ============================================================================ ids and small types
 
 // A body, collider or joint owned by the world. Default-constructed = none. The generation tells
-// a destroyed id from a new one that reuses its slot.
-struct BodyId {
+// a destroyed id from a new one that reuses its slot. Kind only keeps the three apart as types.
+template <class Kind>
+struct SlotId {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 = none
   bool isValid() const { return generation != 0; }
-  auto operator<=>(const BodyId&) const = default;
+  auto operator<=>(const SlotId&) const = default;
 };
 
-struct ColliderId {
-  uint32_t index = 0;
-  uint32_t generation = 0;  // 0 = none
-  bool isValid() const { return generation != 0; }
-  auto operator<=>(const ColliderId&) const = default;
-};
-
-struct JointId {
-  uint32_t index = 0;
-  uint32_t generation = 0;  // 0 = none
-  bool isValid() const { return generation != 0; }
-  auto operator<=>(const JointId&) const = default;
-};
+using BodyId = SlotId<struct BodyKind>;
+using ColliderId = SlotId<struct ColliderKind>;
+using JointId = SlotId<struct JointKind>;
 
 // A position (m) and rotation in world space, or relative to a body where a name says local.
 struct Pose {

@@ -11,6 +11,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_internal.h"
+#include "platform/physics/slot_table.h"
 
 namespace ravo {
 
@@ -111,10 +112,9 @@ struct PhysicsWorld::State {
   PairFilter pairFilter;
 
   std::array<uint32_t, kLayerCount> layerRows{};  // bit b of row a: layer a collides with b
-  std::vector<BodyRecord> bodies;
-  std::vector<ColliderRecord> colliders;
-  std::vector<JointRecord> joints;
-  std::vector<uint32_t> freeBodies, freeColliders, freeJoints;  // reused last-in first-out
+  SlotTable<BodyRecord, BodyId> bodies;
+  SlotTable<ColliderRecord, ColliderId> colliders;
+  SlotTable<JointRecord, JointId> joints;
   std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedMeshes
 
   std::vector<BodyId> moved;
@@ -128,15 +128,15 @@ struct PhysicsWorld::State {
   float lastSolverMilliseconds = 0.0f;
 
   // Lookups; null for none, dead or stale ids.
-  BodyRecord* find(BodyId id);
-  const BodyRecord* find(BodyId id) const;
-  ColliderRecord* find(ColliderId id);
-  const ColliderRecord* find(ColliderId id) const;
-  JointRecord* find(JointId id);
-  const JointRecord* find(JointId id) const;
-  BodyId bodyId(uint32_t slot) const { return {slot, bodies[slot].generation}; }
-  ColliderId colliderId(uint32_t slot) const { return {slot, colliders[slot].generation}; }
-  JointId jointId(uint32_t slot) const { return {slot, joints[slot].generation}; }
+  BodyRecord* find(BodyId id) { return bodies.find(id); }
+  const BodyRecord* find(BodyId id) const { return bodies.find(id); }
+  ColliderRecord* find(ColliderId id) { return colliders.find(id); }
+  const ColliderRecord* find(ColliderId id) const { return colliders.find(id); }
+  JointRecord* find(JointId id) { return joints.find(id); }
+  const JointRecord* find(JointId id) const { return joints.find(id); }
+  BodyId bodyId(uint32_t slot) const { return bodies.idOf(slot); }
+  ColliderId colliderId(uint32_t slot) const { return colliders.idOf(slot); }
+  JointId jointId(uint32_t slot) const { return joints.idOf(slot); }
 
   // Colliders: body compound, filter bits, reinsertion (bullet_colliders.cpp).
   void rebuildBody(uint32_t bodySlot);           // children, mass, filter; re-enters the world
