@@ -51,8 +51,9 @@ constexpr float kStartFadeSpeed = 0.5f;  // opacity per second: clear after 2 s
 constexpr float kMenuFadeSpeed = 1;      // opacity per second: covered after 1 s
 constexpr double kExampleDelay = 3;      // s
 constexpr float kDrivingLockout = 3;     // s between two accepted board/leave requests
-constexpr float kLoadedMass = 4500;      // kg, the vehicle with a cargo on
-constexpr float kUnloadedMass = 3500;    // kg, after a delivery
+// kg a cargo adds to the vehicle that carries it. Added and taken off again, not set: a fixed
+// loaded mass made a hatchback nearly four times heavier for good and a bus lighter when loaded.
+constexpr float kCargoMass = 1000;
 constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
 constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
 
@@ -314,7 +315,8 @@ void GameManager::PickupBarang() {
     logWarning("GameManager: no cargo in hand, pick-up tracker or vehicle body to load onto; nothing loaded");
     return;
   }
-  rb->mass = kLoadedMass;
+  if (!Status) mass = rb->mass;  // the vehicle's own mass, given back on delivery
+  rb->mass = mass + kCargoMass;
   Barang->setParent(pickupManager->sitPoint.get(), false);
   Barang->setLocalPosition(Vec3{});
   Barang->setLocalRotation(Quat::identity());
@@ -325,12 +327,13 @@ void GameManager::PickupBarang() {
 }
 
 void GameManager::PutBarang() {
-  rb = vehicleBody();
-  if (!rb || !Barang || !pickupManager || !pickupManager->PutPoint) {
+  RigidBody* body = vehicleBody();
+  if (!body || !Barang || !pickupManager || !pickupManager->PutPoint) {
     logWarning("GameManager: no cargo, put-down point or vehicle body to deliver with; nothing delivered");
     return;
   }
-  rb->mass = kUnloadedMass;
+  if (Status && rb) rb->mass = mass;  // the body that took the cargo on, whichever is driven now
+  rb = body;
   Barang->setParent(pickupManager->PutPoint.get(), true);
   Barang->setLocalPosition(Vec3{});
   startSequence(DoTheDance());

@@ -75,7 +75,7 @@ class GameManager : public Component {
 
   // The cargo job in hand, copied from the pick-up tracker.
   Ref<Object> Barang, TandaStart, TandaFinish, PutPoint;
-  float mass = 0;                // kg
+  float mass = 0;                // kg, the loaded vehicle's own mass, without the cargo
   Ref<RigidBody> rb;             // the vehicle body whose mass the cargo job changes
 
   // The vehicle's lamps and wipers, copied from its CarManager.
@@ -128,8 +128,8 @@ class GameManager : public Component {
 
   // Job buttons.
   void PickupPenumpang();      // passenger button: controls hidden / shown alternately
-  void PickupBarang();         // load the cargo in hand: mass 4500 kg, cargo on the vehicle
-  void PutBarang();            // deliver it: mass 3500 kg, cargo at the put-down point
+  void PickupBarang();         // load the cargo in hand: +1000 kg, cargo on the vehicle
+  void PutBarang();            // deliver it: the vehicle's own mass back, cargo at the put-down point
   // 1 s after a delivery: hides that job's finish marker, then asks for an interstitial.
   Sequence DoTheDance();
 

@@ -50,6 +50,17 @@ foreach(row "0 Hatchback" "1 Sedan" "2 Pickup" "3 Suv" "4 CityBus" "5 BoxTruck")
   gameplay_play(stored_vehicle_${CARID} ${GAMEPLAY_SCRIPTS}/stored_vehicle_${CARID}.txt find "\"value\":\\[\"/${VEHICLE}\"\\]")
 endforeach()
 
+# "CarID" | vehicle | own mass | loaded mass (kg): a cargo adds 1000 kg and its delivery takes them off.
+foreach(row "0|Hatchback|1100|2100" "4|CityBus|12000|13000")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 CARID)
+  list(GET row 1 VEHICLE)
+  list(GET row 2 MASS)
+  list(GET row 3 LOADED)
+  gameplay_script(cargo_mass_${VEHICLE} cargo_mass)
+  gameplay_play(cargo_mass_${VEHICLE} ${GAMEPLAY_SCRIPTS}/cargo_mass_${VEHICLE}.txt)
+endforeach()
+
 # "Kota" -> the one active finish ("-" none).
 set(CITIES Satu Dua Tiga Empat Lima Enam Tujuh)
 foreach(row "empty|Satu" "satu|Satu" "dua|Dua" "tujuh|Tujuh" "Satu|-" "delapan|-")
