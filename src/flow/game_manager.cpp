@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "ads/ad_manager1.h"
+#include "flow/trip_summary.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
@@ -153,6 +155,7 @@ void GameManager::copyLampsAndWipers() {
 
 void GameManager::onFrame() {
   drivingTimer = std::max(0.0f, drivingTimer - world().clock().deltaTime);
+  if (!Finish) tripTimer += world().clock().deltaTime;
   analisaFinish();
   copyTrackerFlags();
   showJobButtons();
@@ -172,6 +175,19 @@ void GameManager::analisaFinish() {
   show(PanelKontrol, false);
   show(PanelFinish, true);
   show(PanelTopMenu, false);
+  // Nothing else on top of the panel: the job and boarding buttons, the vehicle's own controls
+  // and the minimap go too.
+  if (PanelSembunyi) PanelSembunyi->object().setActive(false);
+  show(Minimap, false);
+  if (!tripEnded) endTrip();
+}
+
+void GameManager::endTrip() {
+  tripEnded = true;
+  if (finishSummary) finishSummary->text = tripSummary(tripTimer, jobsDone);
+  Object* vehicle = world().findWithTag("Player");
+  // Switched off, the vehicle brakes to rest and holds there, whatever the keys ask.
+  if (auto* controller = vehicle ? vehicle->getComponent<VehicleController>() : nullptr) controller->setEnabled(false);
 }
 
 void GameManager::showJobButtons() {
@@ -337,6 +353,7 @@ void GameManager::PutBarang() {
   Barang->setParent(pickupManager->PutPoint.get(), true);
   Barang->setLocalPosition(Vec3{});
   startSequence(DoTheDance());
+  if (Status) ++jobsDone;
   Status = false;
 }
 
@@ -380,6 +397,7 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("KontrolTombol", &GameManager::KontrolTombol);
   t.field("screenFade", &GameManager::screenFade);
   t.field("PanelSembunyi", &GameManager::PanelSembunyi);
+  t.field("finishSummary", &GameManager::finishSummary);
   t.field("spawner", &GameManager::spawner);
   t.field("Barang", &GameManager::Barang);
   t.field("TandaStart", &GameManager::TandaStart);
@@ -413,6 +431,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("Pickup", &GameManager::Pickup);
   t.field("Put", &GameManager::Put);
   t.field("driving", &GameManager::driving);
+  t.field("tripTimer", &GameManager::tripTimer, "s");
+  t.field("jobsDone", &GameManager::jobsDone);
   t.operation("PilihKemudi", &GameManager::PilihKemudi);
   t.operation("PilihGraphic", &GameManager::PilihGraphic);
   t.operation("PilihTraffic", &GameManager::PilihTraffic);
