@@ -140,6 +140,8 @@ class GameManager : public Component {
   // 1 s after a delivery: hides that job's finish marker, then asks for an interstitial.
   Sequence DoTheDance();
 
+  bool wiperOn() const { return isWiper; }  // the wiper button's state, for its lamp
+
   static GameManager* find(const World& world);  // on the active object tagged "Manager", if any
   static void describe(TypeBuilder<GameManager>& t);
 

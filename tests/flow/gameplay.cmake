@@ -36,7 +36,7 @@ gameplay_play(fresh_start ${CMAKE_CURRENT_SOURCE_DIR}/scripts/gameplay_fresh_sta
 foreach(dt 0.0166667 0.05)
   gameplay_play(driving_timer_${dt} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/driving_timer.txt DT ${dt})
 endforeach()
-foreach(name finish_panel finish_account job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
+foreach(name finish_panel finish_account button_lamps job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
