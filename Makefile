@@ -1,5 +1,6 @@
 # The two commands of the README, and a few more. Every target installs what is missing first.
-#   make play   build and start the game (a window when there is a display, else a headless demo)
+#   make play   build and start the game (a window when there is a display, else a headless demo;
+#               JSON=1 shows the demo's console lines)
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
 #   make asan-short                the store's tests only, under the sanitizers (CI runs it)
@@ -31,10 +32,15 @@ XVFB := $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(shell command -v xvfb-run >/dev/nul
 test: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Without a display the demo runs on a throw-away data folder, so the player's stored choices are
+# left alone, and prints a short account; JSON=1 prints the console's JSON lines instead.
 play: build
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ] && $(GAME); then :; else \
-	  echo "No window here: playing a short headless demo (one JSON line per event)."; \
-	  $(GAME) --headless --script content/scripts/demo.txt; \
+	  data=$$(mktemp -d); \
+	  echo "No window here: a short demo of the menu without one (stored choices go to $$data, removed after)."; \
+	  if [ -n "$(JSON)" ]; then $(GAME) --headless --data-dir "$$data" --script content/scripts/demo.txt; \
+	  else $(GAME) --headless --data-dir "$$data" --script content/scripts/demo.txt | tools/demo-account; fi; \
+	  rm -rf "$$data"; \
 	  echo "To play in a window, run 'make play' on a desktop with a display ($(GAME))."; \
 	fi
 
