@@ -83,17 +83,30 @@ void GuiPainter::askForThumbnails() {
   for (const auto& path : picker_.pictures()) {
     if (++n > kMostThumbnails) break;
     if (library_.textureVersion(thumbnailName(path.string())) != 0) continue;  // loaded on an earlier opening
-    loader_.loadLater(path, [this](Bitmap picture, const std::string& p) {
-      library_.setTexture(thumbnailName(p), TextureImage{picture.width, picture.height, std::move(picture.rgba)});
-    });
+    loader_.loadLater(
+        path,
+        [this](Bitmap picture, const std::string& p) {
+          library_.setTexture(thumbnailName(p), TextureImage{picture.width, picture.height, std::move(picture.rgba)});
+        },
+        [this](const std::string& p, const std::string& reason) { broken_[p] = reason; });
   }
 }
 
 bool GuiPainter::thumbnail(const std::string& path, float side) {
   const uint64_t id = textures_ && library_.textureVersion(thumbnailName(path)) != 0 ? textures_(thumbnailName(path)) : 0;
   ImGui::PushID(path.c_str());
-  const bool clicked = id ? ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)), {side, side})
-                          : ImGui::Button("...", {side + 8, side + 8});
+  bool clicked = false;
+  if (id) {
+    clicked = ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)), {side, side});
+  } else if (const auto broken = broken_.find(path); broken != broken_.end()) {
+    // A file that does not read as a picture: a dark red tile that says so, the reason on hover.
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.45f, 0.1f, 0.1f, 1));
+    clicked = ImGui::Button("Not a picture", {side + 8, side + 8});
+    ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", broken->second.c_str());
+  } else {
+    clicked = ImGui::Button("...", {side + 8, side + 8});  // still loading
+  }
   ImGui::PopID();
   return clicked;
 }

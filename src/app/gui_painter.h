@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/world.h"
@@ -45,6 +46,7 @@ class GuiPainter final : public EngineModule {
   PictureLoader& loader_;
   MaterialLibrary& library_;
   TextureId textures_;
+  std::map<std::string, std::string> broken_;  // thumbnails refused by the loader: path -> reason
   bool wasOpen_ = false;
   float scroll_ = 0;
 };

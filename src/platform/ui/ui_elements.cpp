@@ -106,6 +106,7 @@ void Text::describe(TypeBuilder<Text>& t) {
 
 void UiGroup::describe(TypeBuilder<UiGroup>& t) {
   t.field("opacity", &UiGroup::opacity);
+  t.field("ownOpacity", &UiGroup::ownOpacity);
   t.field("interactable", &UiGroup::interactable);
   t.field("blocksPointer", &UiGroup::blocksPointer);
 }
@@ -113,15 +114,17 @@ void UiGroup::describe(TypeBuilder<UiGroup>& t) {
 void GroupEffect::add(const Object& o) {
   for (const UiGroup* g : o.getComponents<UiGroup>()) {
     if (!g->enabled()) continue;
-    opacity *= g->opacity.get();
+    opacity = (g->ownOpacity ? 1 : opacity) * g->opacity.get();
     interactable = interactable && g->interactable;
     blocksPointer = blocksPointer && g->blocksPointer;
   }
 }
 
 GroupEffect groupEffectOn(const Object& object) {
+  std::vector<const Object*> chain;  // from the object up; added top down, as the UI places them
+  for (const Object* o = &object; o; o = o->parent()) chain.push_back(o);
   GroupEffect e;
-  for (const Object* o = &object; o; o = o->parent()) e.add(*o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) e.add(**it);
   return e;
 }
 

@@ -147,10 +147,14 @@ class Text : public Component {
 // ============================================================================ group
 
 // Applies to its object and everything below: opacity multiplies, interactable and
-// blocksPointer switched off anywhere above an element switch them off for it.
+// blocksPointer switched off anywhere above an element switch them off for it. A group with
+// ownOpacity starts the opacity afresh: the groups above do not fade what is below it (a button
+// that must stay in sight inside a panel faded out), while interactable and blocksPointer still
+// come from above.
 class UiGroup : public Component {
  public:
   Fraction opacity = 1;          // 0..1; a value set outside reads back clamped
+  bool ownOpacity = false;       // true: `opacity` replaces that of the groups above
   bool interactable = true;      // off: buttons and sliders below ignore pointers
   bool blocksPointer = true;     // off: pointers pass through everything below
 
