@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/prefs/stored_preferences.h"
+#include "platform/ui/labels.h"
 
 namespace ravo {
 
@@ -184,7 +185,8 @@ void GameManager::analisaFinish() {
 
 void GameManager::endTrip() {
   tripEnded = true;
-  if (finishSummary) finishSummary->text = tripSummary(tripTimer, jobsDone);
+  if (finishSummary)
+    finishSummary->text = tripSummary(tripTimer, jobsDone, labelText(world(), "trip_time"), labelText(world(), "jobs_done"));
   Object* vehicle = world().findWithTag("Player");
   // Switched off, the vehicle brakes to rest and holds there, whatever the keys ask.
   if (auto* controller = vehicle ? vehicle->getComponent<VehicleController>() : nullptr) controller->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "platform/packages/pictures/picture_picker.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
+#include "platform/ui/labels.h"
 #include "vehicles/vehicle_stop.h"
 
 namespace ravo {
@@ -249,7 +250,7 @@ void MenuManager::setPictureNotice(const std::string& text) {
 }
 
 void MenuManager::PictureRefused(const std::string& path) {
-  setPictureNotice("That file cannot be used as a picture: " + std::filesystem::path(path).filename().string());
+  setPictureNotice(labelText(world(), "picture_refused") + ": " + std::filesystem::path(path).filename().string());
 }
 
 void MenuManager::ImageLoaded(const Bitmap& picture, const std::string& path) {

@@ -13,8 +13,8 @@ std::string tripTime(double seconds) {
   return text;
 }
 
-std::string tripSummary(double seconds, int jobsDone) {
-  return "Time " + tripTime(seconds) + " \u00b7 Jobs done " + std::to_string(jobsDone);
+std::string tripSummary(double seconds, int jobsDone, const std::string& timeWord, const std::string& jobsWord) {
+  return timeWord + " " + tripTime(seconds) + " \u00b7 " + jobsWord + " " + std::to_string(jobsDone);
 }
 
 }  // namespace ravo

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/labels.h"
 
 namespace ravo {
 
@@ -96,8 +97,13 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("catchesPointer", &Image::catchesPointer);
 }
 
+void Text::onCreated() {
+  if (!label.empty()) text = labelText(world(), label);
+}
+
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text);
+  t.field("label", &Text::label);
   t.field("size", &Text::size, "px");
   t.field("color", &Text::color);
   t.field("alignment", &Text::alignment);

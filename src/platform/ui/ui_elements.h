@@ -133,15 +133,21 @@ enum class TextAlignment {
   LowerLeft, LowerCenter, LowerRight
 };
 
+// A text; with a `label`, the text of that key in the player's language (labels.h), set when the
+// text is created.
 class Text : public Component {
  public:
   std::string text;
+  std::string label;             // key in the labels table; "" = `text` as given
   float size = 24;               // reference pixels, the font's line height
   Color color = Color::white();
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool catchesPointer = false;   // labels let pointers reach what they label
 
   static void describe(TypeBuilder<Text>& t);
+
+ protected:
+  void onCreated() override;
 };
 
 // ============================================================================ group
