@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "flow/game_manager.h"
-#include "platform/core/log.h"
 #include "props/blinker.h"
 
 namespace ravo {
@@ -38,12 +36,12 @@ bool ButtonLamp::vehicleLampLit(const GameManager& manager, const std::string& n
   return false;
 }
 
-bool ButtonLamp::lit() const {
+bool ButtonLamp::lit() {
   if (!std::all_of(shown.begin(), shown.end(), [](const Ref<Object>& o) { return o && o->activeSelf(); })) return false;
   if (vehicleLamps.empty()) return !shown.empty();
-  const GameManager* manager = GameManager::find(world());
-  return manager && std::all_of(vehicleLamps.begin(), vehicleLamps.end(),
-                                [&](const std::string& name) { return vehicleLampLit(*manager, name); });
+  if (!manager_) manager_ = GameManager::find(world());
+  return manager_ && std::all_of(vehicleLamps.begin(), vehicleLamps.end(),
+                                 [&](const std::string& name) { return vehicleLampLit(*manager_, name); });
 }
 
 void ButtonLamp::onAfterUpdates() {

@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_manager.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/ui_elements.h"
 
 namespace ravo {
-
-class GameManager;
 
 class ButtonLamp : public Component {
  public:
@@ -27,7 +26,7 @@ class ButtonLamp : public Component {
   Color onColor{0.95f, 0.65f, 0.1f, 0.9f};
   Color offColor{0.1f, 0.1f, 0.1f, 0.6f};
 
-  bool lit() const;  // what it watches is on
+  bool lit();  // what it watches is on
 
   static void describe(TypeBuilder<ButtonLamp>& t);
 
@@ -36,6 +35,8 @@ class ButtonLamp : public Component {
 
  private:
   bool vehicleLampLit(const GameManager& manager, const std::string& name) const;
+
+  Ref<GameManager> manager_;  // looked up once, when first needed
 };
 
 }  // namespace ravo
