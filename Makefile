@@ -1,5 +1,6 @@
 # The two commands of the README, and a few more. Every target installs what is missing first.
-#   make play   build and start the game (a window when there is a display, else a headless demo)
+#   make play   build and start the game (a window when there is a display, else a headless demo;
+#               JSON=1 shows the demo's console lines)
 #   make test   build and run every test
 #   make build | make bench | make asan | make install [PREFIX=/usr/local DESTDIR=...]
 #   make asan-short                the store's tests only, under the sanitizers (CI runs it)
@@ -34,6 +35,8 @@ CTEST        := tools/run-ctest
 test: build
 	$(WITH_DISPLAY) $(CTEST) --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Without a display the demo runs on a throw-away data folder, so the player's stored choices are
+# left alone, and prints a short account; JSON=1 prints the console's JSON lines instead.
 play: build
 	@tools/play $(GAME)
 

@@ -93,7 +93,7 @@ int runDesktop(const Options& options) {
     return 2;
   }
   GuiPainter painter(*session->ui, *session->input, *session->picker, *session->pictures, *session->materials,
-                     [&renderer](const std::string& name) { return renderer->guiTexture(name); });
+                     *session->labels, [&renderer](const std::string& name) { return renderer->guiTexture(name); });
   world.addModule(&painter);  // after the UI, before the renderer: see gui_painter.h
   world.addModule(renderer.get());
   session->renderer = renderer.get();

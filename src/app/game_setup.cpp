@@ -73,6 +73,15 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     return std::nullopt;
   }
   World& world = *session.world;
+  const Language language = options.language.empty() ? languageOfEnvironment() : *languageNamed(options.language);
+  const std::filesystem::path labelTable = content / "text" / "labels.json";
+  try {
+    session.labels = std::make_unique<Labels>(std::filesystem::exists(labelTable) ? Labels::load(labelTable, language) : Labels());
+  } catch (const std::exception& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  world.provide<Labels>(session.labels.get());
   session.materials = std::make_unique<MaterialLibrary>(content);
   world.provide<MaterialLibrary>(session.materials.get());
   if (!desktop) {

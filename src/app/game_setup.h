@@ -21,6 +21,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/ui_system.h"
 
 namespace ravo {
@@ -47,6 +48,7 @@ struct GameSession {
   std::unique_ptr<NetworkStatus> network;
   std::unique_ptr<PicturesFolder> picturesFolder;
   std::unique_ptr<PicturePicker> picker;
+  std::unique_ptr<Labels> labels;  // the on-screen texts in the player's language
   std::unique_ptr<MaterialLibrary> materials;
   std::unique_ptr<ClipLibrary> clips;
   std::unique_ptr<AudioMixer> audio;          // silent headless

@@ -10,6 +10,7 @@
 #include "platform/packages/pictures/picture_loader.h"
 #include "platform/packages/pictures/picture_picker.h"
 #include "platform/render/render.h"
+#include "platform/ui/labels.h"
 #include "platform/ui/line_breaks.h"
 #include "platform/ui/ui_system.h"
 
@@ -83,17 +84,30 @@ void GuiPainter::askForThumbnails() {
   for (const auto& path : picker_.pictures()) {
     if (++n > kMostThumbnails) break;
     if (library_.textureVersion(thumbnailName(path.string())) != 0) continue;  // loaded on an earlier opening
-    loader_.loadLater(path, [this](Bitmap picture, const std::string& p) {
-      library_.setTexture(thumbnailName(p), TextureImage{picture.width, picture.height, std::move(picture.rgba)});
-    });
+    loader_.loadLater(
+        path,
+        [this](Bitmap picture, const std::string& p) {
+          library_.setTexture(thumbnailName(p), TextureImage{picture.width, picture.height, std::move(picture.rgba)});
+        },
+        [this](const std::string& p, const std::string& reason) { broken_[p] = reason; });
   }
 }
 
 bool GuiPainter::thumbnail(const std::string& path, float side) {
   const uint64_t id = textures_ && library_.textureVersion(thumbnailName(path)) != 0 ? textures_(thumbnailName(path)) : 0;
   ImGui::PushID(path.c_str());
-  const bool clicked = id ? ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)), {side, side})
-                          : ImGui::Button("...", {side + 8, side + 8});
+  bool clicked = false;
+  if (id) {
+    clicked = ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(id)), {side, side});
+  } else if (const auto broken = broken_.find(path); broken != broken_.end()) {
+    // A file that does not read as a picture: a dark red tile that says so, the reason on hover.
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.45f, 0.1f, 0.1f, 1));
+    clicked = ImGui::Button(labels_.text("not_a_picture").c_str(), {side + 8, side + 8});
+    ImGui::PopStyleColor();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", broken->second.c_str());
+  } else {
+    clicked = ImGui::Button("...", {side + 8, side + 8});  // still loading
+  }
   ImGui::PopID();
   return clicked;
 }
@@ -106,15 +120,17 @@ void GuiPainter::drawChooser() {
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({io.DisplaySize.x * 0.15f, io.DisplaySize.y * 0.1f}, ImGuiCond_Always);
   ImGui::SetNextWindowSize({io.DisplaySize.x * 0.7f, io.DisplaySize.y * 0.8f}, ImGuiCond_Always);
-  if (!ImGui::Begin("Choose a picture", nullptr, ImGuiWindowFlags_NoCollapse)) {
+  // The window's title is its ImGui id too: "###chooser" keeps one id whatever the language.
+  const std::string title = labels_.text("choose_picture") + "###chooser";
+  if (!ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoCollapse)) {
     ImGui::End();
     return;
   }
   ImGui::SetWindowFontScale(0.5f);  // the font is made large for the UI's big texts
   ImGui::TextUnformatted(picker_.folder().string().c_str());
-  if (ImGui::Button("Cancel")) picker_.cancel();
+  if (ImGui::Button(labels_.text("cancel").c_str())) picker_.cancel();
   ImGui::Separator();
-  if (picker_.pictures().empty()) ImGui::TextUnformatted("No PNG or JPEG pictures in this folder.");
+  if (picker_.pictures().empty()) ImGui::TextUnformatted(labels_.text("no_pictures").c_str());
   // A grid of thumbnails, each with its file name; scrolls with the window.
   const float side = 140, cell = side + 24;
   const int columns = std::max(1, static_cast<int>(ImGui::GetContentRegionAvail().x / cell));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/core/world.h"
@@ -18,6 +19,7 @@ namespace ravo {
 
 struct DrawItem;
 class Input;
+class Labels;
 class MaterialLibrary;
 class PictureLoader;
 class PicturePicker;
@@ -27,8 +29,9 @@ class GuiPainter final : public EngineModule {
  public:
   using TextureId = std::function<uint64_t(const std::string& name)>;  // the overlay's id, 0 = none
   GuiPainter(UiSystem& ui, Input& input, PicturePicker& picker, PictureLoader& loader, MaterialLibrary& library,
-             TextureId textures)
-      : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), textures_(std::move(textures)) {}
+             const Labels& labels, TextureId textures)
+      : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), labels_(labels),
+        textures_(std::move(textures)) {}
   void present() override;
   void scrolled(float notches) { scroll_ += notches; }  // the wheel, while the chooser has the pointer
 
@@ -44,7 +47,9 @@ class GuiPainter final : public EngineModule {
   PicturePicker& picker_;
   PictureLoader& loader_;
   MaterialLibrary& library_;
+  const Labels& labels_;  // the chooser's own words
   TextureId textures_;
+  std::map<std::string, std::string> broken_;  // thumbnails refused by the loader: path -> reason
   bool wasOpen_ = false;
   float scroll_ = 0;
 };

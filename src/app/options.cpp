@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/ui/labels.h"
+
 namespace ravo {
 
 namespace {
@@ -64,6 +66,8 @@ const std::vector<OptionEntry>& optionTable() {
        [](Options& o, const std::string& v) { return parseWhole(v, o.seed, 0u, 4294967295u); }},
       {"--offline", nullptr, "headless: report no network connection",
        [](Options& o, const std::string&) { return o.offline = true; }},
+      {"--language", "en|id", "the language on screen, English or Indonesian (default: from the locale)",
+       [](Options& o, const std::string& v) { o.language = v; return languageNamed(v).has_value(); }},
       {"--version", nullptr, "print the version and exit", [](Options& o, const std::string&) { return o.showVersion = true; }},
       {"--help", nullptr, "print this help and exit", [](Options& o, const std::string&) { return o.showHelp = true; }},
   };
@@ -110,7 +114,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 std::string usageLine() {
   return "usage: ravo-drive [--headless] [--script FILE|-] [--data-dir DIR] [--pictures-dir DIR] [--scene NAME] "
-         "[--dt SECONDS] [--width W --height H] [--dpi D] [--seed N] [--offline] [--content DIR] [--version] [--help]";
+         "[--dt SECONDS] [--width W --height H] [--dpi D] [--seed N] [--offline] [--language en|id] [--content DIR] "
+         "[--version] [--help]";
 }
 
 std::string usageText() {

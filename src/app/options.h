@@ -23,6 +23,7 @@ struct Options {
   float dpi = 160;
   uint32_t seed = 0;
   bool offline = false;      // headless: the network counts as unreachable
+  std::string language;      // "en" or "id"; "" = from the locale (LC_ALL, LC_MESSAGES, LANG)
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error` to say what and where.

@@ -263,7 +263,6 @@ void CityPlan::describe(TypeBuilder<CityPlan>& t) {
   t.field("center", &CityPlan::center, "m");
   t.field("blocks", &CityPlan::blocks);
   t.field("seed", &CityPlan::seed);
-  t.field("finish", &CityPlan::finish);
 }
 
 void RoadLink::describe(TypeBuilder<RoadLink>& t) {

@@ -38,7 +38,6 @@ struct CityPlan {
   Vec3 center;             // m, the middle crossing
   int blocks = 4;          // per side, even so the middle is a crossing
   int seed = 1;            // varies the buildings
-  Ref<Object> finish;      // placed on the middle crossing
   float halfSize(const StreetGrid& grid) const { return blocks / 2 * grid.pitch(); }  // centre to the ring street
   static void describe(TypeBuilder<CityPlan>& t);
 };

@@ -44,7 +44,6 @@ void CityWorld::onCreated() {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());
     build(layOutCity(city, grid), *root);
     buildWalkers(city, *root);
-    if (city.finish) city.finish->setPosition(city.center);
   }
   const std::vector<RoadLink> links = validRoads();
   for (const std::string& problem : repairPlan(terrain)) logWarning("CityWorld: " + problem);

@@ -6,7 +6,7 @@
 // and are made as children of this object, each at its own world position: MeshRenderers (not
 // batched, so each is culled at the quality's draw distance and can be switched off alone) and,
 // for solid pieces, static colliders (a box, or the mesh's triangles).
-// Each city's finish object is moved onto its middle crossing. The railway gets a RailTrack
+// The finish gates are not part of it: the scene places them where each route ends. The railway gets a RailTrack
 // (on the child "Railway"); the train's RailFollower `train` is given it and its object is set
 // on the line `railway.trainAt` metres from the start, facing along it. Each area kept free gets
 // an empty marker object of its name. The street and road lanes go to the traffic spawner

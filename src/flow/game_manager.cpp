@@ -4,9 +4,12 @@
 #include <string_view>
 
 #include "ads/ad_manager1.h"
+#include "flow/trip_summary.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/packages/vehicles/vehicle_controller.h"
 #include "platform/prefs/stored_preferences.h"
+#include "platform/ui/labels.h"
 
 namespace ravo {
 
@@ -51,8 +54,9 @@ constexpr float kStartFadeSpeed = 0.5f;  // opacity per second: clear after 2 s
 constexpr float kMenuFadeSpeed = 1;      // opacity per second: covered after 1 s
 constexpr double kExampleDelay = 3;      // s
 constexpr float kDrivingLockout = 3;     // s between two accepted board/leave requests
-constexpr float kLoadedMass = 4500;      // kg, the vehicle with a cargo on
-constexpr float kUnloadedMass = 3500;    // kg, after a delivery
+// kg a cargo adds to the vehicle that carries it. Added and taken off again, not set: a fixed
+// loaded mass made a hatchback nearly four times heavier for good and a bus lighter when loaded.
+constexpr float kCargoMass = 1000;
 constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
 constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
 
@@ -152,6 +156,7 @@ void GameManager::copyLampsAndWipers() {
 
 void GameManager::onFrame() {
   drivingTimer = std::max(0.0f, drivingTimer - world().clock().deltaTime);
+  if (!Finish) tripTimer += world().clock().deltaTime;
   analisaFinish();
   copyTrackerFlags();
   showJobButtons();
@@ -171,6 +176,20 @@ void GameManager::analisaFinish() {
   show(PanelKontrol, false);
   show(PanelFinish, true);
   show(PanelTopMenu, false);
+  // Nothing else on top of the panel: the job and boarding buttons, the vehicle's own controls
+  // and the minimap go too.
+  if (PanelSembunyi) PanelSembunyi->object().setActive(false);
+  show(Minimap, false);
+  if (!tripEnded) endTrip();
+}
+
+void GameManager::endTrip() {
+  tripEnded = true;
+  if (finishSummary)
+    finishSummary->text = tripSummary(tripTimer, jobsDone, labelText(world(), "trip_time"), labelText(world(), "jobs_done"));
+  Object* vehicle = world().findWithTag("Player");
+  // Switched off, the vehicle brakes to rest and holds there, whatever the keys ask.
+  if (auto* controller = vehicle ? vehicle->getComponent<VehicleController>() : nullptr) controller->setEnabled(false);
 }
 
 void GameManager::showJobButtons() {
@@ -314,7 +333,8 @@ void GameManager::PickupBarang() {
     logWarning("GameManager: no cargo in hand, pick-up tracker or vehicle body to load onto; nothing loaded");
     return;
   }
-  rb->mass = kLoadedMass;
+  if (!Status) mass = rb->mass;  // the vehicle's own mass, given back on delivery
+  rb->mass = mass + kCargoMass;
   Barang->setParent(pickupManager->sitPoint.get(), false);
   Barang->setLocalPosition(Vec3{});
   Barang->setLocalRotation(Quat::identity());
@@ -325,15 +345,17 @@ void GameManager::PickupBarang() {
 }
 
 void GameManager::PutBarang() {
-  rb = vehicleBody();
-  if (!rb || !Barang || !pickupManager || !pickupManager->PutPoint) {
+  RigidBody* body = vehicleBody();
+  if (!body || !Barang || !pickupManager || !pickupManager->PutPoint) {
     logWarning("GameManager: no cargo, put-down point or vehicle body to deliver with; nothing delivered");
     return;
   }
-  rb->mass = kUnloadedMass;
+  if (Status && rb) rb->mass = mass;  // the body that took the cargo on, whichever is driven now
+  rb = body;
   Barang->setParent(pickupManager->PutPoint.get(), true);
   Barang->setLocalPosition(Vec3{});
   startSequence(DoTheDance());
+  if (Status) ++jobsDone;
   Status = false;
 }
 
@@ -377,6 +399,7 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("KontrolTombol", &GameManager::KontrolTombol);
   t.field("screenFade", &GameManager::screenFade);
   t.field("PanelSembunyi", &GameManager::PanelSembunyi);
+  t.field("finishSummary", &GameManager::finishSummary);
   t.field("spawner", &GameManager::spawner);
   t.field("Barang", &GameManager::Barang);
   t.field("TandaStart", &GameManager::TandaStart);
@@ -410,6 +433,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("Pickup", &GameManager::Pickup);
   t.field("Put", &GameManager::Put);
   t.field("driving", &GameManager::driving);
+  t.field("tripTimer", &GameManager::tripTimer, "s");
+  t.field("jobsDone", &GameManager::jobsDone);
   t.operation("PilihKemudi", &GameManager::PilihKemudi);
   t.operation("PilihGraphic", &GameManager::PilihGraphic);
   t.operation("PilihTraffic", &GameManager::PilihTraffic);

@@ -12,8 +12,10 @@
 // wipers from the vehicle's CarManager (none: the dashboard's light and wiper buttons do
 // nothing). These are the first vehicle's for the whole scene, whichever the player boards later.
 //
-// Every frame: drivingTimer runs down to 0; once `Finish` is set the finish panel is shown and
-// the controls and top bar hidden (from the next frame, and forced every frame after); the
+// Every frame: drivingTimer runs down to 0 and the trip timer counts up until the finish; once
+// `Finish` is set the finish panel is shown with the trip's time and jobs done, the controls, top
+// bar and minimap hidden (from the next frame, and forced every frame after) and the vehicle
+// tagged "Player" is braked to rest (its VehicleController switched off); the
 // trackers' flags are copied (Penumpang, Finish, Pickup, Put) and the passenger, pick-up and
 // put-down buttons follow them and `Status`; while the pick-up button shows, the job's parts are
 // copied from the pick-up tracker.
@@ -70,12 +72,13 @@ class GameManager : public Component {
   Ref<Object> KontrolTombol;     // panel of the two steering buttons
   Ref<Image> screenFade;         // full-screen fade overlay; the scene starts it transparent
   Ref<UiGroup> PanelSembunyi;    // the on-screen controls the hide button fades
+  Ref<Text> finishSummary;       // on the finish panel: the time the trip took and the jobs done
 
   Ref<TrafficSpawner> spawner;   // set in the scene (used when created), re-found at start
 
   // The cargo job in hand, copied from the pick-up tracker.
   Ref<Object> Barang, TandaStart, TandaFinish, PutPoint;
-  float mass = 0;                // kg
+  float mass = 0;                // kg, the loaded vehicle's own mass, without the cargo
   Ref<RigidBody> rb;             // the vehicle body whose mass the cargo job changes
 
   // The vehicle's lamps and wipers, copied from its CarManager.
@@ -95,13 +98,17 @@ class GameManager : public Component {
   bool Pickup = false;           // at a cargo pick-up point
   bool Put = false;              // at a cargo put-down point
   bool driving = false;          // the player asked to be in a vehicle
+  float tripTimer = 0;           // s since the scene began, stopped at the finish
+  int jobsDone = 0;              // cargo deliveries in this scene
 
   // Stored settings, applied when the manager is created.
   void PilihKemudi();   // "Setir": which steering panel shows
   void PilihGraphic();  // "Graphic": the engine quality level
   void PilihTraffic();  // "Traffic": the spawner's number of vehicles
 
-  void analisaFinish();  // shows the finish panel once `Finish` is set
+  // Once `Finish` is set: shows the finish panel with the trip's time and jobs, hides everything
+  // else on screen (controls, top bar, minimap) and brings the vehicle to a stop.
+  void analisaFinish();
 
   // Overlay from opaque to clear, lowering opacity by speed per second; nothing if it starts
   // above 0.
@@ -128,10 +135,12 @@ class GameManager : public Component {
 
   // Job buttons.
   void PickupPenumpang();      // passenger button: controls hidden / shown alternately
-  void PickupBarang();         // load the cargo in hand: mass 4500 kg, cargo on the vehicle
-  void PutBarang();            // deliver it: mass 3500 kg, cargo at the put-down point
+  void PickupBarang();         // load the cargo in hand: +1000 kg, cargo on the vehicle
+  void PutBarang();            // deliver it: the vehicle's own mass back, cargo at the put-down point
   // 1 s after a delivery: hides that job's finish marker, then asks for an interstitial.
   Sequence DoTheDance();
+
+  bool wiperOn() const { return isWiper; }  // the wiper button's state, for its lamp
 
   static GameManager* find(const World& world);  // on the active object tagged "Manager", if any
   static void describe(TypeBuilder<GameManager>& t);
@@ -147,6 +156,7 @@ class GameManager : public Component {
   void copyTrackerFlags();
   void showJobButtons();
   void copyLampsAndWipers();
+  void endTrip();                  // the first frame at the finish
   RigidBody* vehicleBody() const;  // the rigid body of the object tagged "Player"
   void setOverlayOpacity(float opacity);
   Sequence makeTargetKinematic();
@@ -161,6 +171,7 @@ class GameManager : public Component {
   Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
   Ref<Animator> animWiperKiri, animWiperKanan;
   bool isWiper = false;
+  bool tripEnded = false;         // the finish panel has been filled in and the vehicle stopped
 };
 
 }  // namespace ravo

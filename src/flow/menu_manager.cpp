@@ -1,5 +1,7 @@
 #include "flow/menu_manager.h"
 
+#include <filesystem>
+
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -8,6 +10,7 @@
 #include "platform/packages/pictures/picture_picker.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
+#include "platform/ui/labels.h"
 #include "vehicles/vehicle_stop.h"
 
 namespace ravo {
@@ -30,6 +33,7 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
   t.field("Judul", &MenuManager::Judul);
   t.field("Versi", &MenuManager::Versi);
   t.field("vehicleNameText", &MenuManager::vehicleNameText);
+  t.field("pictureNotice", &MenuManager::pictureNotice);
   t.field("audioSource", &MenuManager::audioSource);
   t.field("kliksound", &MenuManager::kliksound);
   t.field("loadingBar", &MenuManager::loadingBar);
@@ -231,13 +235,27 @@ void MenuManager::CariGambarBody() {
     return;
   }
   const LifeToken alive = lifeToken();
-  picker->open([this, alive = std::weak_ptr<const bool>(alive)](Bitmap picture, const std::string& path) {
-    if (!alive.expired()) ImageLoaded(picture, path);
-  });
+  setPictureNotice("");
+  picker->open(
+      [this, alive = std::weak_ptr<const bool>(alive)](Bitmap picture, const std::string& path) {
+        if (!alive.expired()) ImageLoaded(picture, path);
+      },
+      [this, alive = std::weak_ptr<const bool>(alive)](const std::string& path, const std::string&) {
+        if (!alive.expired()) PictureRefused(path);
+      });
+}
+
+void MenuManager::setPictureNotice(const std::string& text) {
+  if (pictureNotice) pictureNotice->text = text;
+}
+
+void MenuManager::PictureRefused(const std::string& path) {
+  setPictureNotice(labelText(world(), "picture_refused") + ": " + std::filesystem::path(path).filename().string());
 }
 
 void MenuManager::ImageLoaded(const Bitmap& picture, const std::string& path) {
   logInfo("The image has succesfully loaded!");
+  setPictureNotice("");
   if (vehicles.empty()) return;
   paintBody(ID, path, picture);
   ID = storedVehicleIndex();

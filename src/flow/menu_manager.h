@@ -43,6 +43,7 @@ class MenuManager : public Component {
   Ref<Text> Judul;              // title line: the product name
   Ref<Text> Versi;              // version line
   Ref<Text> vehicleNameText;    // name of the vehicle on show
+  Ref<Text> pictureNotice;      // says which picked file could not be used; empty otherwise
   Ref<AudioSource> audioSource; // taken from this object before the first frame when it has one
   SoundRef kliksound;           // the click
   Ref<Image> loadingBar;        // filled image; may be left empty
@@ -87,9 +88,12 @@ class MenuManager : public Component {
   void NextCar();
   void PrevCar();
   void SelectCar();       // stores the vehicle, opens the map
-  void CariGambarBody();  // opens the gallery picker; its pick goes to ImageLoaded
+  // Opens the gallery picker; its pick goes to ImageLoaded, a file it refuses to PictureRefused.
+  void CariGambarBody();
   // The picker's report: paints the body at once (the glass at the next showing), stores the path.
   void ImageLoaded(const Bitmap& picture, const std::string& path);
+  // A picked file the picker could not read: pictureNotice names it (the reason is in the log).
+  void PictureRefused(const std::string& path);
 
   // Outside pages: the store page, the developer page and the social page (project settings
   // "developerPage", "socialPage"); an empty address is logged and nothing opens.
@@ -117,6 +121,7 @@ class MenuManager : public Component {
   void applyStoredPicture(int index);
   void paintBody(int index, const std::string& path, const Bitmap& picture);
   MaterialLibrary& materials() const;
+  void setPictureNotice(const std::string& text);
   void openSettingAddress(std::string_view setting);
 
   std::shared_ptr<SceneLoad> async;  // the running load of "GamePlay"

@@ -1,5 +1,6 @@
 #include "flow/register_flow_types.h"
 
+#include "flow/button_lamp.h"
 #include "flow/car_manager.h"
 #include "flow/car_menu_manager.h"
 #include "flow/city_world.h"
@@ -39,6 +40,7 @@ void registerFlowTypes() {
   r.component<SensorTanda>("SensorTanda");
   r.component<coinRotate>("coinRotate");
   r.component<Spawner>("Spawner");
+  r.component<ButtonLamp>("ButtonLamp");
 }
 
 }  // namespace ravo

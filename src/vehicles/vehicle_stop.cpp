@@ -24,7 +24,7 @@ void VehicleStop::onEnabled() {
 void VehicleStop::onFrame() {
   if (!target) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%5.1f\n\n", static_cast<double>(std::fabs(target->forwardSpeed() * kKmhPerMs)));
+  std::snprintf(text, sizeof text, "%5.1f\u00a0km/h\n\n", static_cast<double>(std::fabs(target->forwardSpeed() * kKmhPerMs)));
   m_telemetryText = text;
 }
 

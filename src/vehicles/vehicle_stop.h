@@ -1,7 +1,8 @@
 // VehicleStop: an on-screen speed readout. Each frame the vehicle's speed in km/h is formatted
-// right-aligned in five characters with one decimal and two line breaks, without sign (reversing
-// reads positive); the immediate-mode pass draws it 200 px from the right edge, 50 px from the
-// top, in white at size 32.
+// right-aligned in five characters with one decimal, then its unit " km/h" (a no-break space, so
+// the unit stays on the figure's line) and two line breaks, without sign (reversing reads
+// positive); the immediate-mode pass draws it 200 px from the right edge, 50 px from the top, in
+// white at size 32.
 #pragma once
 
 #include <string>

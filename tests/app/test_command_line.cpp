@@ -9,7 +9,7 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string error;
   const auto o = parseOptions({"--headless", "--script", "-", "--data-dir=/tmp/d", "--pictures-dir", "/tmp/p", "--scene",
                                "GamePlay", "--dt", "0.02", "--width", "800", "--height", "600", "--dpi", "320", "--seed",
-                               "42", "--offline"},
+                               "42", "--offline", "--language", "id"},
                               error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -21,6 +21,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o->dpi, 320.0f);
   EXPECT_EQ(o->seed, 42u);
   EXPECT_TRUE(o->offline);
+  EXPECT_EQ(o->language, "id");
 }
 
 TEST(CommandLine, RefusesBadInputSayingWhat) {
@@ -31,7 +32,8 @@ TEST(CommandLine, RefusesBadInputSayingWhat) {
   for (const Case& c : {Case{{"--bogus"}, "unknown option \"--bogus\""}, Case{{"--dt"}, "--dt needs SECONDS"},
                         Case{{"--dt", "0"}, "bad value \"0\" for --dt"}, Case{{"--dt", "fast"}, "for --dt"},
                         Case{{"--width", "-5"}, "for --width"}, Case{{"--seed", "1x"}, "for --seed"},
-                        Case{{"--headless=yes"}, "takes no value"}, Case{{"--script", ""}, "for --script"}}) {
+                        Case{{"--headless=yes"}, "takes no value"}, Case{{"--script", ""}, "for --script"},
+                        Case{{"--language", "fr"}, "bad value \"fr\" for --language en|id"}}) {
     std::string error;
     EXPECT_FALSE(parseOptions(c.args, error));
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;

@@ -21,7 +21,7 @@ function(gameplay_play name script)
     set(dt ${P_DT})
   endif()
   add_test(NAME gameplay.${name}
-    COMMAND ${GAMEPLAY_CHECK} ${P_UNPARSED_ARGUMENTS} -- $<TARGET_FILE:ravo-drive> --headless --content ${GAMEPLAY_CONTENT}
+    COMMAND ${GAMEPLAY_CHECK} ${P_UNPARSED_ARGUMENTS} -- $<TARGET_FILE:ravo-drive> --headless --language en --content ${GAMEPLAY_CONTENT}
             --data-dir ${GAMEPLAY_DATA}/${name} --dt ${dt} --script ${script})
   set_tests_properties(gameplay.${name} PROPERTIES FIXTURES_REQUIRED gameplay_fresh)
 endfunction()
@@ -36,7 +36,7 @@ gameplay_play(fresh_start ${CMAKE_CURRENT_SOURCE_DIR}/scripts/gameplay_fresh_sta
 foreach(dt 0.0166667 0.05)
   gameplay_play(driving_timer_${dt} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/driving_timer.txt DT ${dt})
 endforeach()
-foreach(name finish_panel job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
+foreach(name finish_panel finish_account button_lamps job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
@@ -48,6 +48,48 @@ foreach(row "0 Hatchback" "1 Sedan" "2 Pickup" "3 Suv" "4 CityBus" "5 BoxTruck")
   list(GET row 1 VEHICLE)
   gameplay_script(stored_vehicle_${CARID} stored_vehicle)
   gameplay_play(stored_vehicle_${CARID} ${GAMEPLAY_SCRIPTS}/stored_vehicle_${CARID}.txt find "\"value\":\\[\"/${VEHICLE}\"\\]")
+endforeach()
+
+# "CarID" | vehicle | own mass | loaded mass (kg): a cargo adds 1000 kg and its delivery takes them off.
+foreach(row "0|Hatchback|1100|2100" "4|CityBus|12000|13000")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 CARID)
+  list(GET row 1 VEHICLE)
+  list(GET row 2 MASS)
+  list(GET row 3 LOADED)
+  gameplay_script(cargo_mass_${VEHICLE} cargo_mass)
+  gameplay_play(cargo_mass_${VEHICLE} ${GAMEPLAY_SCRIPTS}/cargo_mass_${VEHICLE}.txt)
+endforeach()
+
+# The language on screen: --language, else the locale (LC_ALL, LC_MESSAGES, LANG), Indonesian
+# for "id" and English otherwise. Name | environment (comma-separated) | option | language.
+set(english "English|Settings|High · 20 cars|Get out|Map|Brake|Finish!|Time 0:00 · Jobs done 0")
+set(indonesian "Indonesian|Pengaturan|Tinggi · 20 mobil|Turun|Peta|Rem|Selesai!|Waktu 0:00 · Tugas selesai 0")
+foreach(row "option_id||--language=id|indonesian" "option_en|LANG=id_ID.UTF-8|--language=en|english"
+            "lang_id|LANG=id_ID.UTF-8||indonesian" "lang_en|LANG=en_GB.UTF-8||english"
+            "messages_first|LANG=id_ID.UTF-8,LC_MESSAGES=en_US.UTF-8||english" "c_locale|LANG=C.UTF-8||english")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 name)
+  list(GET row 1 environment)
+  list(GET row 2 option)
+  list(GET row 3 language)
+  string(REPLACE "," ";" environment "${environment}")
+  string(REPLACE "|" ";" words "${${language}}")
+  list(GET words 0 LANGUAGE)
+  list(GET words 1 SETTINGS)
+  list(GET words 2 TRAFFIC_HIGH)
+  list(GET words 3 GET_OUT)
+  list(GET words 4 MAP)
+  list(GET words 5 BRAKE)
+  list(GET words 6 FINISH)
+  list(GET words 7 SUMMARY)
+  gameplay_script(language_${name} language)
+  add_test(NAME gameplay.language_${name}
+    COMMAND ${GAMEPLAY_CHECK} -- $<TARGET_FILE:ravo-drive> --headless ${option} --content ${GAMEPLAY_CONTENT}
+            --data-dir ${GAMEPLAY_DATA}/language_${name} --scene GameMenu --script ${GAMEPLAY_SCRIPTS}/language_${name}.txt)
+  # Only the named variables: the rest of the locale is cleared, so the machine's own cannot decide.
+  set_tests_properties(gameplay.language_${name} PROPERTIES FIXTURES_REQUIRED gameplay_fresh
+                       ENVIRONMENT "LC_ALL=;LC_MESSAGES=;LANG=;${environment}")
 endforeach()
 
 # "Kota" -> the one active finish ("-" none).
@@ -116,7 +158,7 @@ endforeach()
 
 # The scene manager and the world's layout through a real World.
 add_executable(test_gameplay flow_test_world.cpp test_game_manager.cpp test_city_layout.cpp test_city_world.cpp test_traffic.cpp test_finish_gate.cpp
-  test_job_components.cpp)
+  test_job_components.cpp test_game_labels.cpp)
 target_compile_definitions(test_gameplay PRIVATE RAVO_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
 target_link_libraries(test_gameplay PRIVATE ravo_flow ravo_test_support GTest::gtest_main ravo_warnings)
 gtest_discover_tests(test_gameplay)

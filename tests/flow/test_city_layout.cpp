@@ -6,7 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <numeric>
+#include <queue>
 #include <set>
+#include <unordered_map>
 
 #include "flow/city_layout.h"
 #include "flow/railway.h"
@@ -406,6 +408,150 @@ TEST(CityLife, ParkedCarsKeepOffTheStreetsAndWalkersKeepToPavements) {
         for (const Footprint& street : streets(c, d.grid)) ASSERT_FALSE(overlap(leg, street)) << c.name;
       }
   }
+}
+
+// ---------------------------------------------------------------------------- routes
+
+// Every traffic lane of the description: the streets of each city and the roads between them.
+std::vector<std::vector<Vec3>> allLanes(const WorldDescription& d) {
+  std::vector<std::vector<Vec3>> lanes;
+  for (const CityPlan& c : d.cities)
+    for (auto& lane : streetLanes(c, d.grid)) lanes.push_back(lane);
+  for (const RoadLink& r : d.roads)
+    for (auto& lane : roadLanes(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid))
+      lanes.push_back(lane);
+  return lanes;
+}
+
+// Distances by road: points every few metres along every lane, joined along the lane and to the
+// points of other lanes within a street's reach (crossings, the other way, roads meeting
+// streets), driven either way.
+class RoadMap {
+ public:
+  explicit RoadMap(const std::vector<std::vector<Vec3>>& lanes) {
+    for (size_t l = 0; l < lanes.size(); ++l)
+      for (size_t i = 1; i < lanes[l].size(); ++i) {
+        const Vec3 a = lanes[l][i - 1], step = lanes[l][i] - a;
+        const int parts = std::max(1, static_cast<int>(step.length() / kSpacing));
+        for (int k = (i == 1 ? 0 : 1); k <= parts; ++k) add(a + step * (static_cast<float>(k) / parts), l, k > 0 || i > 1);
+      }
+    for (size_t n = 0; n < points_.size(); ++n)
+      forNear(points_[n].at, kJoin, [&](size_t m) {
+        if (lane_[m] != lane_[n]) link(n, m);
+      });
+  }
+  // Metres by road from the road point nearest `from` to the one nearest `to` (each within
+  // `reach` of a lane, else a very large number).
+  float distance(const Vec3& from, const Vec3& to, float reach) const {
+    const size_t start = nearest(from, reach), goal = nearest(to, reach);
+    if (start == kNone || goal == kNone) return 1e9f;
+    std::vector<float> best(points_.size(), 1e9f);
+    using Open = std::pair<float, size_t>;
+    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
+    best[start] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+      const auto [at, n] = open.top();
+      open.pop();
+      if (n == goal) return at;
+      if (at > best[n]) continue;
+      for (const auto& [m, w] : points_[n].links)
+        if (at + w < best[m]) open.push({best[m] = at + w, m});
+    }
+    return 1e9f;
+  }
+
+ private:
+  static constexpr float kSpacing = 4;  // m between points along a lane
+  static constexpr float kJoin = 7;     // m: lanes this close can be driven across
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  struct Point {
+    Vec3 at;
+    std::vector<std::pair<size_t, float>> links;
+  };
+  static int64_t cell(float x, float z) {
+    return (static_cast<int64_t>(std::floor(x / 8)) << 32) ^ static_cast<int64_t>(std::floor(z / 8) + (1 << 30));
+  }
+  void add(const Vec3& at, size_t lane, bool joinToLast) {
+    points_.push_back({at, {}});
+    lane_.push_back(lane);
+    grid_[cell(at.x, at.z)].push_back(points_.size() - 1);
+    if (joinToLast) link(points_.size() - 2, points_.size() - 1);
+  }
+  void link(size_t a, size_t b) {
+    const float w = (points_[a].at - points_[b].at).length();
+    points_[a].links.push_back({b, w});
+    points_[b].links.push_back({a, w});
+  }
+  template <class F>
+  void forNear(const Vec3& p, float reach, F&& f) const {
+    for (float dx = -8; dx <= 8; dx += 8)
+      for (float dz = -8; dz <= 8; dz += 8) {
+        const auto it = grid_.find(cell(p.x + dx, p.z + dz));
+        if (it == grid_.end()) continue;
+        for (size_t m : it->second)
+          if ((points_[m].at - p).length() <= reach) f(m);
+      }
+  }
+  size_t nearest(const Vec3& p, float reach) const {
+    size_t best = kNone;
+    float bestDistance = reach;
+    for (size_t n = 0; n < points_.size(); ++n) {
+      const Vec3 d = points_[n].at - p;
+      const float flat = std::hypot(d.x, d.z);
+      if (flat <= bestDistance) bestDistance = flat, best = n;
+    }
+    return best;
+  }
+  std::vector<Point> points_;
+  std::vector<size_t> lane_;
+  std::unordered_map<int64_t, std::vector<size_t>> grid_;
+};
+
+// Where the scene puts the player's vehicle (the scene manager's place) and each finish gate.
+struct RoutePlaces {
+  Vec3 start;
+  std::vector<std::pair<std::string, Vec3>> finishes;
+};
+
+RoutePlaces gamePlayRoutes() {
+  const Json scene = Json::parse(std::ifstream(RAVO_CONTENT_DIR "/scenes/GamePlay.json"));
+  RoutePlaces r;
+  for (const Json& o : scene["objects"]) {
+    const std::string name = o.value("name", "");
+    if (name == "Manager") r.start = vec3(o["transform"]["position"]);
+    if (name.starts_with("Finish")) r.finishes.push_back({name, vec3(o["transform"]["position"])});
+  }
+  return r;
+}
+
+// Every city route is a real drive: its finish gate stands on a street or road, on flat dry
+// ground, at least 1 km by road from where the vehicle starts.
+TEST(Routes, EveryFinishIsAtLeastAKilometreByRoadFromTheStart) {
+  const WorldDescription d = gamePlayWorld();
+  const RoutePlaces places = gamePlayRoutes();
+  const TerrainShape shape = terrainOf(d);
+  const RoadMap roads(allLanes(d));
+  ASSERT_EQ(places.finishes.size(), 7u);
+  for (const auto& [name, at] : places.finishes) {
+    const float byRoad = roads.distance(places.start, at, d.grid.streetWidth / 2);
+    EXPECT_GE(byRoad, 1000) << name << " at " << at.x << "," << at.z;
+    EXPECT_LT(byRoad, 5000) << name << " is not on a street or road";
+    EXPECT_NEAR(shape.height(at.x, at.z), 0, 0.01f) << name;
+  }
+}
+
+// The road map itself: along one street it measures the street, and across town it goes round
+// the blocks rather than through them.
+TEST(Routes, TheRoadMapMeasuresAlongStreetsAndRoundBlocks) {
+  const WorldDescription d = gamePlayWorld();
+  const RoadMap roads(allLanes(d));
+  const CityPlan& c = d.cities[0];
+  const float pitch = d.grid.pitch();
+  EXPECT_NEAR(roads.distance(c.center, c.center + Vec3{0, 0, 2 * pitch}, 4), 2 * pitch, 8);
+  const Vec3 corner = c.center + Vec3{pitch / 2, 0, pitch / 2};  // the middle of a block
+  EXPECT_GT(roads.distance(c.center, corner, 4), 1e8f);
+  EXPECT_NEAR(roads.distance(c.center, c.center + Vec3{pitch, 0, pitch}, 4), 2 * pitch, 12);
 }
 
 }  // namespace

@@ -18,12 +18,11 @@ namespace {
 
 std::string worldScene(const std::string& terrain) {
   return R"({"objects": [
-    {"name": "Finish", "active": false},
     {"name": "Train", "transform": {"position": [0, 1.9, 0]},
      "components": [{"type": "RigidBody", "isKinematic": true}, {"type": "RailFollower"}]},
     {"name": "World", "components": [{"type": "CityWorld",
       "grid": {"walkersPerCity": 2, "parkedShare": 1},
-      "cities": [{"name": "West", "center": [-150, 0, 0], "blocks": 2, "seed": 1, "finish": "/Finish"},
+      "cities": [{"name": "West", "center": [-150, 0, 0], "blocks": 2, "seed": 1},
                  {"name": "East", "center": [150, 0, 0], "blocks": 2, "seed": 2}],
       "roads": [{"from": 0, "to": 1}, {"from": 0, "to": 7}],
       "terrain": )" + terrain + R"(,
@@ -67,7 +66,6 @@ TEST_F(CityWorldTest, BuildsTheWorldUnderItsObjectWithTheGroundSolidAndTheTrainO
   EXPECT_FALSE(named("River").empty());
   EXPECT_FALSE(named("ParkedCar").empty());
   EXPECT_NE(t.world.findByPath("/World/Helipad"), nullptr);
-  EXPECT_NEAR(t.world.findByPath("/Finish")->position().x, -150, 1e-3f);
 
   Object* train = t.world.findByPath("/Train");
   EXPECT_EQ(train->getComponent<RailFollower>()->track.get(), t.world.findByPath("/World/Railway")->getComponent<RailTrack>());

@@ -136,11 +136,11 @@ TEST_F(AdapterTest, SpeedReadoutShowsKilometresPerHourWithoutSign) {
   for (float speed : {1.0f, -1.0f}) {
     body().setVelocity(find("/Car").forward() * speed);
     frames(1);
-    EXPECT_EQ(get<VehicleStop>("/Car").telemetryText(), "  3.6\n\n") << "at " << speed << " m/s";
+    EXPECT_EQ(get<VehicleStop>("/Car").telemetryText(), "  3.6\u00a0km/h\n\n") << "at " << speed << " m/s";
   }
   const auto& drawn = session->ui->gui().lastFrame();
   ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].text, "  3.6\n\n");
+  EXPECT_EQ(drawn[0].text, "  3.6\u00a0km/h\n\n");
   EXPECT_EQ(drawn[0].rect, (ScreenRect{1080, 50, 75, 75}));
   EXPECT_FLOAT_EQ(drawn[0].style.fontSize, 32.0f);
 }

@@ -275,8 +275,12 @@ void OgreBackend::Impl::start() {
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's working folder
     // DejaVu Sans at a large size, so the UI's texts stay sharp when ImGui scales them; the
     // atlas is built when the overlay is first shown, so the font goes in before that.
+    // Beside Latin-1, the arrows, mathematical and technical signs, shapes and symbols the
+    // dashboard draws with
+    // (the atlas keeps a pointer to the ranges, so they are static).
+    static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2190, 0x23FF, 0x25A0, 0x26FF, 0};
     if (std::filesystem::is_regular_file(kGuiFont))
-      ImGui::GetIO().Fonts->AddFontFromFileTTF(kGuiFont, 40.0f);
+      ImGui::GetIO().Fonts->AddFontFromFileTTF(kGuiFont, 40.0f, nullptr, kGlyphs);
     gui->setZOrder(300);
     gui->show();
     Ogre::OverlayManager::getSingleton().addOverlay(gui);

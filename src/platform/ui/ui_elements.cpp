@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/labels.h"
 
 namespace ravo {
 
@@ -96,8 +97,13 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("catchesPointer", &Image::catchesPointer);
 }
 
+void Text::onCreated() {
+  if (!label.empty()) text = labelText(world(), label);
+}
+
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text);
+  t.field("label", &Text::label);
   t.field("size", &Text::size, "px");
   t.field("color", &Text::color);
   t.field("alignment", &Text::alignment);
@@ -106,6 +112,7 @@ void Text::describe(TypeBuilder<Text>& t) {
 
 void UiGroup::describe(TypeBuilder<UiGroup>& t) {
   t.field("opacity", &UiGroup::opacity);
+  t.field("ownOpacity", &UiGroup::ownOpacity);
   t.field("interactable", &UiGroup::interactable);
   t.field("blocksPointer", &UiGroup::blocksPointer);
 }
@@ -113,15 +120,17 @@ void UiGroup::describe(TypeBuilder<UiGroup>& t) {
 void GroupEffect::add(const Object& o) {
   for (const UiGroup* g : o.getComponents<UiGroup>()) {
     if (!g->enabled()) continue;
-    opacity *= g->opacity.get();
+    opacity = (g->ownOpacity ? 1 : opacity) * g->opacity.get();
     interactable = interactable && g->interactable;
     blocksPointer = blocksPointer && g->blocksPointer;
   }
 }
 
 GroupEffect groupEffectOn(const Object& object) {
+  std::vector<const Object*> chain;  // from the object up; added top down, as the UI places them
+  for (const Object* o = &object; o; o = o->parent()) chain.push_back(o);
   GroupEffect e;
-  for (const Object* o = &object; o; o = o->parent()) e.add(*o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) e.add(**it);
   return e;
 }
 

@@ -133,24 +133,34 @@ enum class TextAlignment {
   LowerLeft, LowerCenter, LowerRight
 };
 
+// A text; with a `label`, the text of that key in the player's language (labels.h), set when the
+// text is created.
 class Text : public Component {
  public:
   std::string text;
+  std::string label;             // key in the labels table; "" = `text` as given
   float size = 24;               // reference pixels, the font's line height
   Color color = Color::white();
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool catchesPointer = false;   // labels let pointers reach what they label
 
   static void describe(TypeBuilder<Text>& t);
+
+ protected:
+  void onCreated() override;
 };
 
 // ============================================================================ group
 
 // Applies to its object and everything below: opacity multiplies, interactable and
-// blocksPointer switched off anywhere above an element switch them off for it.
+// blocksPointer switched off anywhere above an element switch them off for it. A group with
+// ownOpacity starts the opacity afresh: the groups above do not fade what is below it (a button
+// that must stay in sight inside a panel faded out), while interactable and blocksPointer still
+// come from above.
 class UiGroup : public Component {
  public:
   Fraction opacity = 1;          // 0..1; a value set outside reads back clamped
+  bool ownOpacity = false;       // true: `opacity` replaces that of the groups above
   bool interactable = true;      // off: buttons and sliders below ignore pointers
   bool blocksPointer = true;     // off: pointers pass through everything below
 

@@ -123,6 +123,24 @@ TEST_F(LayoutAndDrawing, DrawListFollowsCanvasOrderHierarchyAndLooks) {
   EXPECT_EQ(items[2].color, Color(1, 0, 0, 1));  // the higher sort order comes last, on top
 }
 
+// A group with its own opacity is not faded by the groups above it, however deep; what is below
+// it still is by its own; an element outside it keeps the faded panel's opacity.
+TEST_F(LayoutAndDrawing, AGroupWithItsOwnOpacityStaysInSightInAFadedPanel) {
+  const auto white = [] { return Json{{"type", "Image"}, {"color", {1, 1, 1, 1}}}; };
+  load({test::canvas("C", {test::node("Panel", {{{"type", "UiGroup"}, {"opacity", 0.01}}},
+                                      {test::node("Row", {test::at(0, 0, 10, 10), white()},
+                                                  {test::node("Keep", {test::at(0, 0, 10, 10), white(),
+                                                                       {{"type", "UiGroup"}, {"opacity", 0.8}, {"ownOpacity", true}}},
+                                                              {test::node("Inner", {test::at(0, 0, 5, 5), white(),
+                                                                                    {{"type", "UiGroup"}, {"opacity", 0.5}}})})})})})});
+  const auto items = ui.drawList();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_FLOAT_EQ(items[0].color.a, 0.01f);  // Row, faded with the panel
+  EXPECT_FLOAT_EQ(items[1].color.a, 0.8f);   // Keep
+  EXPECT_FLOAT_EQ(items[2].color.a, 0.4f);   // Inner, by Keep's and its own
+  EXPECT_FLOAT_EQ(groupEffectOn(*world.findByPath("/C/Panel/Row/Keep/Inner")).opacity, 0.4f);
+}
+
 TEST_F(LayoutAndDrawing, ConsoleReadsUiFieldsBackThroughTheRegistry) {
   load({test::canvas("C", {test::node("Play", {test::at(0, 0, 100, 50), test::image(),
                                                {{"type", "Button"}, {"onClick", test::list({test::ping("/Rec b")})}},

@@ -124,10 +124,10 @@ void PictureLoader::decode(Job& job) {
   if (job.reason.empty()) job.image = std::move(image);
 }
 
-void PictureLoader::loadLater(const std::filesystem::path& path, Done done) {
+void PictureLoader::loadLater(const std::filesystem::path& path, Done done, Refused refused) {
   {
     std::lock_guard lock(mutex_);
-    waiting_.push_back({path, std::move(done), std::nullopt, {}});
+    waiting_.push_back({path, std::move(done), std::move(refused), std::nullopt, {}});
   }
   wake_.notify_one();
 }
@@ -163,6 +163,7 @@ void PictureLoader::poll() {
   for (Job& job : done) {
     if (!job.image) {
       logWarning("cannot use the picture " + job.path.string() + ": " + job.reason);
+      if (job.refused) job.refused(job.path.string(), job.reason);
       continue;
     }
     job.done(std::move(*job.image), job.path.string());

@@ -3,7 +3,8 @@
 //
 // A file is refused, with a log line naming it and the reason, when it is gone or unreadable,
 // not a PNG or JPEG picture, truncated or corrupt, or larger than 8192 x 8192 pixels; a refused
-// load never calls back. loadLater() decodes on a worker thread and calls back on the main
+// load never calls `done`, but calls `refused` (when given) with the path and the reason, so the
+// game can say so on screen. loadLater() decodes on a worker thread and calls back on the main
 // thread from poll(), which the host calls once a frame (a later frame than the request).
 // Without the worker (the headless host) poll() decodes what was asked before it, so a
 // scripted run calls back in the same frame every time.
@@ -28,6 +29,7 @@ inline constexpr int kMaxPictureSide = 8192;  // pixels
 class PictureLoader {
  public:
   using Done = std::function<void(Bitmap image, const std::string& path)>;
+  using Refused = std::function<void(const std::string& path, const std::string& reason)>;
 
   explicit PictureLoader(bool useWorkerThread = true);
   ~PictureLoader();  // finishes the picture being decoded, drops the rest
@@ -39,7 +41,7 @@ class PictureLoader {
   // The reason a file is refused, or "" if it reads as a picture (used by loadNow).
   static std::string check(const std::filesystem::path& path, Bitmap* out);
 
-  void loadLater(const std::filesystem::path& path, Done done);
+  void loadLater(const std::filesystem::path& path, Done done, Refused refused = {});
   void poll();           // main thread: calls back for finished pictures
   bool busy() const;     // pictures still waiting or decoding
 
@@ -47,6 +49,7 @@ class PictureLoader {
   struct Job {
     std::filesystem::path path;
     Done done;
+    Refused refused;
     std::optional<Bitmap> image;
     std::string reason;
   };

@@ -30,8 +30,9 @@ std::vector<std::filesystem::path> PicturePicker::listPictures(const std::filesy
   return out;
 }
 
-void PicturePicker::open(Picked whenPicked) {
+void PicturePicker::open(Picked whenPicked, Refused whenRefused) {
   picked_ = std::move(whenPicked);
+  refused_ = std::move(whenRefused);
   pictures_ = listPictures(folder_);
   open_ = true;
   if (opened_) opened_(pictures_);
@@ -44,7 +45,7 @@ bool PicturePicker::pick(const std::filesystem::path& path) {
   }
   open_ = false;
   const std::filesystem::path full = path.is_absolute() ? path : folder_ / path;
-  loader_.loadLater(full, picked_);
+  loader_.loadLater(full, picked_, refused_);
   return true;
 }
 

@@ -5,7 +5,7 @@
 // answers it (`pick PATH`, `pick cancel`). A pick loads the file without stalling the frame and
 // calls back on the main thread in a later frame with the picture and its plain path (no
 // scheme); a file that is not a picture, truncated, too large or gone is refused with a log line
-// naming it and the reason, and the callback is not called.
+// naming it and the reason, and the callback is not called: `whenRefused` is, when given.
 #pragma once
 
 #include <filesystem>
@@ -21,11 +21,12 @@ namespace ravo {
 class PicturePicker {
  public:
   using Picked = std::function<void(Bitmap picture, const std::string& path)>;
+  using Refused = PictureLoader::Refused;
   using Opened = std::function<void(const std::vector<std::filesystem::path>& pictures)>;
 
   PicturePicker(PictureLoader& loader, std::filesystem::path folder);
 
-  void open(Picked whenPicked);   // replaces a chooser already open
+  void open(Picked whenPicked, Refused whenRefused = {});  // replaces a chooser already open
   bool isOpen() const { return open_; }
   const std::vector<std::filesystem::path>& pictures() const { return pictures_; }  // sorted
   const std::filesystem::path& folder() const { return folder_; }
@@ -43,6 +44,7 @@ class PicturePicker {
   std::filesystem::path folder_;
   std::vector<std::filesystem::path> pictures_;
   Picked picked_;
+  Refused refused_;
   Opened opened_;
   bool open_ = false;
 };
