@@ -3,9 +3,12 @@
 // A module is an engine subsystem (input, physics, animation...) that the frame loop calls at
 // its steps (see World). Each module says which slot of ModuleSlot it fills; World::addModule
 // puts it there, so its place in every phase is the slot's place in the list below, whoever
-// adds it and whenever. One module per slot. Both hosts use this list: the game's set-up
-// (app/game_setup) adds the engine's own modules, and a host plugs in only its input, renderer
-// and painter slots.
+// adds it and whenever. One module per slot. Both hosts use this list. Three slots are the
+// host's: input (the Input it feeds: window events, console commands), renderer (OGRE on the
+// desktop, the null renderer headless) and painter (the desktop's UI overlay; none headless);
+// the others hold the engine's own modules, the same in every host. The game's set-up
+// (app/game_setup) adds the engine's modules, the Input and, headless, the null renderer; the
+// desktop host plugs in OGRE's renderer and the painter.
 //
 // What each slot does in which phase, and why it stands where it does:
 //   input        step 1, before the frame's clocks move: the Input latches what the host fed
