@@ -11,7 +11,7 @@ rm -rf "$work" && mkdir -p "$work"
 printf 'frames 2\nengine\n' > "$work/script.txt"
 modules() {  # the host's module list, one name a line
   "$game" "$@" --data-dir "$work/data" --script "$work/script.txt" > "$work/out.jsonl" 2>/dev/null || {
-    cat "$work/out.jsonl"; exit 1; }
+    cat "$work/out.jsonl" >&2; exit 1; }
   sed -n 's/.*"cmd":"engine".*"modules":\[\([^]]*\)\].*/\1/p' "$work/out.jsonl" | tr -d '"' | tr ',' '\n'
 }
 headless=$(modules --headless) || exit 1
