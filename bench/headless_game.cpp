@@ -29,8 +29,7 @@ void HeadlessGame::load() {
 }
 
 void HeadlessGame::frame() {
-  session_->input->beginFrame(1.0f / 60);
-  session_->world->runFrame(1.0 / 60);
+  runGameFrame(*session_, 1.0 / 60);
 }
 
 }  // namespace ravo::bench

@@ -70,6 +70,7 @@ void animatorAdvance(benchmark::State& state) {
                 Json{{"layers", {{{"states", {{{"name", "Spin"}, {"clip", "Spin"}}}}}}}}.dump());
   World world{content.project(), Content(content.root())};
   AnimationSystem animation(world);
+  world.addModule(&animation);
   for (int i = 0; i < state.range(0); ++i) {
     Object* car = world.createObject("Car");
     for (const char* path : {"Wheel", "Door", "Body"}) world.createObject(path, car);

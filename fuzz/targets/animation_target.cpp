@@ -69,6 +69,7 @@ int animationTarget(const uint8_t* data, size_t size) {
   writeFile(root / "controllers" / "Fuzz.json", document.dump());
   World world(ProjectSettings{}, Content(root));
   AnimationSystem animation(world);
+  world.addModule(&animation);
   const auto controller = animation.controller("Fuzz");
   if (!controller) return 0;
   Object* body = world.createObject("Character");

@@ -46,9 +46,7 @@ int consoleTarget(const uint8_t* data, size_t size) {
     for (int frame = 0; frame < kFrameBudget; ++frame) {
       console.pump();
       if (console.finished()) break;
-      game.pictures->poll();
-      game.input->beginFrame(1.0f / 60);
-      world.runFrame(1.0 / 60);
+      runGameFrame(game, 1.0 / 60);
       drainThreadLog();
     }
     unhookListeners(game);  // they point at this console

@@ -33,10 +33,7 @@ int sceneTarget(const uint8_t* data, size_t size) {
   for (const Object* o : world.allObjects())
     if (!o->localPosition().isFinite() || !o->localScale().isFinite() || !o->localRotation().isFinite())
       broken("scene", "the loader accepted a transform that is not finite: " + world.pathOf(o));
-  for (int frame = 0; frame < 4; ++frame) {
-    game.input->beginFrame(1.0f / 60);
-    world.runFrame(1.0 / 60);
-  }
+  for (int frame = 0; frame < 4; ++frame) runGameFrame(game, 1.0 / 60);
   clearWorld(world);
   return 0;
 }

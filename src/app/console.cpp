@@ -382,6 +382,8 @@ void Console::addEngineCommands() {
   commands_.add("engine", "engine", [this, needs](const ConsoleArgs& a) {
     needs(a, 1);
     const FrameClock& c = world_.clock();
+    Json modules = Json::array();  // in the order every frame phase calls them
+    for (const EngineModule* m : world_.modules()) modules.push_back(moduleSlotName(m->slot()));
     return Json{{"qualityLevel", c.qualityLevel},
                 {"targetFrameRate", c.targetFrameRate},
                 {"vsyncCount", c.vsyncCount},
@@ -389,7 +391,8 @@ void Console::addEngineCommands() {
                 {"fixedStep", detail::floatJson(c.fixedStep)},
                 {"screen", {{"width", world_.screen().width}, {"height", world_.screen().height}, {"dpi", detail::floatJson(world_.screen().dpi)}}},
                 {"scene", world_.sceneName()},
-                {"objects", world_.objectCount()}};
+                {"objects", world_.objectCount()},
+                {"modules", modules}};
   });
   commands_.add("quality", "quality 0..3", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);

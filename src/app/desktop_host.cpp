@@ -94,7 +94,7 @@ int runDesktop(const Options& options) {
   }
   GuiPainter painter(*session->ui, *session->input, *session->picker, *session->pictures, *session->materials,
                      *session->labels, [&renderer](const std::string& name) { return renderer->guiTexture(name); });
-  world.addModule(&painter);  // after the UI, before the renderer: see gui_painter.h
+  world.addModule(&painter);  // the host's slots of the module order
   world.addModule(renderer.get());
   session->renderer = renderer.get();
   session->screenshots->setCapture([&renderer]() -> std::optional<Bitmap> {
@@ -151,9 +151,7 @@ int runDesktop(const Options& options) {
     }
     const double dt = std::chrono::duration<double>(frameStart - last).count();
     last = frameStart;
-    session->pictures->poll();
-    session->input->beginFrame(static_cast<float>(dt));
-    world.runFrame(dt);
+    runGameFrame(*session, dt);
     pace(world.clock(), frameStart);
   }
   return 0;

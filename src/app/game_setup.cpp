@@ -1,5 +1,7 @@
 #include "app/game_setup.h"
 
+#include <initializer_list>
+
 #include "app/data_folders.h"
 #include "ads/register_ads_types.h"
 #include "cameras/register_cameras_types.h"
@@ -86,16 +88,13 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<MaterialLibrary>(session.materials.get());
   if (!desktop) {
     session.nullRenderer = std::make_unique<NullBackend>(world);
-    world.addModule(session.nullRenderer.get());
     session.renderer = session.nullRenderer.get();
   }
   session.drawsPictures = desktop;
   session.clips = std::make_unique<ClipLibrary>();
   session.clips->declareTo(world.content());
   session.audio = std::make_unique<AudioMixer>(world, *session.clips, desktop ? openSoundDevice() : nullptr);
-  world.addModule(session.audio.get());
   session.physics = std::make_unique<PhysicsModule>(world);
-  world.addModule(session.physics.get());
   world.provide<PhysicsModule>(session.physics.get());
   session.input = std::make_unique<Input>();
   world.provide<Input>(session.input.get());
@@ -124,6 +123,12 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
   session.screenshots = std::make_unique<ScreenshotSaver>(world, session.picturesFolder->path, nullptr);
   world.provide<PicturePicker>(session.picker.get());
+  // Each goes into its own slot of the module order, whatever the order here; a host that draws
+  // plugs in its renderer and painter itself.
+  for (EngineModule* module : std::initializer_list<EngineModule*>{
+           session.input.get(), session.physics.get(), session.animation.get(), session.ui.get(), session.ads.get(),
+           session.screenshots.get(), session.audio.get(), session.nullRenderer.get()})
+    if (module) world.addModule(module);
 
   session.startScene = options.scene;
   if (session.startScene.empty())
@@ -133,6 +138,11 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
     return std::nullopt;
   }
   return session;
+}
+
+void runGameFrame(GameSession& session, double seconds) {
+  session.pictures->poll();
+  session.world->runFrame(seconds);
 }
 
 }  // namespace ravo

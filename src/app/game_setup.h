@@ -73,6 +73,13 @@ ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder);
 // Builds the session for the options; on failure returns nullopt with the reason in `error`.
 // `desktop` false (headless): nothing outside the game is opened and the network is as the
 // options say.
+// The engine's modules go into their slots (platform/core/module_order.h): the Input, physics,
+// animation, UI, advertising, screenshots and audio, and headless the null renderer.
 std::optional<GameSession> createSession(const Options& options, bool desktop, std::string& error);
+
+// One frame of the game, the same in every host, once the host has fed the frame's input (window
+// events, console commands): pictures loaded in the background reach those who asked, then the
+// world runs the frame order, the Input's beginFrame first.
+void runGameFrame(GameSession& session, double seconds);
 
 }  // namespace ravo

@@ -2,9 +2,10 @@
 // ImGui, on the overlay the desktop renderer shows on top of the frame: the game's canvases,
 // then the immediate-mode pass, then the overlay canvases (kOverImmediateGui) above both.
 //
-// An engine module, added after the UiSystem and before the renderer: once the frame's
-// immediate-mode pass has ended, it paints that pass and the retained UI into the overlay frame
-// that the renderer then draws, so both show in the frame they were made in.
+// The desktop host's painter module, whose slot stands after the UI's and before the renderer's
+// (platform/core/module_order.h): once the frame's immediate-mode pass has ended, it paints that
+// pass and the retained UI into the overlay frame that the renderer then draws, so both show in
+// the frame they were made in.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,7 @@ class GuiPainter final : public EngineModule {
              const Labels& labels, TextureId textures)
       : ui_(ui), input_(input), picker_(picker), loader_(loader), library_(library), labels_(labels),
         textures_(std::move(textures)) {}
+  ModuleSlot slot() const override { return ModuleSlot::Painter; }
   void present() override;
   void scrolled(float notches) { scroll_ += notches; }  // the wheel, while the chooser has the pointer
 

@@ -45,9 +45,7 @@ int runHeadless(const Options& options) {
   for (;;) {
     console.pump();
     if (console.finished()) break;
-    session->pictures->poll();
-    session->input->beginFrame(static_cast<float>(options.frameSeconds));
-    world.runFrame(options.frameSeconds);
+    runGameFrame(*session, options.frameSeconds);
   }
   return console.exitCode();
 }

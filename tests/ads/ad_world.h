@@ -35,7 +35,11 @@ class AdWorld {
       : world(writeContent(content, settings), Content(content.root())) {
     world.provide<Input>(&input);
     ui = std::make_unique<UiSystem>(world, &input);
-    if (withNetwork) network = std::make_unique<AdNetwork>(world, [this] { return online; });
+    world.addModule(ui.get());
+    if (withNetwork) {
+      network = std::make_unique<AdNetwork>(world, [this] { return online; });
+      world.addModule(network.get());
+    }
     sink = addLogSink([this](LogLevel, std::string_view text) { log.emplace_back(text); });
   }
   ~AdWorld() {

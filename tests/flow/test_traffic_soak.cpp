@@ -47,10 +47,7 @@ class TrafficSoak : public ::testing::Test {
     return out;
   }
   void second() {
-    for (int i = 0; i < 50; ++i) {
-      session->input->beginFrame(0.02f);
-      session->world->runFrame(0.02);
-    }
+    for (int i = 0; i < 50; ++i) runGameFrame(*session, 0.02);
   }
 
   std::optional<GameSession> session;

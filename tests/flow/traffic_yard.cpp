@@ -41,10 +41,7 @@ TrafficYard::TrafficYard() {
 TrafficYard::~TrafficYard() { session.reset(); }
 
 void TrafficYard::frames(int count) {
-  for (int i = 0; i < count; ++i) {
-    session->input->beginFrame(0.02f);
-    session->world->runFrame(0.02);
-  }
+  for (int i = 0; i < count; ++i) runGameFrame(*session, 0.02);
 }
 
 std::vector<Object*> TrafficYard::cars() const {

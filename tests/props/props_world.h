@@ -44,6 +44,7 @@ class PropsWorld : public ::testing::Test {
     std::filesystem::create_directories(content.root() / "clips");
     std::filesystem::create_directories(content.root() / "controllers");
     world.addModule(&physics);
+    world.addModule(&animation);
     world.provide<PhysicsModule>(&physics);
   }
   ~PropsWorld() override { world.unloadScene(); }

@@ -173,9 +173,7 @@ std::string Soak::run(SoakResult& result) {
   const auto frames = static_cast<uint64_t>(settings_.gameSeconds / kFrameSeconds);
   for (result.frames = 0; result.frames < frames; ++result.frames) {
     play(result);
-    game_.pictures->poll();
-    game_.input->beginFrame(static_cast<float>(kFrameSeconds));
-    world_.runFrame(kFrameSeconds);
+    runGameFrame(game_, kFrameSeconds);
     drainThreadLog();
     if (std::string failure = check(result); !failure.empty())
       return "frame " + std::to_string(world_.clock().frame) + " in \"" + world_.sceneName() + "\": " + failure;

@@ -41,10 +41,7 @@ void DrivingSession::TearDown() {
 }
 
 void DrivingSession::frames(int n, double dt) {
-  for (int i = 0; i < n; ++i) {
-    input().beginFrame(static_cast<float>(dt));
-    world().runFrame(dt);
-  }
+  for (int i = 0; i < n; ++i) runGameFrame(*session, dt);
 }
 
 Object& DrivingSession::find(const std::string& path) {

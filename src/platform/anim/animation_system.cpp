@@ -6,7 +6,6 @@
 namespace ravo {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-  world_.addModule(this);
   world_.provide<AnimationSystem>(this);
 }
 

@@ -1,9 +1,10 @@
 // AnimationSystem: opens clip and controller files once and advances every Animator.
 //
-// Life cycle: the host makes one per world, after the world, and destroys it before the world.
-// It adds itself to the world as an EngineModule and as the service AnimationSystem. Its
-// advance runs in step 4 of the frame order (see World), after the onFrame handlers; it advances
-// each active, enabled Animator in creation order (see animator.h for what readers then see).
+// Life cycle: the host makes one per world, after the world, adds it to the world as its
+// animation module, and destroys it before the world. It provides itself as the service
+// AnimationSystem. Its advance runs in step 4 of the frame order (see World), after the onFrame
+// handlers; it advances each active, enabled Animator in creation order (see animator.h for what
+// readers then see).
 #pragma once
 
 #include <map>
@@ -28,6 +29,7 @@ class AnimationSystem final : public EngineModule {
   // The clip content/clips/NAME.json; throws ContentError when missing or broken.
   std::shared_ptr<const Clip> clip(const std::string& name);
 
+  ModuleSlot slot() const override { return ModuleSlot::Animation; }
   void advance(float seconds) override;
 
  private:

@@ -121,6 +121,7 @@ class AudioMixer final : public EngineModule {
   AudioMixer(World& world, const ClipLibrary& clips, std::unique_ptr<SoundDevice> device);
   ~AudioMixer() override;
 
+  ModuleSlot slot() const override { return ModuleSlot::Audio; }
   void advance(float seconds) override;  // step 4: sources' time, voices, listener
   int voicesPlaying() const { return static_cast<int>(voices_.size()); }
   const ClipLibrary& clips() const { return clips_; }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
@@ -80,8 +81,21 @@ int World::randomRange(int min, int maxExclusive) {
   return min + static_cast<int>(random_() % static_cast<uint32_t>(maxExclusive - min));
 }
 
-void World::addModule(EngineModule* module) { modules_.push_back(module); }
-void World::removeModule(EngineModule* module) { std::erase(modules_, module); }
+void World::addModule(EngineModule* module) {
+  EngineModule*& slot = slots_[static_cast<size_t>(module->slot())];
+  if (slot == module) return;
+  if (slot) throw std::logic_error("the " + std::string(moduleSlotName(module->slot())) + " slot already has a module");
+  slot = module;
+  modules_.clear();
+  for (EngineModule* m : slots_)
+    if (m) modules_.push_back(m);
+}
+
+void World::removeModule(EngineModule* module) {
+  for (EngineModule*& m : slots_)
+    if (m == module) m = nullptr;
+  std::erase(modules_, module);
+}
 
 // ============================================================================ objects
 
@@ -553,6 +567,9 @@ void World::forEachLive(uint8_t handler, F&& call) {
 }
 
 void World::runFrame(double deltaSeconds) {
+  // Step 1 runs before the clocks move and outside the frame, as the host's own input did: a
+  // click routed here loads a scene at once.
+  for (EngineModule* m : modules_) m->beginFrame(static_cast<float>(deltaSeconds));
   // Game time sums the step in double precision, so 50 steps of 0.02 s make 1 s on the dot.
   const double step = std::min(deltaSeconds, static_cast<double>(clock_.maxDeltaTime)) * static_cast<double>(clock_.timeScale);
   clock_.unscaledDeltaTime = static_cast<float>(deltaSeconds);

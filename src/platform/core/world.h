@@ -1,7 +1,8 @@
 // World: the objects of the running scene, the frame loop and the clocks.
 //
 // One frame, the same in every host (runFrame):
-//   1. input            the host feeds input before calling runFrame (modules: pollInput)
+//   1. input            the host feeds input before calling runFrame; the input module latches
+//                       it (beginFrame) before the clocks move
 //   2. wake             components not yet past their first frame get onFirstFrame
 //   3. physics steps    zero or more fixed steps: onPhysicsStep of every component, then the
 //                       modules step the physics world and deliver trigger/collision reports
@@ -15,7 +16,9 @@
 // Everything runs on one thread. Destroy, re-parent and scene changes are safe at any time:
 // removal waits for step 7, and a component made during a frame starts in the next one.
 //
-// Sections: settings and clocks, modules, objects, look-ups, scenes, frame phases, digest.
+// Within each step the engine's modules run in the one order of module_order.h.
+//
+// Sections: settings and clocks, objects, look-ups, scenes, frame phases, digest.
 #pragma once
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/content.h"
+#include "platform/core/module_order.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 
@@ -91,23 +95,6 @@ struct Screen {
   float dpi = 160;    // dots per inch
 };
 
-// ============================================================================ modules
-
-// An engine subsystem (physics, animation, rendering...) that the frame loop calls at its
-// steps. Modules are called in the order they were added.
-class EngineModule {
- public:
-  virtual ~EngineModule() = default;
-  virtual void beforePhysicsSteps() {}             // step 3, before the first of this frame's steps
-  virtual void physicsStep(float /*seconds*/) {}   // step 3, after components' onPhysicsStep
-  virtual void afterPhysicsSteps() {}              // step 3, every frame, once physicsAlpha is known
-  virtual void advance(float /*seconds*/) {}       // step 4, after sequences and scheduled calls
-  virtual void render() {}                         // step 6, before the immediate-mode pass
-  virtual void present() {}                        // step 6, after it: the frame is drawn
-  virtual void frameEnded() {}                     // step 7, after end-of-frame sequences
-  virtual void addToDigest(uint64_t& /*digest*/) const {}  // simulation state for `hash`
-};
-
 // ============================================================================ world
 
 class World {
@@ -127,8 +114,11 @@ class World {
   float randomRange(float min, float max);          // min..max inclusive
   int randomRange(int min, int maxExclusive);       // min..max-1
 
-  void addModule(EngineModule* module);             // not owned; must outlive the world
-  void removeModule(EngineModule* module);
+  // Puts a module into its slot of the module order (not owned; removed before it goes).
+  // A second module for a filled slot is a fault: std::logic_error.
+  void addModule(EngineModule* module);
+  void removeModule(EngineModule* module);          // nothing when it is not in
+  const std::vector<EngineModule*>& modules() const { return modules_; }  // in the order they run
 
   // Services the host provides to components (the stored preferences, the picture picker...),
   // looked up by type. Not owned; null when the host has none.
@@ -182,7 +172,7 @@ class World {
   bool loadingScene() const { return static_cast<bool>(asyncLoad_); }
 
   // ---------------------------------------------------------------- frame phases
-  void runFrame(double deltaSeconds);  // the whole frame order, steps 2 to 7
+  void runFrame(double deltaSeconds);  // the whole frame order: modules' step 1, then steps 2 to 7
   void wakeComponents();
   void runPhysicsSteps();
   void runFrameHandlers();
@@ -247,7 +237,8 @@ class World {
   FrameClock clock_;
   Screen screen_;
   std::mt19937 random_{0};
-  std::vector<EngineModule*> modules_;
+  std::array<EngineModule*, kModuleSlotNames.size()> slots_{};  // by slot, null where empty
+  std::vector<EngineModule*> modules_;          // the filled slots, in order: what phases walk
   std::map<std::type_index, void*> services_;
 
   std::vector<std::unique_ptr<Object>> owned_;  // every object in the world

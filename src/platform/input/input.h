@@ -1,17 +1,19 @@
 // Input: what the player does with keys, mouse, fingers, gamepad and device tilt, and the named
 // virtual axes the game reads ("Horizontal", "Vertical", "Jump"...).
 //
-// One Input per world, made by the host and handed to components with world.provide<Input>().
+// One Input per world, made by the host, handed to components with world.provide<Input>() and
+// added to the world as its input module (the first slot of core/module_order.h).
 //
-// Life cycle, each frame, in the host:
-//   1. feed what happened since the last frame: keyDown/keyUp, mouse*, touch*, gamepadAxis,
-//      deviceTilt (on-screen controls feed axes themselves, at any time);
-//   2. beginFrame(seconds of real time since the last call): latches the fed changes as "this frame" (pressed/released edges,
-//      touch phases, mouse deltas), tells pointer listeners (the UI) about each pointer change
-//      in the order fed, then advances the key-fed axes by `seconds`;
-//   3. World::runFrame(seconds): components read keys, touches and axes; values stay the same for
+// Life cycle, each frame:
+//   1. the host feeds what happened since the last frame: keyDown/keyUp, mouse*, touch*,
+//      gamepadAxis, deviceTilt (on-screen controls feed axes themselves, at any time);
+//   2. World::runFrame(seconds) calls beginFrame(seconds of real time since the last call)
+//      first: it latches the fed changes as "this frame" (pressed/released edges, touch phases,
+//      mouse deltas), tells pointer listeners (the UI) about each pointer change in the order
+//      fed, then advances the key-fed axes by `seconds`;
+//   3. the rest of the frame: components read keys, touches and axes; values stay the same for
 //      the whole frame, except on-screen feeds, which take effect the moment they are set.
-// Nothing here is an EngineModule: the axes advance only in beginFrame.
+// The axes advance only in beginFrame. An Input outside a world (a test's) is begun by hand.
 //
 // Axes: each axis has feeds (keys, gamepad, mouse, on-screen, tilt). The value read is the value
 // of the feed that moved last (changed by more than kFeedMoveThreshold since it last counted as
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/module_order.h"
 
 namespace ravo {
 
@@ -91,7 +94,7 @@ enum class AxisFeedKind { Keys, Gamepad, Mouse, OnScreen, Tilt };
 inline constexpr float kFeedMoveThreshold = 0.02f;  // axis units a feed must change to count as moving
 inline constexpr float kGamepadDeadZone = 0.1f;     // stick values below this read 0
 
-class Input {
+class Input final : public EngineModule {
  public:
   Input();  // keys up, no touches, the standard axes
 
@@ -149,7 +152,8 @@ class Input {
   bool isHeld(std::string_view name) const;   // by holdAxis
 
   // ========================================================================== frame
-  void beginFrame(float seconds);          // see the life cycle above
+  ModuleSlot slot() const override { return ModuleSlot::Input; }
+  void beginFrame(float seconds) override; // see the life cycle above
 
  private:
   struct FeedState {

@@ -67,6 +67,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<RaycastHit> overlapSphere(const Vec3& center, float radius, const RaycastFilter& filter = {}) const;
 
   // ---------------------------------------------------------------- engine hooks
+  ModuleSlot slot() const override { return ModuleSlot::Physics; }
   void beforePhysicsSteps() override;  // true placements back, for the steps
   void physicsStep(float seconds) override;
   void afterPhysicsSteps() override;   // placements between the last two steps, for the frame

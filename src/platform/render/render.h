@@ -303,6 +303,7 @@ struct RenderStats {
 // A renderer the host picks. As an engine module it draws in World::render (frame step 6).
 class RenderBackend : public EngineModule {
  public:
+  ModuleSlot slot() const override { return ModuleSlot::Renderer; }
   virtual const RenderStats& stats() const = 0;
   // Saves the last frame drawn as PNG. False (logged) when there is none or it cannot be written.
   virtual bool capture(const std::filesystem::path& png) = 0;

@@ -5,7 +5,8 @@
 //   Input input; World world(...);          the Input outlives the world
 //   world.provide<Input>(&input);
 //   UiSystem ui(world, &input);             after the world, destroyed before it (ui_system.h)
-//   each frame: feed input; input.beginFrame(dt) (routes pointers); world.runFrame(dt);
+//   world.addModule(&input); world.addModule(&ui);   into their slots (core/module_order.h)
+//   each frame: feed input; world.runFrame(dt) (the Input's beginFrame routes pointers first);
 //               draw ui.drawList() and ui.gui().lastFrame() (a headless host skips both)
 //
 // Headers:

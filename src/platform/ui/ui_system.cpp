@@ -9,7 +9,6 @@ namespace ravo {
 // ============================================================================ setup
 
 UiSystem::UiSystem(World& world, Input* input) : world_(world), input_(input) {
-  world_.addModule(this);
   world_.provide<UiSystem>(this);
   world_.provide<ImmediateGui>(&gui_);
   if (!input_) return;

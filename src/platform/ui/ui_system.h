@@ -1,11 +1,12 @@
 // UiSystem: routes pointers to the retained UI, runs the immediate-mode pass and lists what the
 // desktop host draws.
 //
-// Life cycle: the host makes one per world after the world and the Input, and destroys it before
-// the world. It adds itself to the world as an EngineModule and as the services UiSystem and
-// ImmediateGui, and listens to the Input's pointer changes, which reach it in Input::beginFrame,
-// before the frame runs: a click's bound operations run before that frame's handlers, outside
-// World::runFrame, so one that loads a scene loads it at once (controls then stop cleanly).
+// Life cycle: the host makes one per world after the world and the Input, adds it to the world
+// as its UI module, and destroys it before the world (it leaves the module order then). It
+// provides itself as the services UiSystem and ImmediateGui, and listens to the Input's pointer
+// changes, which reach it in Input::beginFrame, before the frame runs (the input module's step):
+// a click's bound operations run before that frame's handlers, outside the frame proper, so one
+// that loads a scene loads it at once (controls then stop cleanly).
 //
 // Routing: the elements of every root canvas (higher sortOrder on top, then hierarchy order:
 // later is on top) are tested from the top down. An element is hit when its object is active,
@@ -72,6 +73,7 @@ class UiSystem final : public EngineModule {
   std::vector<DrawItem> drawList() const;  // made on demand: a headless host never asks
 
   // ========================================================================== frame
+  ModuleSlot slot() const override { return ModuleSlot::Ui; }
   void render() override;      // begins the immediate-mode pass
   void present() override;     // ends it, so the frame drawn next shows this pass
 

@@ -33,6 +33,7 @@ class AnimWorld : public ::testing::Test {
   AnimWorld() {
     registerTestTypes();
     registerAnimTypes();
+    world.addModule(&animation);
     std::filesystem::create_directories(content.root() / "clips");
     std::filesystem::create_directories(content.root() / "controllers");
     sink = addLogSink([this](LogLevel level, std::string_view text) {

@@ -44,6 +44,7 @@ class UiWorld : public ::testing::Test {
     registerTestTypes();
     registerUiTypes();
     world.provide<Input>(&input);
+    world.addModule(&ui);
     sink = addLogSink([this](LogLevel level, std::string_view text) {
       if (level == LogLevel::Error) errors.emplace_back(text);
       if (text.starts_with("ping") || text.find("skipped") != std::string_view::npos) log.emplace_back(text);

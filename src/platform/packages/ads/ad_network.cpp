@@ -14,7 +14,6 @@ AdNetwork::AdNetwork(World& world, std::function<bool()> online)
       cards_(readHouseAds(world.content().root() / "ads" / "houseads.json")),
       overlay_(world, settings_),
       videoAds_(std::make_unique<VideoAdNetwork>(*this)) {
-  world_.addModule(this);
   world_.provide<AdNetwork>(this);
 }
 

@@ -9,8 +9,9 @@
 // fill rate leaves empty (drawn from the world's seeded random, so a scripted run repeats) or
 // when there are no cards. Answers come on the main thread, in the frame's advance step.
 //
-// Life cycle: the host makes one per world, after the world, and destroys it before the world;
-// it adds itself to the world as a module and as the service AdNetwork. Advertisements hold it
+// Life cycle: the host makes one per world, after the world, adds it to the world as its
+// advertising module, and destroys it before the world; it provides itself as the service
+// AdNetwork. Advertisements hold it
 // through a Ref and go quiet when it is gone. Every load, fill, failure, show, close, click and
 // reward is told to the listener (the console writes "event" lines).
 #pragma once
@@ -62,6 +63,7 @@ class AdNetwork final : public EngineModule {
   void cancel(uint64_t ticket);
   int newOwnerId() { return ++lastOwner_; }  // tells banners apart on the strip
 
+  ModuleSlot slot() const override { return ModuleSlot::Advertising; }
   void advance(float seconds) override;
 
  private:

@@ -20,7 +20,6 @@ std::tm localNow() {
 
 ScreenshotSaver::ScreenshotSaver(World& world, std::filesystem::path picturesFolder, Capture capture)
     : world_(world), folder_(std::move(picturesFolder)), capture_(std::move(capture)) {
-  world_.addModule(this);
   world_.provide<ScreenshotSaver>(this);
 }
 

@@ -7,8 +7,8 @@
 // "<name>_hh-mm-ss_dd-MM-yy.<png|jpg>" in the album, and hands the full path to the
 // screenshot-saved listeners; "DENIED" instead of the path when the picture could not be
 // captured or written (the log says why). saveImage() does the same for a given picture,
-// without capture, reporting to the image-saved listeners. An engine module: the end-of-frame
-// step does the capturing.
+// without capture, reporting to the image-saved listeners. The engine's screenshots module (the
+// host adds it to the world): the end-of-frame step does the capturing.
 #pragma once
 
 #include <ctime>
@@ -50,6 +50,7 @@ class ScreenshotSaver final : public EngineModule {
   int onImageSaved(Saved listener);
   void remove(int listenerId);
 
+  ModuleSlot slot() const override { return ModuleSlot::Screenshots; }
   void frameEnded() override;  // captures what was asked for this frame
 
  private:

@@ -16,6 +16,7 @@ class Screenshots : public ::testing::Test {
  protected:
   void SetUp() override {
     test::registerTestTypes();
+    world.addModule(&saver);
     std::filesystem::create_directories(folder);
     saver.onScreenshotTaken([this](const Bitmap& b) { taken.push_back(b); });
     saver.onScreenshotSaved([this](const std::string& p) { saved.push_back(p); });
