@@ -2,14 +2,10 @@
 // file, inputs written as fields.
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
 #include "platform/audio/audio.h"
-#include "platform/packages/register_package_types.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
-#include "support/temp_content.h"
-#include "support/test_components.h"
+#include "support/physics_test_world.h"
 
 namespace ravo {
 namespace {
@@ -17,18 +13,14 @@ namespace {
 class VehicleInTheWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::registerTestTypes();
-    registerPackageTypes();
-    world.addModule(&physics);
-    world.provide<PhysicsModule>(&physics);
-    content.templ("Van", R"({"name": "Van", "tag": "Player", "transform": {"position": [0, 1.2, 0]},
+    t.content.templ("Van", R"({"name": "Van", "tag": "Player", "transform": {"position": [0, 1.2, 0]},
       "components": [{"type": "RigidBody", "mass": 1200},
                      {"type": "BoxCollider", "size": [1.8, 0.7, 4.2]},
                      {"type": "VehicleController", "tuning": {"preset": "Car", "maxSteerDegrees": 35},
                       "wheelVisuals": ["Wheels/FL"]},
                      {"type": "VehicleAudio"}],
       "children": [{"name": "Wheels", "children": [{"name": "FL"}]}]})");
-    content.scene("Flat", R"({"objects": [
+    t.content.scene("Flat", R"({"objects": [
       {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
       {"template": "Van", "name": "Van"}]})");
@@ -36,14 +28,10 @@ class VehicleInTheWorld : public ::testing::Test {
     van = world.findByPath("/Van")->getComponent<VehicleController>();
     ASSERT_NE(van, nullptr);
   }
-  void TearDown() override { world.unloadScene(); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.runFrame(1.0 / 60);
-  }
+  void seconds(double s) { t.seconds(s); }
 
-  test::TempContent content;
-  World world{content.project(), Content(content.root())};
-  PhysicsModule physics{world};
+  test::PhysicsTestWorld t;
+  World& world = t.world;
   VehicleController* van = nullptr;
 };
 
