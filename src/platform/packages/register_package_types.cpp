@@ -2,6 +2,7 @@
 
 #include "platform/core/reflection.h"
 #include "platform/packages/vehicles/motorbike_controller.h"
+#include "platform/packages/vehicles/motorbike_input.h"
 #include "platform/packages/vehicles/rail_track.h"
 #include "platform/packages/vehicles/vehicle_audio.h"
 #include "platform/packages/world/sky_clock.h"
@@ -27,6 +28,7 @@ void registerPackageTypes() {
   r.component<VehicleController>("VehicleController");
   r.component<VehicleAudio>("VehicleAudio");
   r.component<MotorbikeController>("MotorbikeController");
+  r.component<MotorbikeInput>("MotorbikeInput");
   r.component<RailTrack>("RailTrack");
   r.component<RailFollower>("RailFollower");
   r.component<WaypointMover>("WaypointMover");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/packages/vehicles/motorbike_controller.h"
+#include "platform/packages/vehicles/motorbike_input.h"
 #include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
 #include "support/physics_test_world.h"
@@ -18,6 +19,7 @@ class Riding : public ::testing::Test {
     auto* frame = o->addComponent<BoxCollider>();
     frame->size = {0.4f, 0.8f, 1.8f};
     bike = o->addComponent<MotorbikeController>();
+    o->addComponent<MotorbikeInput>();
   }
   void seconds(double s) { t.seconds(s); }
   test::PhysicsTestWorld t;

@@ -30,8 +30,8 @@ class OnRails : public ::testing::Test {
 
 TEST_F(OnRails, FollowsTheTrackEvenWhenSteeredAway) {
   seconds(1);
-  train->throttle = 1;
-  train->steer = 0.3f;  // a train does not steer: the rails hold it
+  train->controls.throttle = 1;
+  train->controls.steer = 0.3f;  // a train does not steer: the rails hold it
   seconds(15);
   const Vec3 p = world.findByPath("/Train")->position();
   const auto spot = world.findByPath("/Track")->getComponent<RailTrack>()->nearest(p);
@@ -41,7 +41,7 @@ TEST_F(OnRails, FollowsTheTrackEvenWhenSteeredAway) {
 
 TEST_F(OnRails, StopsAtTheEndOfAnOpenTrack) {
   seconds(1);
-  train->throttle = -1;  // backwards, towards the first point
+  train->controls.throttle = -1;  // backwards, towards the first point
   seconds(10);
   const Vec3 p = world.findByPath("/Train")->position();
   EXPECT_GT(p.z, -0.5f);

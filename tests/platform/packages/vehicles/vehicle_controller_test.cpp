@@ -39,21 +39,21 @@ TEST_F(VehicleInTheWorld, TheTemplateTuningDrivesAndBrakes) {
   EXPECT_FLOAT_EQ(van->tuning.maxSteerDegrees, 35.0f);
   EXPECT_EQ(van->tuning.gearRatios.size(), VehicleTuning::car().gearRatios.size());  // the rest from the preset
   seconds(1);  // settle on the suspension
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(6);
   EXPECT_GT(van->forwardSpeed(), 12.0f);
   EXPECT_GT(world.findByPath("/Van")->position().z, 20.0f);  // the object follows the body
   Object* wheel = world.findByPath("/Van/Wheels/FL");
   EXPECT_LT(distance(wheel->position(), world.findByPath("/Van")->position()), 3.0f);
-  van->throttle = 0;
-  van->brake = 1;
+  van->controls.throttle = 0;
+  van->controls.brake = 1;
   seconds(5);
   EXPECT_NEAR(van->forwardSpeed(), 0.0f, 0.05f);
 }
 
 TEST_F(VehicleInTheWorld, SwitchedOffItBrakesToRestAndIgnoresInputs) {
   seconds(1);
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(4);
   van->setEnabled(false);
   seconds(6);
@@ -65,9 +65,9 @@ TEST_F(VehicleInTheWorld, SwitchedOffItBrakesToRestAndIgnoresInputs) {
 
 TEST_F(VehicleInTheWorld, CargoMassChangesKeepTheSpeed) {
   seconds(1);
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(4);
-  van->throttle = 0;
+  van->controls.throttle = 0;
   const float before = van->forwardSpeed();
   world.findByPath("/Van")->getComponent<RigidBody>()->mass = 1800;
   seconds(0.05);
@@ -82,7 +82,7 @@ TEST_F(VehicleInTheWorld, TheEngineSoundFollowsTheRevsAndTheThrottle) {
   EXPECT_EQ(engine->clip.name, "engine");
   EXPECT_TRUE(engine->isPlaying());
   const float idlePitch = engine->pitch, idleVolume = engine->volume;
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(2);
   EXPECT_GT(engine->pitch, idlePitch + 0.2f);
   EXPECT_GT(engine->volume, idleVolume);
