@@ -6,6 +6,8 @@
 // (a cargo job changes a vehicle's mass from 3500 to 4500 kg and back mid-drive).
 // Moving the object from code teleports the body at the next step; movePosition/moveRotation
 // move a kinematic body smoothly, pushing what it meets.
+//
+// Changes: 2026-12-25 addForceAtPosition -> addForceAtPoint, the name PhysicsWorld uses.
 #pragma once
 
 #include "platform/core/component.h"
@@ -44,7 +46,7 @@ class RigidBody : public Component {
   Vec3 worldCenterOfMass() const;
 
   void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  void addForceAtPoint(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);  // also turns the body
   void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
   void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
