@@ -9,6 +9,9 @@
 // ignoring the controls. Wheel objects listed in wheelVisuals follow the wheels (suspension,
 // steering and spin). The body's mass may change while driving (cargo): the vehicle keeps its
 // speed and the suspension carries the load.
+//
+// Changes: 2026-12-25 steer, throttle, brake, handbrake -> controls.steer ... (the record); their
+// field names in files and on the console are unchanged.
 #pragma once
 
 #include <memory>

@@ -18,6 +18,9 @@
 // grip), so it neither creeps down slopes nor jitters; a still vehicle falls asleep.
 //
 // Sections: tuning, controls and wheel state, WheeledVehicle.
+//
+// Changes: 2026-12-25 the `controls` member is gone: the constructor takes the controls record
+// the vehicle reads (WheeledVehicle(world, chassis, tuning) -> (world, chassis, tuning, controls)).
 #pragma once
 
 #include <memory>
