@@ -79,6 +79,7 @@ bool wrapped(Vec3& position) {
 struct OurScene {
   PhysicsWorld world;
   GroundMesh mesh;
+  std::vector<VehicleControls> controls;  // one record per car, sized before the cars are made
   std::vector<std::unique_ptr<WheeledVehicle>> cars;
   std::vector<bool> circles;
 
@@ -96,9 +97,11 @@ struct OurScene {
       world.createCollider(zone);
     }
     VehicleTuning tuning = VehicleTuning::car();
+    controls.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       Start start = startOf(i, count);
-      cars.push_back(std::make_unique<WheeledVehicle>(world, createChassis(world, tuning, start.pose), tuning));
+      cars.push_back(std::make_unique<WheeledVehicle>(world, createChassis(world, tuning, start.pose), tuning,
+                                                      controls[static_cast<size_t>(i)]));
       circles.push_back(start.circles);
     }
   }
@@ -106,8 +109,8 @@ struct OurScene {
   void drive() {
     for (size_t i = 0; i < cars.size(); ++i) {
       WheeledVehicle& car = *cars[i];
-      car.controls.steer = circles[i] ? 0.5f : 0.0f;
-      car.controls.throttle = std::clamp((kCruise - car.forwardSpeed()) * 0.5f, 0.0f, 1.0f);
+      controls[i].steer = circles[i] ? 0.5f : 0.0f;
+      controls[i].throttle = std::clamp((kCruise - car.forwardSpeed()) * 0.5f, 0.0f, 1.0f);
       Vec3 position = world.position(car.body());
       if (!circles[i] && wrapped(position)) world.setPose(car.body(), {position, world.pose(car.body()).rotation});
     }

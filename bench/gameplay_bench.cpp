@@ -77,7 +77,7 @@ void gameplayFrame(benchmark::State& state) {
     ++steps;
     bullet += static_cast<double>(w.physics().lastSolverMilliseconds()) / 1000;
     mirror.sync();
-    if (bench::PlainVehicle* v = mirror.vehicle(w.chassis)) v->drive(w.car->steeringAngle(), w.car->throttle * kPlainFullThrottle);
+    if (bench::PlainVehicle* v = mirror.vehicle(w.chassis)) v->drive(w.car->steeringAngle(), w.car->controls.throttle * kPlainFullThrottle);
     const auto start = std::chrono::steady_clock::now();
     mirror.step(kStep);
     plain += seconds(std::chrono::steady_clock::now() - start);

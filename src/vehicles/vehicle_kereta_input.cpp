@@ -25,9 +25,9 @@ void VehicleKeretaInput::onPhysicsStep() {
   if (!target) return;
   const Input* input = world().service<Input>();
   const float handbrake = clamp01(input ? input->axis("Jump") : 0.0f);
-  target->throttle = valueOf(mainSlider);
-  target->brake = valueOf(breakSlider);
-  target->handbrake = handbrake;
+  target->controls.throttle = valueOf(mainSlider);
+  target->controls.brake = valueOf(breakSlider);
+  target->controls.handbrake = handbrake;
 }
 
 }  // namespace ravo

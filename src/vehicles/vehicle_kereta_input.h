@@ -1,6 +1,6 @@
-// VehicleKeretaInput: the train's input adapter. Every physics step throttle comes from
-// `mainSlider`, brake from `breakSlider` (both expected to range 0..1) and handbrake from the
-// "Jump" axis (0..1); steer is left alone. A missing slider reads 0.
+// VehicleKeretaInput: the train's input adapter. Every physics step it writes the controls record
+// of `target`: throttle from `mainSlider`, brake from `breakSlider` (both expected to range 0..1)
+// and handbrake from the "Jump" axis (0..1); steer is left alone. A missing slider reads 0.
 #pragma once
 
 #include "platform/core/component.h"

@@ -67,10 +67,7 @@ void VehicleTombolInput::onPhysicsStep() {
   const float steer = steerValue();
   const float handbrake = clamp01(axisValue(input, "Jump"));
   const Pedals pedals = pedalsFor(axisValue(input, "Vertical"), target->forwardSpeed());
-  target->steer = steer;
-  target->throttle = pedals.throttle;
-  target->brake = pedals.brake;
-  target->handbrake = handbrake;
+  target->controls = {steer, pedals.throttle, pedals.brake, handbrake};
 }
 
 }  // namespace ravo

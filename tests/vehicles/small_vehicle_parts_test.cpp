@@ -30,10 +30,10 @@ TEST_F(PartsTest, PathCarDriverPassesTheAxesToTheCar) {
     input().holdAxis("Horizontal", c.horizontal);
     input().holdAxis("Vertical", c.vertical);
     frames(2, 0.02);
-    EXPECT_FLOAT_EQ(car.steer, c.steer);
-    EXPECT_FLOAT_EQ(car.throttle, c.throttle);
-    EXPECT_FLOAT_EQ(car.brake, c.brake);
-    EXPECT_FLOAT_EQ(car.handbrake, 0.0f);
+    EXPECT_FLOAT_EQ(car.controls.steer, c.steer);
+    EXPECT_FLOAT_EQ(car.controls.throttle, c.throttle);
+    EXPECT_FLOAT_EQ(car.controls.brake, c.brake);
+    EXPECT_FLOAT_EQ(car.controls.handbrake, 0.0f);
   }
 }
 
@@ -42,12 +42,12 @@ TEST_F(PartsTest, TrainTakesThrottleAndBrakeFromItsSliders) {
   get<Slider>("/TrainPanel/Brake").setValue(0.2f);
   input().holdAxis("Jump", 1);
   auto& train = get<VehicleController>("/Train");
-  train.steer = 0.3f;
+  train.controls.steer = 0.3f;
   frames(2, 0.02);
-  EXPECT_FLOAT_EQ(train.throttle, 0.7f);
-  EXPECT_FLOAT_EQ(train.brake, 0.2f);
-  EXPECT_FLOAT_EQ(train.handbrake, 1.0f);
-  EXPECT_FLOAT_EQ(train.steer, 0.3f);  // left alone
+  EXPECT_FLOAT_EQ(train.controls.throttle, 0.7f);
+  EXPECT_FLOAT_EQ(train.controls.brake, 0.2f);
+  EXPECT_FLOAT_EQ(train.controls.handbrake, 1.0f);
+  EXPECT_FLOAT_EQ(train.controls.steer, 0.3f);  // left alone
 }
 
 TEST_F(PartsTest, ReverseToggleSwapsTheShownObjectSets) {

@@ -41,8 +41,8 @@ TEST_F(AdapterTest, SteerComesFromTheWheelInWheelModesAndFromTheAxisOtherwise) {
   for (const StoredMode& mode : kModes) {
     storeMode(mode.value);  // read anew every step
     step();
-    EXPECT_FLOAT_EQ(car().steer, mode.wheel ? 0.5f : -0.75f) << "mode \"" << mode.value << "\"";
-    EXPECT_FLOAT_EQ(car().handbrake, 1.0f);
+    EXPECT_FLOAT_EQ(car().controls.steer, mode.wheel ? 0.5f : -0.75f) << "mode \"" << mode.value << "\"";
+    EXPECT_FLOAT_EQ(car().controls.handbrake, 1.0f);
   }
 }
 
@@ -52,7 +52,7 @@ TEST_F(AdapterTest, WheelModeWithoutAWheelInTheSceneSteersWithTheAxis) {
   frames(1);
   input().holdAxis("Horizontal", 0.4f);
   step();
-  EXPECT_FLOAT_EQ(car().steer, 0.4f);
+  EXPECT_FLOAT_EQ(car().controls.steer, 0.4f);
 }
 
 TEST_F(AdapterTest, ThrottleAndBrakeFollowTheDirectionOfTravelInEveryMode) {
@@ -79,8 +79,8 @@ TEST_F(AdapterTest, ThrottleAndBrakeFollowTheDirectionOfTravelInEveryMode) {
       body().setVelocity(find("/Car").forward() * c.speed);
       step();
       ASSERT_NEAR(car().forwardSpeed(), c.speed, 0.02f);  // the floating car keeps its speed
-      EXPECT_FLOAT_EQ(car().throttle, c.throttle);
-      EXPECT_FLOAT_EQ(car().brake, c.brake);
+      EXPECT_FLOAT_EQ(car().controls.throttle, c.throttle);
+      EXPECT_FLOAT_EQ(car().controls.brake, c.brake);
     }
   }
 }
@@ -90,7 +90,7 @@ TEST_F(AdapterTest, HoldingDownFromStandstillDrivesBackwards) {
   seconds(1);  // settle on the suspension
   input().holdAxis("Vertical", -1);
   seconds(3);
-  EXPECT_FLOAT_EQ(car().throttle, -1.0f);
+  EXPECT_FLOAT_EQ(car().controls.throttle, -1.0f);
   EXPECT_LT(car().forwardSpeed(), -1.0f);
   EXPECT_LT(find("/Car").position().z, -1.0f);
 }
@@ -102,22 +102,21 @@ TEST_F(AdapterTest, ForwardWhileRollingBackBrakesFirstThenDrivesForward) {
   seconds(4);
   ASSERT_LT(car().forwardSpeed(), -3.0f);
   input().holdAxis("Vertical", 1);
-  step();  // the controller took this step's inputs before the adapter wrote them
   int brakingSteps = 0;
   float last = car().forwardSpeed();
   while (car().forwardSpeed() < -0.1f && brakingSteps < 1000) {
     step();
     if (car().forwardSpeed() >= -0.1f) break;  // the next step changes over
-    EXPECT_FLOAT_EQ(car().throttle, 0.0f);
-    EXPECT_FLOAT_EQ(car().brake, 1.0f);
+    EXPECT_FLOAT_EQ(car().controls.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(car().controls.brake, 1.0f);
     EXPECT_GE(car().forwardSpeed(), last - 0.01f);  // slowing, not speeding up backwards
     last = car().forwardSpeed();
     ++brakingSteps;
   }
   EXPECT_GT(brakingSteps, 5);
   seconds(4);
-  EXPECT_FLOAT_EQ(car().throttle, 1.0f);
-  EXPECT_FLOAT_EQ(car().brake, 0.0f);
+  EXPECT_FLOAT_EQ(car().controls.throttle, 1.0f);
+  EXPECT_FLOAT_EQ(car().controls.brake, 0.0f);
   EXPECT_GT(car().forwardSpeed(), 2.0f);
 }
 

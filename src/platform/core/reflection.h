@@ -288,11 +288,17 @@ class TypeBuilder {
 
   template <class F>
   TypeBuilder& field(std::string name, F T::*member, std::string unit = {});
+  // A field of a plain struct that T holds, listed as one of T's own, so files and the console
+  // name it directly: field("steer", &Car::controls, &Controls::steer) is "Car.steer".
+  template <class R, class F>
+  TypeBuilder& field(std::string name, R T::*record, F R::*member, std::string unit = {});
   TypeBuilder& operation(std::string name, void (T::*method)());
   template <class Base>
   TypeBuilder& inherits();  // copies a registered base's fields and operations; sets base
 
  private:
+  template <class F, class Access>
+  TypeBuilder& addField(std::string name, std::string unit, Access access);  // access(owner) -> its F
   TypeInfo& info_;
 };
 
@@ -393,20 +399,33 @@ struct FieldCodec<R> {
 // ============================================================================ implementation
 
 template <class T>
-template <class F>
-TypeBuilder<T>& TypeBuilder<T>::field(std::string name, F T::*member, std::string unit) {
+template <class F, class Access>
+TypeBuilder<T>& TypeBuilder<T>::addField(std::string name, std::string unit, Access access) {
   FieldInfo f;
   f.name = std::move(name);
   f.typeLabel = FieldCodec<F>::label();
   f.unit = std::move(unit);
-  f.save = [member](const void* owner, SaveContext& ctx) {
-    return FieldCodec<F>::save(static_cast<const T*>(owner)->*member, ctx);
+  f.save = [access](const void* owner, SaveContext& ctx) {
+    return FieldCodec<F>::save(access(*static_cast<const T*>(owner)), ctx);
   };
-  f.load = [member](void* owner, const Json& j, LoadContext& ctx) {
-    FieldCodec<F>::load(static_cast<T*>(owner)->*member, j, ctx);
+  f.load = [access](void* owner, const Json& j, LoadContext& ctx) {
+    FieldCodec<F>::load(access(*static_cast<T*>(owner)), j, ctx);
   };
   info_.fields.push_back(std::move(f));
   return *this;
+}
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, F T::*member, std::string unit) {
+  return addField<F>(std::move(name), std::move(unit), [member](auto& owner) -> auto& { return owner.*member; });
+}
+
+template <class T>
+template <class R, class F>
+TypeBuilder<T>& TypeBuilder<T>::field(std::string name, R T::*record, F R::*member, std::string unit) {
+  return addField<F>(std::move(name), std::move(unit),
+                     [record, member](auto& owner) -> auto& { return owner.*record.*member; });
 }
 
 template <class T>

@@ -2,8 +2,10 @@
 
 #include "platform/core/reflection.h"
 #include "platform/packages/vehicles/motorbike_controller.h"
+#include "platform/packages/vehicles/motorbike_input.h"
 #include "platform/packages/vehicles/rail_track.h"
 #include "platform/packages/vehicles/vehicle_audio.h"
+#include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/packages/world/sky_clock.h"
 #include "platform/packages/vehicles/car_movement.h"
 #include "platform/packages/traffic/traffic_spawner.h"
@@ -26,7 +28,9 @@ void registerPackageTypes() {
   r.record<TorquePoint>("TorquePoint");
   r.component<VehicleController>("VehicleController");
   r.component<VehicleAudio>("VehicleAudio");
+  r.component<VehicleControlUnit>("VehicleControlUnit");
   r.component<MotorbikeController>("MotorbikeController");
+  r.component<MotorbikeInput>("MotorbikeInput");
   r.component<RailTrack>("RailTrack");
   r.component<RailFollower>("RailFollower");
   r.component<WaypointMover>("WaypointMover");

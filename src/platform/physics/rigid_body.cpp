@@ -72,7 +72,7 @@ Vec3 RigidBody::worldCenterOfMass() const { return object().transformPoint(cente
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
   if (live()) live()->addForce(body_, force, mode);
 }
-void RigidBody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+void RigidBody::addForceAtPoint(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
   if (live()) live()->addForceAtPoint(body_, force, worldPoint, mode);
 }
 void RigidBody::addRelativeForce(const Vec3& localForce, ForceMode mode) {

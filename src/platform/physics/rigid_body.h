@@ -44,7 +44,7 @@ class RigidBody : public Component {
   Vec3 worldCenterOfMass() const;
 
   void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
-  void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  void addForceAtPoint(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);  // also turns the body
   void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
   void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);

@@ -5,10 +5,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/core/log.h"
 #include "platform/packages/outside/address_opener.h"
 #include "platform/packages/pictures/picture_files.h"
 #include "platform/packages/pictures/picture_loader.h"
+#include "support/log_capture.h"
 
 namespace ravo {
 namespace {
@@ -45,13 +45,6 @@ Bitmap checkerboard(int w, int h) {
   return image;
 }
 
-struct LogCapture {
-  LogCapture() : id(addLogSink([this](LogLevel, std::string_view t) { lines.emplace_back(t); })) {}
-  ~LogCapture() { removeLogSink(id); }
-  std::vector<std::string> lines;
-  int id;
-};
-
 // ============================================================================ addresses
 
 TEST(Addresses, OnlyKnownSchemesPassAndStoreLinksGoToTheWebPage) {
@@ -81,12 +74,12 @@ TEST(Addresses, ListenersHearWhatIsOpenedAndRefusalsAreLogged) {
   AddressOpener opener(false);
   std::vector<std::string> heard;
   opener.setListener([&](const std::string& a) { heard.push_back(a); });
-  LogCapture log;
+  test::LogCapture log;
   EXPECT_TRUE(opener.open("market://details?id=com.ravo.drive"));
   EXPECT_FALSE(opener.open("smb://server/share"));
   EXPECT_EQ(heard, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.ravo.drive"}));
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("smb://server/share"), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].text.find("smb://server/share"), std::string::npos);
 }
 
 // ============================================================================ pictures in
@@ -149,15 +142,15 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   };
   for (const Case& c : cases) {
     const auto path = folder.write(c.name, c.bytes);
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_FALSE(PictureLoader::loadNow(path)) << c.name;
-    ASSERT_EQ(log.lines.size(), 1u) << c.name;
-    EXPECT_NE(log.lines[0].find(path.string()), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u) << c.name;
+    EXPECT_NE(log.lines()[0].text.find(path.string()), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find(c.reason), std::string::npos) << log.lines()[0].text;
   }
-  LogCapture log;
+  test::LogCapture log;
   EXPECT_FALSE(PictureLoader::loadNow(folder.path() / "gone.png"));
-  EXPECT_NE(log.lines.at(0).find("gone"), std::string::npos);
+  EXPECT_NE(log.lines().at(0).text.find("gone"), std::string::npos);
 }
 
 class LoadLater : public ::testing::TestWithParam<bool> {};
@@ -174,14 +167,14 @@ TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   });
   loader.loadLater(bad, [&](Bitmap, const std::string& path) { done.push_back(path); });
   EXPECT_TRUE(done.empty());  // never inside the request
-  LogCapture log;
+  test::LogCapture log;
   for (int i = 0; i < 500 && loader.busy(); ++i) {
     loader.poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   loader.poll();
   EXPECT_EQ(done, (std::vector<std::string>{good.string()}));
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerAndNot, LoadLater, ::testing::Bool());

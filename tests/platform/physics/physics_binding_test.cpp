@@ -205,6 +205,18 @@ TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
   EXPECT_NEAR(rb->velocity().z, 10.02f, 1e-3f);
 }
 
+TEST_F(PhysicsBinding, AForceAtAPointOffTheCentreAlsoTurnsTheBody) {
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  auto* rb = crate->getComponent<RigidBody>();
+  rb->useGravity = false;
+  rb->mass = 1;
+  seconds(0.02);
+  // 1 N·s at 0.5 m from the centre of a 1 kg cube (inertia 1/6 kg·m²): 1 m/s and 3 rad/s.
+  rb->addForceAtPoint({0, 0, 1}, rb->worldCenterOfMass() + Vec3{0.5f, 0, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb->angularVelocity().y, -3.0f, 1e-3f);
+}
+
 // At 60 fps over 50 Hz steps a drawn car must move the same distance every frame, not 0 or 2 steps.
 TEST_F(PhysicsBinding, AMovingBodyIsDrawnBetweenStepsWithoutJudder) {
   Object* car = box("Car", {0, 0, 0}, {2, 1, 4}, true);

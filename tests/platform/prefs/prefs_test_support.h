@@ -1,5 +1,6 @@
-// Helpers for the stored-preferences tests: temporary folders, captured log lines, raw SQLite
-// access to craft or inspect files behind the store's back, and running code in a child process.
+// Helpers for the stored-preferences tests: temporary folders, raw SQLite access to craft or
+// inspect files behind the store's back, and running code in a child process. Log lines are
+// captured with the shared test::LogCapture.
 #pragma once
 
 #include <sqlite3.h>
@@ -10,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "support/log_capture.h"
 
 namespace ravo::prefs_test {
 
 namespace fs = std::filesystem;
+using test::LogCapture;
 
 // A new empty folder under the system's temporary folder; removed with its contents.
 class TemporaryFolder {
@@ -29,28 +31,6 @@ class TemporaryFolder {
 
  private:
   fs::path path_;
-};
-
-// Collects every log line while it exists.
-class LogCapture {
- public:
-  struct Line {
-    LogLevel level;
-    std::string text;
-  };
-
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<Line>& lines() const { return lines_; }
-  // The lines containing every one of `parts`.
-  std::vector<Line> linesMentioning(std::initializer_list<std::string_view> parts) const;
-
- private:
-  int sinkId_;
-  std::vector<Line> lines_;
 };
 
 // A plain SQLite connection; every failure throws std::runtime_error with SQLite's message.

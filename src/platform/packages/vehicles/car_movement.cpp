@@ -13,10 +13,8 @@ void CarMovement::onCreated() { vehicle_ = object().getComponent<VehicleControll
 
 void CarMovement::Move(float accelerate, float footBrake, float handbrake, float steering) {
   if (!vehicle_) return;
-  vehicle_->steer = std::clamp(steering, -1.0f, 1.0f);
-  vehicle_->throttle = std::clamp(accelerate, 0.0f, 1.0f);
-  vehicle_->brake = std::clamp(-footBrake, 0.0f, 1.0f);
-  vehicle_->handbrake = clamp01(handbrake);
+  vehicle_->controls = {std::clamp(steering, -1.0f, 1.0f), std::clamp(accelerate, 0.0f, 1.0f),
+                        std::clamp(-footBrake, 0.0f, 1.0f), clamp01(handbrake)};
 }
 
 }  // namespace ravo

@@ -8,7 +8,6 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
 
@@ -20,11 +19,12 @@ namespace ravo {
 struct MotorbikeController::LeanKeeper : btActionInterface {
   PhysicsWorld* world = nullptr;
   BodyId body;
-  float wantedDegrees = 0;  // positive leans right
+  const MotorbikeController* bike = nullptr;  // owns the keeper
 
   void updateAction(btCollisionWorld*, btScalar) override {
     btRigidBody* rb = bulletBodyOf(*world, body);
     if (!rb || rb->getInvMass() == 0) return;
+    const float wantedDegrees = bike->wantedLean();  // positive leans right
     btTransform t = rb->getWorldTransform();
     const btVector3 forward = t.getBasis().getColumn(2).normalized();
     const btVector3 up = t.getBasis().getColumn(1);
@@ -57,6 +57,7 @@ void MotorbikeController::describe(TypeBuilder<MotorbikeController>& t) {
   t.field("wheelBase", &MotorbikeController::wheelBase, "m");
   t.field("wheelRadius", &MotorbikeController::wheelRadius, "m");
   t.field("maxLean", &MotorbikeController::maxLean, "deg");
+  describeControls(t, &MotorbikeController::controls);
 }
 
 VehicleTuning MotorbikeController::tuningFor(float bikeMass, float base, float radius) {
@@ -95,11 +96,12 @@ bool MotorbikeController::ensureVehicle() {
   rb->mass = mass;
   PhysicsWorld& physics = rb->module()->physics();
   if (keeper_) removeStepAction(*keeper_->world, keeper_.get());
-  vehicle_ = std::make_unique<WheeledVehicle>(physics, rb->id(), tuningFor(mass, wheelBase, wheelRadius));
+  vehicle_ = std::make_unique<WheeledVehicle>(physics, rb->id(), tuningFor(mass, wheelBase, wheelRadius), controls);
   vehicle_->setEnabled(isActiveAndEnabled());
   keeper_ = std::make_unique<LeanKeeper>();
   keeper_->world = &physics;
   keeper_->body = rb->id();
+  keeper_->bike = this;
   addStepAction(physics, keeper_.get());
   builtOn_ = rb->id();
   return true;
@@ -110,10 +112,7 @@ void MotorbikeController::onEnabled() {
 }
 
 void MotorbikeController::onDisabled() {
-  if (!vehicle_) return;
-  vehicle_->controls = {};
-  vehicle_->setEnabled(false);
-  keeper_->wantedDegrees = 0;  // parked upright
+  if (vehicle_) vehicle_->setEnabled(false);  // brakes to rest; the keeper stands it upright
 }
 
 void MotorbikeController::onDestroyed() {
@@ -130,16 +129,13 @@ float MotorbikeController::lean() const {
   return signedAngle(projectOnPlane(Vec3::up(), o.forward()), o.up(), o.forward()) * -1.0f;
 }
 
-void MotorbikeController::onPhysicsStep() {
-  if (!ensureVehicle()) return;
-  const Input* input = world().service<Input>();
-  const float steer = input ? input->axis("Horizontal") : 0.0f;
-  const float throttle = input ? input->axis("Vertical") : 0.0f;
-  const float brake = input ? input->axis("Jump") : 0.0f;
-  vehicle_->controls = {steer, throttle, brake, 0};
+void MotorbikeController::onPhysicsStep() { ensureVehicle(); }
+
+float MotorbikeController::wantedLean() const {
+  if (!vehicle_ || !vehicle_->isEnabled()) return 0;  // parked upright
   // The lean a turn needs grows with speed; standing or straight, the bike is held upright.
   const float speedShare = std::clamp(std::fabs(forwardSpeed()) / 12.0f, 0.0f, 1.0f);
-  keeper_->wantedDegrees = steer * maxLean * speedShare;
+  return std::clamp(controls.steer, -1.0f, 1.0f) * maxLean * speedShare;
 }
 
 }  // namespace ravo

@@ -38,7 +38,7 @@ void VehicleAudio::onFrame() {
   if (!car || !engine_ || !skid_) return;
   const VehicleTuning& t = car->tuning;
   const float revs = std::clamp((car->engineRpm() - t.idleRpm) / std::max(t.maxRpm - t.idleRpm, 1.0f), 0.0f, 1.0f);
-  const float load = std::clamp(std::max(std::fabs(car->throttle), 0.25f), 0.0f, 1.0f);
+  const float load = std::clamp(std::max(std::fabs(car->controls.throttle), 0.25f), 0.0f, 1.0f);
   engine_->pitch = idlePitch + (maxPitch - idlePitch) * revs;
   engine_->volume = car->enabled() ? engineVolume * load : 0.0f;
   skid_->volume = skidVolume * std::clamp((car->wheelSlip() - 0.2f) / 0.6f, 0.0f, 1.0f);

@@ -82,10 +82,7 @@ void FieldCodec<VehicleTuning>::load(VehicleTuning& v, const Json& j, LoadContex
 
 void VehicleController::describe(TypeBuilder<VehicleController>& t) {
   t.field("tuning", &VehicleController::tuning);
-  t.field("steer", &VehicleController::steer);
-  t.field("throttle", &VehicleController::throttle);
-  t.field("brake", &VehicleController::brake);
-  t.field("handbrake", &VehicleController::handbrake);
+  describeControls(t, &VehicleController::controls);
   t.field("wheelVisuals", &VehicleController::wheelVisuals);
 }
 
@@ -100,7 +97,7 @@ bool VehicleController::ensureVehicle() {
   if (vehicle_ && builtOn_ == rb->id()) return true;
   VehicleTuning t = tuning;
   t.mass = rb->mass;  // the body's mass is what the game changes (cargo)
-  vehicle_ = std::make_unique<WheeledVehicle>(rb->module()->physics(), rb->id(), t);
+  vehicle_ = std::make_unique<WheeledVehicle>(rb->module()->physics(), rb->id(), t, controls);
   vehicle_->setEnabled(isActiveAndEnabled());
   builtOn_ = rb->id();
   appliedMass_ = rb->mass;
@@ -120,7 +117,6 @@ void VehicleController::onDestroyed() { vehicle_.reset(); }
 void VehicleController::onPhysicsStep() {
   if (!ensureVehicle()) return;
   if (RigidBody* rb = body(); rb->mass != appliedMass_ && rb->mass > 0) vehicle_->setMass(appliedMass_ = rb->mass);
-  vehicle_->controls = {steer, throttle, brake, handbrake};
 }
 
 void VehicleController::onFrame() {

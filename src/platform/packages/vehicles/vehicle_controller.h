@@ -1,9 +1,12 @@
-// VehicleController: drives the RigidBody on its object as a wheeled vehicle (car, bus, truck).
+// VehicleController: drives the RigidBody on its object as a wheeled vehicle (car, bus, truck,
+// train).
 //
-// The template gives the tuning ({"preset": "Bus", ...fields that differ}); the game writes
-// steer, throttle, brake and handbrake (read at each physics step) and reads the speed and the
+// The template gives the tuning ({"preset": "Bus", ...fields that differ}). Its input adapter
+// writes the controls record (steer, throttle, brake, handbrake) in its physics-step handler; the
+// vehicle reads the record in the physics world's step, so what was written in a step acts in
+// that step whichever of the two components comes first. The game reads the speed and the
 // steering angles. Switching the component off brakes the vehicle to rest and holds it there,
-// ignoring the inputs. Wheel objects listed in wheelVisuals follow the wheels (suspension,
+// ignoring the controls. Wheel objects listed in wheelVisuals follow the wheels (suspension,
 // steering and spin). The body's mass may change while driving (cargo): the vehicle keeps its
 // speed and the suspension carries the load.
 #pragma once
@@ -14,6 +17,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
+#include "platform/packages/vehicles/vehicle_controls.h"
 #include "platform/packages/vehicles/wheeled_vehicle.h"
 #include "platform/physics/physics_module.h"
 
@@ -41,10 +45,7 @@ struct FieldCodec<VehicleTuning> {
 class VehicleController : public Component {
  public:
   VehicleTuning tuning = VehicleTuning::car();
-  float steer = 0;       // -1 full left .. 1 full right
-  float throttle = 0;    // 0..1 forward, negative = reverse
-  float brake = 0;       // 0..1
-  float handbrake = 0;   // 0..1
+  VehicleControls controls;  // written by the input adapter; fields "steer", "throttle", "brake", "handbrake"
   std::vector<Ref<Object>> wheelVisuals;  // one per wheel of the tuning, in its order
 
   float forwardSpeed() const;         // m/s, negative backwards

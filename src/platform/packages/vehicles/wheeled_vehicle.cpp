@@ -356,7 +356,8 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
 
 // ============================================================================ WheeledVehicle
 
-WheeledVehicle::WheeledVehicle(PhysicsWorld& world, BodyId chassis, const VehicleTuning& tuning)
+WheeledVehicle::WheeledVehicle(PhysicsWorld& world, BodyId chassis, const VehicleTuning& tuning,
+                               const VehicleControls& controls)
     : m_parts(std::make_unique<Parts>(world, chassis, tuning, &controls)) {
   if (!world.isAlive(chassis) || world.isKinematic(chassis) || tuning.wheels.empty() || !(tuning.mass > 0.0f)) {
     logError("vehicle: needs a live dynamic chassis body, wheels and a positive mass; it will not drive");

@@ -3,12 +3,13 @@
 // The body (the chassis, with its colliders) belongs to the world; the vehicle adds wheels that
 // stand on the ground by rays, an engine with a torque curve, an automatic gearbox, brakes, a
 // handbrake on the rear wheels, speed-sensitive steering and air drag. It runs inside the
-// world's step: write controls any time, they are read at the next step.
+// world's step and reads its controls record there: whatever wrote the record before the step
+// (an input adapter in its physics-step handler, a test between steps) acts in that step.
 //
 // Life cycle: create the chassis body (createChassis() makes a box one from the tuning, or build
-// your own), construct a WheeledVehicle on it, set controls each frame, read speed, rpm, gear and
-// wheel poses after steps. Destroy the vehicle before its world. If the chassis body is destroyed
-// first, the vehicle just stops doing anything.
+// your own) and the controls record, construct a WheeledVehicle on both, write the record, read
+// speed, rpm, gear and wheel poses after steps. Destroy the vehicle before its world and its
+// record. If the chassis body is destroyed first, the vehicle just stops doing anything.
 //
 // Frame: x right, y up, z forward of the chassis body; wheel positions in that frame (m).
 // Mass: change it with setMass (cargo), never move the body's centre of mass behind its back.
@@ -17,6 +18,7 @@
 // grip), so it neither creeps down slopes nor jitters; a still vehicle falls asleep.
 //
 // Sections: tuning, controls and wheel state, WheeledVehicle.
+//
 #pragma once
 
 #include <memory>
@@ -87,6 +89,8 @@ BodyId createChassis(PhysicsWorld& world, const VehicleTuning& tuning, const Pos
 
 // ============================================================================ controls and wheel state
 
+// A vehicle's controls record: what its driver asks for, read at every step; out-of-range
+// values are clamped when read.
 struct VehicleControls {
   float steer = 0.0f;      // -1 full left .. 1 full right
   float throttle = 0.0f;   // 0..1 forward, negative = reverse; against the motion it brakes
@@ -110,12 +114,11 @@ struct WheelState {
 
 class WheeledVehicle {
  public:
-  WheeledVehicle(PhysicsWorld& world, BodyId chassis, const VehicleTuning& tuning);
+  // `controls` is the record it reads at each step; it must outlive the vehicle.
+  WheeledVehicle(PhysicsWorld& world, BodyId chassis, const VehicleTuning& tuning, const VehicleControls& controls);
   ~WheeledVehicle();
   WheeledVehicle(const WheeledVehicle&) = delete;
   WheeledVehicle& operator=(const WheeledVehicle&) = delete;
-
-  VehicleControls controls;                 // read at each step; clamped to their ranges
 
   void setEnabled(bool enabled);            // disabled: controls ignored, brakes to rest and holds
   bool isEnabled() const;                   // true unless disabled

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/packages/vehicles/motorbike_controller.h"
-#include "platform/packages/register_package_types.h"
+#include "platform/packages/vehicles/motorbike_input.h"
 #include "platform/physics/collider_components.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
-#include "support/temp_content.h"
-#include "support/test_components.h"
+#include "support/physics_test_world.h"
 
 namespace ravo {
 namespace {
@@ -16,33 +12,18 @@ namespace {
 class Riding : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::registerTestTypes();
-    registerPackageTypes();
-    world.addModule(&physics);
-    world.provide<PhysicsModule>(&physics);
-    world.provide<Input>(&input);
-    Object* ground = world.createObject("Ground");
-    auto* mesh = ground->addComponent<MeshCollider>();
-    mesh->points = {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}};
-    mesh->triangles = {0, 2, 1, 0, 3, 2};
-    Object* o = world.createObject("Bike");
+    t.flatGround();
+    Object* o = t.world.createObject("Bike");
     o->setPosition({0, 0.9f, 0});
     o->addComponent<RigidBody>();
     auto* frame = o->addComponent<BoxCollider>();
     frame->size = {0.4f, 0.8f, 1.8f};
     bike = o->addComponent<MotorbikeController>();
+    o->addComponent<MotorbikeInput>();
   }
-  void TearDown() override { world.unloadScene(); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
-      input.beginFrame(1.0f / 60);
-      world.runFrame(1.0 / 60);
-    }
-  }
-  test::TempContent content;
-  World world{content.project(), Content(content.root())};
-  PhysicsModule physics{world};
-  Input input;
+  void seconds(double s) { t.seconds(s); }
+  test::PhysicsTestWorld t;
+  Input& input = t.input;
   MotorbikeController* bike = nullptr;
 };
 

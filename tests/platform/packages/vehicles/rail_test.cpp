@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
 #include "platform/packages/vehicles/rail_track.h"
-#include "platform/packages/register_package_types.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
-#include "platform/physics/physics_module.h"
-#include "support/temp_content.h"
-#include "support/test_components.h"
+#include "support/physics_test_world.h"
 
 namespace ravo {
 namespace {
@@ -15,11 +11,7 @@ namespace {
 class OnRails : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::registerTestTypes();
-    registerPackageTypes();
-    world.addModule(&physics);
-    world.provide<PhysicsModule>(&physics);
-    content.scene("Rails", R"({"objects": [
+    t.content.scene("Rails", R"({"objects": [
       {"name": "Ground", "components": [{"type": "MeshCollider", "points": [[-500,0,-500],[500,0,-500],[500,0,500],[-500,0,500]],
                                          "triangles": [0,2,1,0,3,2]}]},
       {"name": "Track", "components": [{"type": "RailTrack", "points": [[0,0,0],[0,0,60],[40,0,100]]}]},
@@ -30,20 +22,16 @@ class OnRails : public ::testing::Test {
     ASSERT_TRUE(world.loadScene("Rails"));
     train = world.findByPath("/Train")->getComponent<VehicleController>();
   }
-  void TearDown() override { world.unloadScene(); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) world.runFrame(0.02);
-  }
-  test::TempContent content;
-  World world{content.project(), Content(content.root())};
-  PhysicsModule physics{world};
+  void seconds(double s) { t.seconds(s, 0.02); }
+  test::PhysicsTestWorld t;
+  World& world = t.world;
   VehicleController* train = nullptr;
 };
 
 TEST_F(OnRails, FollowsTheTrackEvenWhenSteeredAway) {
   seconds(1);
-  train->throttle = 1;
-  train->steer = 0.3f;  // a train does not steer: the rails hold it
+  train->controls.throttle = 1;
+  train->controls.steer = 0.3f;  // a train does not steer: the rails hold it
   seconds(15);
   const Vec3 p = world.findByPath("/Train")->position();
   const auto spot = world.findByPath("/Track")->getComponent<RailTrack>()->nearest(p);
@@ -53,7 +41,7 @@ TEST_F(OnRails, FollowsTheTrackEvenWhenSteeredAway) {
 
 TEST_F(OnRails, StopsAtTheEndOfAnOpenTrack) {
   seconds(1);
-  train->throttle = -1;  // backwards, towards the first point
+  train->controls.throttle = -1;  // backwards, towards the first point
   seconds(10);
   const Vec3 p = world.findByPath("/Train")->position();
   EXPECT_GT(p.z, -0.5f);

@@ -2,14 +2,10 @@
 // file, inputs written as fields.
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
 #include "platform/audio/audio.h"
-#include "platform/packages/register_package_types.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
-#include "support/temp_content.h"
-#include "support/test_components.h"
+#include "support/physics_test_world.h"
 
 namespace ravo {
 namespace {
@@ -17,18 +13,14 @@ namespace {
 class VehicleInTheWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::registerTestTypes();
-    registerPackageTypes();
-    world.addModule(&physics);
-    world.provide<PhysicsModule>(&physics);
-    content.templ("Van", R"({"name": "Van", "tag": "Player", "transform": {"position": [0, 1.2, 0]},
+    t.content.templ("Van", R"({"name": "Van", "tag": "Player", "transform": {"position": [0, 1.2, 0]},
       "components": [{"type": "RigidBody", "mass": 1200},
                      {"type": "BoxCollider", "size": [1.8, 0.7, 4.2]},
                      {"type": "VehicleController", "tuning": {"preset": "Car", "maxSteerDegrees": 35},
                       "wheelVisuals": ["Wheels/FL"]},
                      {"type": "VehicleAudio"}],
       "children": [{"name": "Wheels", "children": [{"name": "FL"}]}]})");
-    content.scene("Flat", R"({"objects": [
+    t.content.scene("Flat", R"({"objects": [
       {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
       {"template": "Van", "name": "Van"}]})");
@@ -36,14 +28,10 @@ class VehicleInTheWorld : public ::testing::Test {
     van = world.findByPath("/Van")->getComponent<VehicleController>();
     ASSERT_NE(van, nullptr);
   }
-  void TearDown() override { world.unloadScene(); }
-  void seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.runFrame(1.0 / 60);
-  }
+  void seconds(double s) { t.seconds(s); }
 
-  test::TempContent content;
-  World world{content.project(), Content(content.root())};
-  PhysicsModule physics{world};
+  test::PhysicsTestWorld t;
+  World& world = t.world;
   VehicleController* van = nullptr;
 };
 
@@ -51,21 +39,21 @@ TEST_F(VehicleInTheWorld, TheTemplateTuningDrivesAndBrakes) {
   EXPECT_FLOAT_EQ(van->tuning.maxSteerDegrees, 35.0f);
   EXPECT_EQ(van->tuning.gearRatios.size(), VehicleTuning::car().gearRatios.size());  // the rest from the preset
   seconds(1);  // settle on the suspension
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(6);
   EXPECT_GT(van->forwardSpeed(), 12.0f);
   EXPECT_GT(world.findByPath("/Van")->position().z, 20.0f);  // the object follows the body
   Object* wheel = world.findByPath("/Van/Wheels/FL");
   EXPECT_LT(distance(wheel->position(), world.findByPath("/Van")->position()), 3.0f);
-  van->throttle = 0;
-  van->brake = 1;
+  van->controls.throttle = 0;
+  van->controls.brake = 1;
   seconds(5);
   EXPECT_NEAR(van->forwardSpeed(), 0.0f, 0.05f);
 }
 
 TEST_F(VehicleInTheWorld, SwitchedOffItBrakesToRestAndIgnoresInputs) {
   seconds(1);
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(4);
   van->setEnabled(false);
   seconds(6);
@@ -77,9 +65,9 @@ TEST_F(VehicleInTheWorld, SwitchedOffItBrakesToRestAndIgnoresInputs) {
 
 TEST_F(VehicleInTheWorld, CargoMassChangesKeepTheSpeed) {
   seconds(1);
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(4);
-  van->throttle = 0;
+  van->controls.throttle = 0;
   const float before = van->forwardSpeed();
   world.findByPath("/Van")->getComponent<RigidBody>()->mass = 1800;
   seconds(0.05);
@@ -94,7 +82,7 @@ TEST_F(VehicleInTheWorld, TheEngineSoundFollowsTheRevsAndTheThrottle) {
   EXPECT_EQ(engine->clip.name, "engine");
   EXPECT_TRUE(engine->isPlaying());
   const float idlePitch = engine->pitch, idleVolume = engine->volume;
-  van->throttle = 1;
+  van->controls.throttle = 1;
   seconds(2);
   EXPECT_GT(engine->pitch, idlePitch + 0.2f);
   EXPECT_GT(engine->volume, idleVolume);

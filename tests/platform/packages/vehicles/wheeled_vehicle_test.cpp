@@ -25,6 +25,7 @@ void note(const char* what, float value) {
 struct Road {
   PhysicsWorld world;
   BodyId body;
+  VehicleControls controls;  // the record the vehicle reads at each step
   std::unique_ptr<WheeledVehicle> vehicle;
 
   explicit Road(const VehicleTuning& tuning, float slopePercent = 0.0f) {
@@ -40,7 +41,7 @@ struct Road {
     // Just above the road with the suspension unloaded.
     float lift = tuning.wheelRadius + tuning.suspensionRestLength - tuning.wheels[0].position.y + 0.02f;
     body = createChassis(world, tuning, {tilt.rotate({0, lift, 0}), tilt});
-    vehicle = std::make_unique<WheeledVehicle>(world, body, tuning);
+    vehicle = std::make_unique<WheeledVehicle>(world, body, tuning, controls);
   }
 
   Vec3 position() const { return world.pose(body).position; }
@@ -54,7 +55,7 @@ struct Road {
   }
 
   // Throttle that holds a speed (m/s) without braking.
-  void cruise(float target) { vehicle->controls.throttle = std::clamp((target - speed()) * 0.5f, 0.0f, 1.0f); }
+  void cruise(float target) { controls.throttle = std::clamp((target - speed()) * 0.5f, 0.0f, 1.0f); }
 
   void launchAt(float speed) {
     run(1.0f);  // settle on the springs first
@@ -64,7 +65,7 @@ struct Road {
   // Metres to a stop from the current speed with the brake fully on.
   float brakingDistance() {
     Vec3 start = position();
-    vehicle->controls = {0, 0, 1, 0};
+    controls = {0, 0, 1, 0};
     for (int i = 0; i < 1000 && speed() > 0.05f; ++i) world.step(kStep);
     return distance(start, position());
   }
@@ -73,7 +74,7 @@ struct Road {
 TEST(WheeledVehicle, CarAcceleratesThroughTheGears) {
   Road road(VehicleTuning::car());
   road.run(1.0f);
-  road.vehicle->controls.throttle = 1.0f;
+  road.controls.throttle = 1.0f;
   float timeTo100 = 0.0f;
   road.run(20.0f, [&] {
     if (road.speed() < 100 * kKmh) timeTo100 += kStep;
@@ -90,7 +91,7 @@ TEST(WheeledVehicle, CarAcceleratesThroughTheGears) {
 TEST(WheeledVehicle, CarTopSpeedIsPlausible) {
   Road road(VehicleTuning::car());
   road.run(1.0f);
-  road.vehicle->controls.throttle = 1.0f;
+  road.controls.throttle = 1.0f;
   road.run(70.0f);  // about 4 km
   float top = road.speed() / kKmh;
   note("car top speed km/h", top);
@@ -111,14 +112,14 @@ TEST(WheeledVehicle, CarBrakesFrom100InAbout40Metres) {
 TEST(WheeledVehicle, NegativeThrottleReverses) {
   Road road(VehicleTuning::car());
   road.run(1.0f);
-  road.vehicle->controls.throttle = -1.0f;
+  road.controls.throttle = -1.0f;
   road.run(4.0f);
   note("car reverse speed after 4 s km/h", road.speed() / kKmh);
   EXPECT_EQ(road.vehicle->gear(), -1);
   EXPECT_LT(road.speed(), -3.0f);
   EXPECT_LT(road.position().z, -5.0f);
   // Forward throttle while rolling back brakes first, then drives forward.
-  road.vehicle->controls.throttle = 1.0f;
+  road.controls.throttle = 1.0f;
   road.run(5.0f);
   EXPECT_GT(road.speed(), 3.0f);
   EXPECT_GE(road.vehicle->gear(), 1);
@@ -127,7 +128,7 @@ TEST(WheeledVehicle, NegativeThrottleReverses) {
 TEST(WheeledVehicle, FullLockTurnsRightInAPlausibleCircle) {
   Road road(VehicleTuning::car());
   road.run(1.0f);
-  road.vehicle->controls.steer = 1.0f;
+  road.controls.steer = 1.0f;
   road.run(8.0f, [&] { road.cruise(3.0f); });  // settle into the circle
   // Average the path over one full lap for its centre and radius.
   std::vector<Vec3> path;
@@ -156,7 +157,7 @@ TEST(WheeledVehicle, StaysUprightInASlalomAt60) {
   float time = 0.0f, lowestUp = 1.0f, fastest = 0.0f, slowest = 1000.0f;
   road.run(15.0f, [&] {
     time += kStep;
-    road.vehicle->controls.steer = std::sin(2.0f * kPi * time / 2.5f) > 0 ? 1.0f : -1.0f;
+    road.controls.steer = std::sin(2.0f * kPi * time / 2.5f) > 0 ? 1.0f : -1.0f;
     road.cruise(60 * kKmh);
     lowestUp = std::min(lowestUp, road.world.pose(road.body).rotation.up().y);
     fastest = std::max(fastest, road.speed());
@@ -176,7 +177,7 @@ TEST(WheeledVehicle, DisabledBrakesToRestAndStaysPut) {
   Road road(VehicleTuning::car());
   road.launchAt(50 * kKmh);
   road.vehicle->setEnabled(false);
-  road.vehicle->controls = {1, 1, 0, 0};  // ignored while disabled
+  road.controls = {1, 1, 0, 0};  // ignored while disabled
   road.run(5.0f);
   EXPECT_NEAR(road.speed(), 0.0f, 0.01f);
   EXPECT_TRUE(road.vehicle->isHeld());
@@ -194,7 +195,7 @@ TEST(WheeledVehicle, HandbrakeHoldsOnA15PercentSlopeForAMinute) {
     Road road(VehicleTuning::car(), 15.0f);
     road.world.setPose(road.body, {road.position(), road.world.pose(road.body).rotation *
                                                         Quat::fromAxisAngle(Vec3::up(), heading)});
-    road.vehicle->controls.handbrake = 1.0f;
+    road.controls.handbrake = 1.0f;
     road.run(3.0f);
     Vec3 parked = road.position();
     road.run(60.0f);
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(CarBusTruck, AtRest,
 TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
   Road road(VehicleTuning::car());
   road.run(2.0f);
-  road.vehicle->controls.brake = 1.0f;
+  road.controls.brake = 1.0f;
   road.run(1.0f);
   Pose start = road.world.pose(road.body);
   float furthest = 0.0f;
@@ -255,7 +256,7 @@ TEST(WheeledVehicle, BrakingAtAStandstillDoesNotJitter) {
 
 TEST(WheeledVehicle, TeleportingAParkedVehicleParksItThere) {
   Road road(VehicleTuning::car());
-  road.vehicle->controls.handbrake = 1.0f;
+  road.controls.handbrake = 1.0f;
   road.run(2.0f);
   ASSERT_TRUE(road.vehicle->isHeld());
   Vec3 there = road.position() + Vec3{20, 0, 5};
@@ -268,7 +269,7 @@ TEST(WheeledVehicle, TeleportingAParkedVehicleParksItThere) {
 TEST(WheeledVehicle, HandbrakeLocksTheRearWheels) {
   Road road(VehicleTuning::car());
   road.launchAt(40 * kKmh);
-  road.vehicle->controls.handbrake = 1.0f;
+  road.controls.handbrake = 1.0f;
   road.run(0.1f);
   auto rear = [&] { return road.vehicle->wheels()[2].local.rotation; };
   auto front = [&] { return road.vehicle->wheels()[0].local.rotation; };
@@ -285,7 +286,7 @@ TEST(WheeledVehicle, BusAndTruckFeelHeavierThanTheCar) {
   auto speedAfter = [](const VehicleTuning& tuning, float seconds) {
     Road road(tuning);
     road.run(1.0f);
-    road.vehicle->controls.throttle = 1.0f;
+    road.controls.throttle = 1.0f;
     road.run(seconds);
     return road.speed();
   };
@@ -349,7 +350,7 @@ TEST(WheeledVehicle, TwoRunsDriveBitIdentically) {
     float time = 0.0f;
     road.run(12.0f, [&] {
       time += kStep;
-      road.vehicle->controls = {std::sin(time), time < 8.0f ? 0.8f : 0.0f, time < 8.0f ? 0.0f : 1.0f, 0.0f};
+      road.controls = {std::sin(time), time < 8.0f ? 0.8f : 0.0f, time < 8.0f ? 0.0f : 1.0f, 0.0f};
     });
     return road.world.pose(road.body);
   };
@@ -360,7 +361,7 @@ TEST(WheeledVehicle, TwoRunsDriveBitIdentically) {
 TEST(WheeledVehicle, DestroyedChassisLeavesAnInertVehicle) {
   Road road(VehicleTuning::car());
   road.run(1.0f);
-  road.vehicle->controls.brake = 1.0f;
+  road.controls.brake = 1.0f;
   road.run(1.0f);
   ASSERT_TRUE(road.vehicle->isHeld());
   road.world.destroyBody(road.body);
