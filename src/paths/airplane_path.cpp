@@ -14,6 +14,7 @@ namespace {
 constexpr float kWorldSpaceZeroStep = 2.9387359e-39f;  // 2^-128: the rate used when dt is 0
 constexpr float kTurnMeasureScale = 0.001f;
 constexpr float kStillVelocitySquared = 1e-10f;        // (m/s)^2: below this the aircraft stands
+constexpr float kSameNodePlaceSquared = 1e-10f;        // m^2: nodes closer than this stand in one place
 // A frame crosses at most this many segments; the rest of an absurd step (speed set to
 // millions) is dropped rather than looping for ever.
 constexpr int kMaxSegmentsPerFrame = 4096;
@@ -238,7 +239,7 @@ void AirplanePath::onFrame() {
 bool AirplanePath::flyStep(float dt, Vec3& derivative, float& rate) {
   derivative = CalculateBezierDerivative(time, p0_, p1_, p2_, p3_);
   rate = derivative.length();
-  if (rate == 0 || !std::isfinite(rate)) {
+  if (rate == 0 || !std::isfinite(rate) || segmentEndsMeet()) {
     LogNanError();
     return false;
   }
@@ -265,7 +266,7 @@ bool AirplanePath::flyStep(float dt, Vec3& derivative, float& rate) {
     const float distance = crossed < kMaxSegmentsPerFrame ? rate * (time - 1) : 0;
     derivative = CalculateBezierDerivative(0, p0_, p1_, p2_, p3_);
     rate = derivative.length();
-    if (rate == 0) {  // the new segment starts at two nodes in one place
+    if (rate == 0 || segmentEndsMeet()) {
       LogNanError();
       return false;
     }
@@ -273,6 +274,10 @@ bool AirplanePath::flyStep(float dt, Vec3& derivative, float& rate) {
   }
   return true;
 }
+
+// Two consecutive nodes in one place: the segment either has no rate at all or is a knot of the
+// tangents alone, and either way no route between them.
+bool AirplanePath::segmentEndsMeet() const { return (p3_ - p0_).lengthSquared() < kSameNodePlaceSquared; }
 
 void AirplanePath::LogNanError() {
   logError(object().name() + " (AirplanePath) disabled: Subsequent Airplane Nodes may be at the same position, which causes "

@@ -15,9 +15,9 @@
 // on the same object (path_free_fall.h) can take the aircraft over.
 //
 // Refusals and faults are log lines, never exceptions: a start that cannot be flown leaves the
-// path idle, and a segment whose derivative or velocity comes out zero (two nodes at one place,
-// speed 0) or not finite logs the degenerate-path error and disables this component, so no NaN
-// ever reaches the aircraft's transform.
+// path idle, and a segment whose two nodes stand in one place, or whose derivative or velocity
+// comes out zero (speed 0) or not finite, logs the degenerate-path error and disables this
+// component, so no NaN ever reaches the aircraft's transform.
 //
 // Units: metres, seconds, degrees. Bank angles: a path bending to the right banks negative, which
 // rolls the aircraft's right wing down (a positive turn about its forward axis lifts the right wing).
@@ -138,6 +138,7 @@ class AirplanePath : public Component {
   void LogNanError();                         // reports a degenerate path and disables it
   void SetPathParent();                       // finds or makes the node parent "Path"
   void setSegment(int startNode);             // p0..p3 for the segment starting there
+  bool segmentEndsMeet() const;               // the segment's two nodes stand in one place
   int nodeCount() const { return static_cast<int>(nodes.size()); }
   bool flyStep(float dt, Vec3& derivative, float& rate);  // steps 1 to 4; false: nothing more this frame
   void renameNodes();
