@@ -2,6 +2,10 @@
 
 #include "paths/airplane_node.h"
 #include "paths/airplane_path.h"
+#include "paths/path_barrel_roll.h"
+#include "paths/path_free_fall.h"
+#include "paths/path_realistic_speed.h"
+#include "paths/path_starter.h"
 #include "platform/core/reflection.h"
 
 namespace ravo {
@@ -16,6 +20,10 @@ void registerPathsTypes() {
   r.record<AirplanePath::AdvancedSettings>("AirplanePath.AdvancedSettings");
   r.component<AirplanePath>("AirplanePath");
   r.component<AirplaneNode>("AirplaneNode");
+  r.component<PathStarter>("PathStarter");
+  r.component<PathRealisticSpeed>("PathRealisticSpeed");
+  r.component<PathBarrelRoll>("PathBarrelRoll");
+  r.component<PathFreeFall>("PathFreeFall");
 }
 
 }  // namespace ravo
