@@ -1,5 +1,6 @@
 #include "paths/register_paths_types.h"
 
+#include "paths/air_show_gate.h"
 #include "paths/airplane_node.h"
 #include "paths/airplane_path.h"
 #include "paths/path_barrel_roll.h"
@@ -24,6 +25,7 @@ void registerPathsTypes() {
   r.component<PathRealisticSpeed>("PathRealisticSpeed");
   r.component<PathBarrelRoll>("PathBarrelRoll");
   r.component<PathFreeFall>("PathFreeFall");
+  r.component<AirShowGate>("AirShowGate");
 }
 
 }  // namespace ravo
