@@ -70,6 +70,54 @@ TEST_F(Flight, AOncePathThatKeepsItsAircraftShownSaysSoToItsListeners) {
   EXPECT_FALSE(overs[0].Deactivated);
 }
 
+TEST_F(Flight, AStopThatHidesTheAircraftDestroysThePathWhenAskedAndOnlyThen) {
+  struct Case {
+    const char* name;
+    bool destroyOnDeactivate, deactivate, destroyed;
+  };
+  const Case cases[] = {{"hidden, asked", true, true, true},
+                        {"shown, asked", true, false, false},
+                        {"hidden, not asked", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AirplanePath& path = circle(4, 200);
+    path.playAtStart = true;
+    path.destroyOnDeactivate = c.destroyOnDeactivate;
+    Ref<Object> route = &path.object();
+    frames(3);
+    path.StopPath(c.deactivate);
+    frames(1);
+    EXPECT_EQ(!route, c.destroyed);
+    EXPECT_EQ(plane->activeSelf(), !c.deactivate);
+    if (route) world.destroy(route.get());
+    world.destroy(plane);
+    frames(1);
+  }
+}
+
+TEST_F(Flight, PathOverCallsItsListenersInTheOrderAddedUntilRemoved) {
+  AirplanePath& path = circle(4, 200);
+  path.playAtStart = true;
+  std::string calls;
+  path.PathOver.add([&](AirplanePath& sender, const PathOverEventArgs&) { calls += sender.object().name() + " 1;"; });
+  const int second = path.PathOver.add([&](AirplanePath&, const PathOverEventArgs&) { calls += "2;"; });
+  path.PathOver.add([&](AirplanePath&, const PathOverEventArgs& e) { calls += e.Deactivated ? "3 hidden;" : "3 shown;"; });
+  float offset = 0;
+  Vec3 velocity;
+  path.PathOver.add([&](AirplanePath&, const PathOverEventArgs& e) { offset = e.OffsetRollAngle, velocity = e.Velocity; });
+  frames(2);
+  path.RollOffset = 30;
+  path.StopPath(false);
+  EXPECT_EQ(calls, "Flight 1;2;3 shown;");
+  EXPECT_EQ(offset, path.TurnRollAngle() + 30);  // the bank the aircraft flies with: turn and offset
+  EXPECT_EQ(velocity, path.Velocity());
+  path.PathOver.remove(second);
+  calls.clear();
+  path.StartPath();
+  path.StopPath();
+  EXPECT_EQ(calls, "Flight 1;3 hidden;");
+}
+
 TEST_F(Flight, OneFrameMayPassSeveralNodesAndIndexCountsEachOne) {
   AirplanePath& path = evenLine(12);  // 330 m
   path.speed = 4.25f * 30 * 60;  // four and a quarter segments a frame at 60 frames a second
