@@ -280,8 +280,8 @@ bool AirplanePath::flyStep(float dt, Vec3& derivative, float& rate) {
 bool AirplanePath::segmentEndsMeet() const { return (p3_ - p0_).lengthSquared() < kSameNodePlaceSquared; }
 
 void AirplanePath::LogNanError() {
-  logError(object().name() + " (AirplanePath) disabled: Subsequent Airplane Nodes may be at the same position, which causes "
-           "unexpected errors. Try moving nodes a little.");
+  logError(object().name() + " (" + type().name + ") disabled: Subsequent Airplane Nodes may be at the same position, which "
+           "causes unexpected errors. Try moving nodes a little.");
   setEnabled(false);
 }
 
