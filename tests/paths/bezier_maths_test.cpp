@@ -162,5 +162,38 @@ TEST_F(NodeMaths, BankAngleIsMinusTheArctangentOfTheSmoothedTurnMeasure) {
   }
 }
 
+TEST_F(NodeMaths, TheTurnMeasureIsTheCurvesBendAcrossTheDirectionOfFlight) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> at;
+    int sign;  // of the bank: a right bend banks negative
+  };
+  const Case cases[] = {
+      {"bending right", {{0, 100, 0}, {0, 100, 300}, {300, 100, 500}}, -1},
+      {"bending left", {{0, 100, 0}, {0, 100, 300}, {-300, 100, 500}}, 1},
+      {"climbing straight", {{0, 100, 0}, {0, 200, 300}, {0, 300, 600}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AirplanePath& path = makePath(c.at, Type::Once);
+    frames(1);
+    path.StartPath();
+    frames(1, 0.25);  // smoothing 5 per second over a quarter second: all the way
+    const AirplaneNode& a = *path.nodes[0];
+    const AirplaneNode& b = *path.nodes[1];
+    const Vec3 p0 = a.Position(), p1 = a[1], p2 = b[0], p3 = b.Position();
+    const Vec3 d0 = AirplanePath::CalculateBezierDerivative(0, p0, p1, p2, p3);  // the rate the step was taken with
+    const float k = path.speed / d0.length();
+    const Vec3 velocity = d0 * k;
+    const Vec3 side = Vec3(velocity.z, 0, -velocity.x).normalized();
+    const float measure = 0.001f * dot(AirplanePath::CalculateBezierSecondDerivative(path.time, p0, p1, p2, p3) * k, side);
+    EXPECT_NEAR(path.TurnRollAngle(), -std::atan(measure * path.rollIntensity) * kRadToDeg, 1e-3f);
+    EXPECT_EQ(path.TurnRollAngle() < -0.5f ? -1 : path.TurnRollAngle() > 0.5f ? 1 : 0, c.sign);
+    world.destroy(&path.object());
+    world.destroy(plane);
+    frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace ravo
