@@ -6,6 +6,7 @@
 #include "ads/register_ads_types.h"
 #include "cameras/register_cameras_types.h"
 #include "flow/register_flow_types.h"
+#include "paths/register_paths_types.h"
 #include "props/register_props_types.h"
 #include "vehicles/register_vehicles_types.h"
 #include "platform/core/content.h"
@@ -31,6 +32,7 @@ void registerAllTypes() {
   registerCamerasTypes();
   registerFlowTypes();
   registerPropsTypes();
+  registerPathsTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {

@@ -2,7 +2,7 @@
 //
 // The game's sounds are synthesised at start (no sound files): the ClipLibrary makes each named
 // clip once ("click", "engine", "skid", "impact", "footstep", "wiper", "rotor", "water", "door",
-// "horn") and declares the names to the content, so scene files may refer to them.
+// "horn", "jet") and declares the names to the content, so scene files may refer to them.
 //
 // An AudioSource plays one clip at a time (play/stop, looping or not) plus any number of
 // overlapping one-shots. Its playing state and position in the clip are kept here, advanced by

@@ -113,6 +113,14 @@ std::vector<AudioClip> synthesiseAll() {
     const double tone = std::sin(kTau * 400 * t) + std::sin(kTau * 500 * t);
     return 0.35 * std::tanh(3 * tone) * std::min(1.0, std::min(u, 1.0 - u) * 20);
   }));
+  {
+    // A distant airliner: a low roar of filtered noise under a faint turbine whine.
+    Noise n;
+    LowPass lp(220);
+    clips.push_back(make("jet", 2.0, [&](double t, double) {
+      return 3.0 * lp(n.next()) * (0.85 + 0.15 * std::sin(kTau * 0.5 * t)) + 0.06 * std::sin(kTau * 1850 * t);
+    }));
+  }
   return clips;
 }
 

@@ -31,7 +31,7 @@ class FakeDevice final : public SoundDevice {
 
 TEST(Clips, EverySoundIsMadeAndAudible) {
   const ClipLibrary clips;
-  for (const char* name : {"click", "engine", "skid", "impact", "footstep", "wiper", "rotor", "water", "door", "horn"}) {
+  for (const char* name : {"click", "engine", "skid", "impact", "footstep", "wiper", "rotor", "water", "door", "horn", "jet"}) {
     const AudioClip* c = clips.clip(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_GT(c->seconds(), 0.02) << name;
