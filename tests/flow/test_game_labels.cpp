@@ -37,7 +37,7 @@ TEST(GameLabels, EveryTextOnScreenComesFromTheTableInBothLanguages) {
   const Labels indonesian = Labels::load(kTable, Language::Indonesian);
   const std::regex cityButton(R"(\d  [A-Z][a-z]+)");  // "1  Satu": a name, the same in both
   int labelled = 0;
-  for (const std::string scene : {"GameMenu", "GamePlay"})
+  for (const std::string scene : {"GameMenu", "GamePlay", "AirShow"})
     for (const SceneText& t : textsOf(scene)) {
       if (t.label.empty()) {
         EXPECT_TRUE(t.text.empty() || std::regex_match(t.text, cityButton)) << t.where << " shows \"" << t.text << "\" without a label";
