@@ -188,23 +188,32 @@ void GameManager::showJobButtons() {
 
 void GameManager::setOverlayOpacity(float opacity) { screenFade->color.a = std::clamp(opacity, 0.0f, 1.0f); }
 
+// One fade drives the overlay at a time: each fade takes the next ticket and stops once a later
+// fade has taken one, so two fades never pull the opacity both ways (which left the screen
+// black for good when "Menu" was pressed during the opening fade). A fade towards another scene
+// is never overtaken by a fade-out: once asked for, that scene loads.
 Sequence GameManager::ScreenFadeOut(float speed) {
-  if (!screenFade || screenFade->color.a > 0) co_return;
+  if (!screenFade || screenFade->color.a > 0 || fadingToScene) co_return;
+  const uint64_t ticket = ++fadeTicket;
   setOverlayOpacity(1);
-  while (screenFade && screenFade->color.a > 0) {
+  while (screenFade && screenFade->color.a > 0 && fadeTicket == ticket) {
     setOverlayOpacity(screenFade->color.a - speed * world().clock().deltaTime);
     co_await nextFrame();
   }
 }
 
 Sequence GameManager::ScreenFadeIn(float speed, std::string scene) {
+  const uint64_t ticket = ++fadeTicket;
+  fadingToScene = true;
   if (screenFade) setOverlayOpacity(0);
   while (screenFade && screenFade->color.a < 1) {
     setOverlayOpacity(screenFade->color.a + speed * world().clock().deltaTime);
     co_await nextFrame();
+    if (fadeTicket != ticket) co_return;  // a later fade-in took over, with its own scene
   }
   if (world().requestScene(scene)) co_return;
   logWarning("GameManager: scene \"" + scene + "\" cannot be loaded; staying here");
+  fadingToScene = false;
   if (screenFade) setOverlayOpacity(0);  // do not leave the player behind an opaque screen
 }
 

@@ -35,6 +35,7 @@
 // hides the delivered job's marker even when the next job was taken within that second.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,11 @@ class GameManager : public Component {
   void analisaFinish();  // shows the finish panel once `Finish` is set
 
   // Overlay from opaque to clear, lowering opacity by speed per second; nothing if it starts
-  // above 0.
+  // above 0 or a fade to another scene runs. The latest fade drives the overlay: an earlier one
+  // stops where it is.
   Sequence ScreenFadeOut(float speed);
-  // Overlay from clear to opaque at speed per second, then loads `scene`.
+  // Overlay from clear to opaque at speed per second, then loads `scene`; the last scene asked
+  // for is the one that loads.
   Sequence ScreenFadeIn(float speed, std::string scene);
   void Example();  // after 3 s, makes the target's rigid body kinematic
 
@@ -161,6 +164,9 @@ class GameManager : public Component {
   Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
   Ref<Animator> animWiperKiri, animWiperKanan;
   bool isWiper = false;
+  // The overlay's fades: the latest fade's ticket, and whether a fade towards a scene runs.
+  uint64_t fadeTicket = 0;
+  bool fadingToScene = false;
 };
 
 }  // namespace ravo

@@ -171,6 +171,14 @@ endfunction()
 foreach(name back_to_menu cargo_job whole_route)
   gameplay_events(${name})
 endforeach()
+# "Menu" at the first frame, 1 s and 2 s into the opening fade still ends in the menu.
+foreach(row "first_frame|frames 1" "1s|seconds 1" "2s|seconds 2")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 case)
+  list(GET row 1 BEFORE_PRESS)
+  gameplay_script(menu_during_fade_${case} menu_during_fade)
+  gameplay_play(menu_during_fade_${case} ${GAMEPLAY_SCRIPTS}/menu_during_fade_${case}.txt)
+endforeach()
 
 # The desktop host under a display: a night street with lamps and headlights, and an
 # interstitial after a delivery.
