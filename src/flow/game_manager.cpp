@@ -152,6 +152,7 @@ void GameManager::copyLampsAndWipers() {
 
 void GameManager::onFrame() {
   drivingTimer = std::max(0.0f, drivingTimer - world().clock().deltaTime);
+  endPassengerHold();
   analisaFinish();
   copyTrackerFlags();
   showJobButtons();
@@ -308,8 +309,21 @@ void GameManager::turunKendaraan() {
 void GameManager::PickupPenumpang() {
   const bool before = isNaik;
   isNaik = !isNaik;
+  heldAtStop = isNaik && Penumpang;
   suspended = before;
   show(PanelKontrol, before);
+}
+
+// The passenger button hides the controls for boarding; a vehicle that has left the stop (its
+// tracker's flag, copied last frame, is down) would otherwise be left with no controls and the
+// button gone with the stop. The map keeps the controls hidden while it shows; the finish hides
+// them again straight after.
+void GameManager::endPassengerHold() {
+  if (!isNaik || !heldAtStop || Penumpang) return;
+  isNaik = false;
+  heldAtStop = false;
+  suspended = true;
+  if (!PanelMap || !PanelMap->activeInHierarchy()) show(PanelKontrol, true);
 }
 
 RigidBody* GameManager::vehicleBody() const {

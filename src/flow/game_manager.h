@@ -12,7 +12,8 @@
 // wipers from the vehicle's CarManager (none: the dashboard's light and wiper buttons do
 // nothing). These are the first vehicle's for the whole scene, whichever the player boards later.
 //
-// Every frame: drivingTimer runs down to 0; once `Finish` is set the finish panel is shown and
+// Every frame: drivingTimer runs down to 0; controls the passenger button hid come back (and
+// `suspended` turns true) once the vehicle has left the stop; once `Finish` is set the finish panel is shown and
 // the controls and top bar hidden (from the next frame, and forced every frame after); the
 // trackers' flags are copied (Penumpang, Finish, Pickup, Put) and the passenger, pick-up and
 // put-down buttons follow them and `Status`; while the pick-up button shows, the job's parts are
@@ -148,6 +149,7 @@ class GameManager : public Component {
   StoredPreferences& prefs() const;
   void createStoredVehicle();
   void copyTrackerFlags();
+  void endPassengerHold();  // controls back once the vehicle has left the passenger stop
   void showJobButtons();
   void copyLampsAndWipers();
   RigidBody* vehicleBody() const;  // the rigid body of the object tagged "Player"
@@ -161,6 +163,7 @@ class GameManager : public Component {
   Ref<PenumpangManager> penumpangManager;
   // Toggle flags of the dashboard buttons and the passenger button, all false at start.
   bool isShowing = false, isNaik = false, isHazard = false, isKiri = false, isKanan = false, isStrobo = false;
+  bool heldAtStop = false;  // the passenger button hid the controls while at a stop
   Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
   Ref<Animator> animWiperKiri, animWiperKanan;
   bool isWiper = false;

@@ -157,8 +157,8 @@ endforeach()
 
 # The dashboard, the jobs and the street lamps, played on the game's own scenes from the menu
 # (so the advertising manager lives, as in the game).
-foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk street_lamps
-             bare_vehicle)
+foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk passenger_leave
+             street_lamps bare_vehicle)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
