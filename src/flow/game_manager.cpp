@@ -6,6 +6,7 @@
 #include "ads/ad_manager1.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
@@ -55,6 +56,7 @@ constexpr float kLoadedMass = 4500;      // kg, the vehicle with a cargo on
 constexpr float kUnloadedMass = 3500;    // kg, after a delivery
 constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
 constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
+constexpr double kNoticeSeconds = 5;      // how long a notice to the player stays on screen
 
 void show(const Ref<Object>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -98,10 +100,27 @@ void GameManager::createStoredVehicle() {
 }
 
 void GameManager::PilihKemudi() {
-  if (const SteeringPanels* p = choose(kSteering, prefs().readString("Setir"))) {
-    show(KontrolSetirKiri, p->wheel);
-    show(KontrolTombol, p->buttons);
+  const std::string mode = prefs().readString("Setir");
+  const SteeringPanels* p = choose(kSteering, mode);
+  if (!p) return;
+  SteeringPanels panels = *p;
+  // Tilt steering hides every on-screen steering control: on a host with no tilt sensor that
+  // leaves a mouse or touch player unable to steer, so the buttons stand in, and the player is
+  // told once.
+  const Input* input = world().service<Input>();
+  if (mode == "Tilt" && input && !input->tiltSensorPresent()) {
+    panels.buttons = true;
+    logInfo("GameManager: no tilt sensor here; steering by the on-screen buttons");
+    if (noTiltNotice) startSequence(showNotice(noTiltNotice));
   }
+  show(KontrolSetirKiri, panels.wheel);
+  show(KontrolTombol, panels.buttons);
+}
+
+Sequence GameManager::showNotice(Ref<Object> notice) {
+  show(notice, true);
+  co_await waitSeconds(kNoticeSeconds);
+  show(notice, false);
 }
 
 void GameManager::PilihGraphic() {
@@ -400,6 +419,7 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("KontrolTombol", &GameManager::KontrolTombol);
   t.field("screenFade", &GameManager::screenFade);
   t.field("PanelSembunyi", &GameManager::PanelSembunyi);
+  t.field("noTiltNotice", &GameManager::noTiltNotice);
   t.field("spawner", &GameManager::spawner);
   t.field("Barang", &GameManager::Barang);
   t.field("TandaStart", &GameManager::TandaStart);

@@ -2,7 +2,8 @@
 //
 // When created (before any component's first frame): vertical sync off, 60 frames per second,
 // then the stored steering mode ("Setir"), graphics level ("Graphic") and traffic density
-// ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic), and unless an active object
+// ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic; "Tilt" on a host without a
+// tilt sensor shows the steering buttons instead and says so on screen), and unless an active object
 // tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
 //
 // Before its first frame: takes the "Player" object as `target`, fades the screen in from opaque
@@ -72,6 +73,7 @@ class GameManager : public Component {
   Ref<Object> KontrolTombol;     // panel of the two steering buttons
   Ref<Image> screenFade;         // full-screen fade overlay; the scene starts it transparent
   Ref<UiGroup> PanelSembunyi;    // the on-screen controls the hide button fades
+  Ref<Object> noTiltNotice;      // says the buttons steer since the host has no tilt sensor
 
   Ref<TrafficSpawner> spawner;   // set in the scene (used when created), re-found at start
 
@@ -99,7 +101,9 @@ class GameManager : public Component {
   bool driving = false;          // the player asked to be in a vehicle
 
   // Stored settings, applied when the manager is created.
-  void PilihKemudi();   // "Setir": which steering panel shows
+  // "Setir": which steering panel shows; "Tilt" on a host without a tilt sensor shows the
+  // buttons and, for a few seconds, noTiltNotice.
+  void PilihKemudi();
   void PilihGraphic();  // "Graphic": the engine quality level
   void PilihTraffic();  // "Traffic": the spawner's number of vehicles
 
@@ -154,6 +158,7 @@ class GameManager : public Component {
   void copyLampsAndWipers();
   RigidBody* vehicleBody() const;  // the rigid body of the object tagged "Player"
   void setOverlayOpacity(float opacity);
+  Sequence showNotice(Ref<Object> notice);  // shows it for a few seconds
   Sequence makeTargetKinematic();
 
   Ref<Object> target;             // the object tagged "Player" at start

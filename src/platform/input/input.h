@@ -130,6 +130,11 @@ class Input {
 
   // ========================================================================== gamepad and tilt
   void gamepadAxis(std::string_view name, float value);  // -1..1 (triggers 0..1), dead zone applied
+  // Whether the host has a tilt sensor (a phone's accelerometer, a controller's); without one
+  // tilt steering cannot work. True until the host says otherwise: the console's `tilt` stands
+  // for a sensor.
+  void setTiltSensorPresent(bool present) { tiltSensor_ = present; }
+  bool tiltSensorPresent() const { return tiltSensor_; }
   void deviceTilt(Vec3 gravity);           // device axes: x right, y up the screen, z out of it; in g
   Vec3 deviceTilt() const { return tilt_; }  // as last fed; (0, -1, 0) held upright, (0, 0, -1) flat
   void addTiltFeed(const void* owner, TiltFeed feed);  // replaces owner's feed
@@ -208,6 +213,7 @@ class Input {
   int contactCounter_ = 0;
   double time_ = 0;           // seconds of beginFrame steps so far
   Vec3 tilt_{0, -1, 0};
+  bool tiltSensor_ = true;
   std::vector<std::pair<const void*, TiltFeed>> tiltFeeds_;
 };
 
