@@ -160,6 +160,12 @@ bool SdlInput::feed(const SDL_Event& e, int windowWidth, int windowHeight) {
         input_.gamepadAxis(name, std::clamp(v, -1.0f, 1.0f));
       }
       return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // The start button pauses, as on a console; the others are not used yet.
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+        e.type == SDL_CONTROLLERBUTTONDOWN ? input_.keyDown("Gamepad Start") : input_.keyUp("Gamepad Start");
+      return true;
     case SDL_CONTROLLERSENSORUPDATE:
       if (e.csensor.sensor == SDL_SENSOR_ACCEL)
         input_.deviceTilt(Vec3{e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]} / SDL_STANDARD_GRAVITY);

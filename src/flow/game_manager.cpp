@@ -119,7 +119,7 @@ void GameManager::PilihKemudi() {
 
 Sequence GameManager::showNotice(Ref<Object> notice) {
   show(notice, true);
-  co_await waitSeconds(kNoticeSeconds);
+  co_await waitRealSeconds(kNoticeSeconds);
   show(notice, false);
 }
 
@@ -208,7 +208,8 @@ void GameManager::showJobButtons() {
 
 void GameManager::setOverlayOpacity(float opacity) { screenFade->color.a = std::clamp(opacity, 0.0f, 1.0f); }
 
-// One fade drives the overlay at a time: each fade takes the next ticket and stops once a later
+// Fades step by the UI's time, so they go on while the game is paused. One fade drives the
+// overlay at a time: each fade takes the next ticket and stops once a later
 // fade has taken one, so two fades never pull the opacity both ways (which left the screen
 // black for good when "Menu" was pressed during the opening fade). A fade towards another scene
 // is never overtaken by a fade-out: once asked for, that scene loads.
@@ -217,7 +218,7 @@ Sequence GameManager::ScreenFadeOut(float speed) {
   const uint64_t ticket = ++fadeTicket;
   setOverlayOpacity(1);
   while (screenFade && screenFade->color.a > 0 && fadeTicket == ticket) {
-    setOverlayOpacity(screenFade->color.a - speed * world().clock().deltaTime);
+    setOverlayOpacity(screenFade->color.a - speed * world().clock().uiDeltaTime);
     co_await nextFrame();
   }
 }
@@ -227,7 +228,7 @@ Sequence GameManager::ScreenFadeIn(float speed, std::string scene) {
   fadingToScene = true;
   if (screenFade) setOverlayOpacity(0);
   while (screenFade && screenFade->color.a < 1) {
-    setOverlayOpacity(screenFade->color.a + speed * world().clock().deltaTime);
+    setOverlayOpacity(screenFade->color.a + speed * world().clock().uiDeltaTime);
     co_await nextFrame();
     if (fadeTicket != ticket) co_return;  // a later fade-in took over, with its own scene
   }

@@ -161,6 +161,10 @@ foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_
              street_lamps bare_vehicle)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
+# The pause panel: what stands still under it, and the way back to the menu from it.
+gameplay_play(pause_panel ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_panel.txt)
+gameplay_play(pause_to_menu ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_to_menu.txt
+  engine "\"scene\":\"GameMenu\",.*\"timeScale\":1\.0")
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
 function(gameplay_events name)
   add_test(NAME gameplay.${name}

@@ -96,7 +96,9 @@ class Input {
   Input();  // keys up, no touches, the standard axes
 
   // ========================================================================== keys
-  static const std::vector<std::string>& keyNames();  // every name keyDown accepts
+  // Every name keyDown accepts: the keyboard's keys by their physical place ("A", "Escape",
+  // "Page Up"...) and a gamepad's start button, "Gamepad Start".
+  static const std::vector<std::string>& keyNames();
   bool keyDown(std::string_view name);     // false (ignored) for an unknown name
   bool keyUp(std::string_view name);       // false (ignored) for an unknown name
   bool key(std::string_view name) const;          // held now
