@@ -56,7 +56,7 @@ constexpr float kLoadedMass = 4500;      // kg, the vehicle with a cargo on
 constexpr float kUnloadedMass = 3500;    // kg, after a delivery
 constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
 constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
-constexpr double kNoticeSeconds = 5;      // how long a notice to the player stays on screen
+constexpr double kNoticeSeconds = 5;     // s a notice to the player stays on screen
 
 void show(const Ref<Object>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -209,10 +209,10 @@ void GameManager::showJobButtons() {
 void GameManager::setOverlayOpacity(float opacity) { screenFade->color.a = std::clamp(opacity, 0.0f, 1.0f); }
 
 // Fades step by the UI's time, so they go on while the game is paused. One fade drives the
-// overlay at a time: each fade takes the next ticket and stops once a later
-// fade has taken one, so two fades never pull the opacity both ways (which left the screen
-// black for good when "Menu" was pressed during the opening fade). A fade towards another scene
-// is never overtaken by a fade-out: once asked for, that scene loads.
+// overlay at a time: each takes the next ticket and stops once a later fade has taken one, so
+// two fades never pull the opacity both ways (which left the screen black for good when "Menu"
+// was pressed during the opening fade). A fade towards another scene is never overtaken by a
+// fade-out: once asked for, that scene loads.
 Sequence GameManager::ScreenFadeOut(float speed) {
   if (!screenFade || screenFade->color.a > 0 || fadingToScene) co_return;
   const uint64_t ticket = ++fadeTicket;

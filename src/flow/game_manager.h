@@ -3,8 +3,8 @@
 // When created (before any component's first frame): vertical sync off, 60 frames per second,
 // then the stored steering mode ("Setir"), graphics level ("Graphic") and traffic density
 // ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic; "Tilt" on a host without a
-// tilt sensor shows the steering buttons instead and says so on screen), and unless an active object
-// tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
+// tilt sensor shows the steering buttons instead and says so on screen), and unless an active
+// object tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
 //
 // Before its first frame: takes the "Player" object as `target`, fades the screen in from opaque
 // (ScreenFadeOut, speed 0.5), takes the vehicle's job trackers (PickupManager, PenumpangManager),
@@ -13,9 +13,10 @@
 // wipers from the vehicle's CarManager (none: the dashboard's light and wiper buttons do
 // nothing). These are the first vehicle's for the whole scene, whichever the player boards later.
 //
-// Every frame: drivingTimer runs down to 0; controls the passenger button hid come back (and
-// `suspended` turns true) once the vehicle has left the stop; once `Finish` is set the finish panel is shown and
-// the controls and top bar hidden (from the next frame, and forced every frame after); the
+// Every frame: drivingTimer runs down to 0; controls the passenger button hid at a stop come back
+// (and `suspended` turns true) once the vehicle has left the stop; once `Finish` is set the
+// finish panel is shown and the controls and top bar hidden (from the next frame, and forced
+// every frame after); the
 // trackers' flags are copied (Penumpang, Finish, Pickup, Put) and the passenger, pick-up and
 // put-down buttons follow them and `Status`; while the pick-up button shows, the job's parts are
 // copied from the pick-up tracker.
@@ -27,6 +28,9 @@
 //
 // Other components find it through the object tagged "Manager" (find) and share state through its
 // public flags.
+//
+// The fades run on the UI's time (they go on while the game is paused), one at a time: the
+// latest drives the overlay, and a fade towards another scene always ends in it.
 //
 // Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
 // scene did not reference is looked up, and with none in the scene the traffic setting is
