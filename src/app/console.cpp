@@ -147,7 +147,7 @@ bool Console::waiting() {
     recentLog_.clear();
     return false;
   }
-  if (world_.clock().time >= wait_.deadline) {
+  if (waitClock() >= wait_.deadline) {
     const std::string failure = wait_.failure;
     wait_ = {};
     fail(failure);
@@ -156,9 +156,18 @@ bool Console::waiting() {
   return true;
 }
 
+double Console::waitClock() {
+  const FrameClock& c = world_.clock();
+  if (c.frame != pauseCountedFrame_) {
+    pauseCountedFrame_ = c.frame;
+    if (c.timeScale == 0) pausedSeconds_ += static_cast<double>(c.unscaledDeltaTime);
+  }
+  return c.time + pausedSeconds_;
+}
+
 void Console::waitFor(std::function<bool()> until, double seconds, std::string failure) {
   wait_.until = std::move(until);
-  wait_.deadline = world_.clock().time + seconds;
+  wait_.deadline = waitClock() + seconds;
   wait_.failure = std::move(failure);
 }
 
@@ -257,8 +266,8 @@ void Console::addEngineCommands() {
     needs(a, 2);
     const double s = parseNumber(a[1], "seconds");
     if (s < 0) throw ConsoleError("seconds must be >= 0");
-    const double until = world_.clock().time + s - 1e-9;
-    waitFor([this, until] { return world_.clock().time >= until; }, s + 1.0, "seconds: game time did not advance");
+    const double until = waitClock() + s - 1e-9;
+    waitFor([this, until] { return waitClock() >= until; }, s + 1.0, "seconds: game time did not advance");
     return Json(Json::value_t::discarded);
   });
   commands_.add("wait", "wait scene NAME S | wait log \"TEXT\" S", [this, needs](const ConsoleArgs& a) {
@@ -388,6 +397,7 @@ void Console::addEngineCommands() {
                 {"targetFrameRate", c.targetFrameRate},
                 {"vsyncCount", c.vsyncCount},
                 {"timeScale", detail::floatJson(c.timeScale)},
+                {"paused", world_.pause().holders()},
                 {"fixedStep", detail::floatJson(c.fixedStep)},
                 {"screen", {{"width", world_.screen().width}, {"height", world_.screen().height}, {"dpi", detail::floatJson(world_.screen().dpi)}}},
                 {"scene", world_.sceneName()},

@@ -65,6 +65,9 @@ class Console {
   Json prefsCommand(const ConsoleArgs& a);
   Json expectCommand(const ConsoleArgs& a);
   void waitFor(std::function<bool()> until, double seconds, std::string failure);
+  // What waits (`seconds`, the deadlines of `wait`) count: game time, and real time while the
+  // game is paused, so that a script can wait through a pause and a wait always ends.
+  double waitClock();
 
   World& world_;
   std::istream& in_;
@@ -76,6 +79,8 @@ class Console {
   bool finished_ = false;
   int exitCode_ = 0;
   int logSink_ = 0;
+  double pausedSeconds_ = 0;        // real seconds the game has spent paused, counted by waitClock
+  uint64_t pauseCountedFrame_ = 0;  // the last frame waitClock counted
   std::vector<std::string> recentLog_;  // log lines since the script last finished waiting for frames
 };
 

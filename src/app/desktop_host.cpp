@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/console.h"
+#include "app/full_screen.h"
 #include "app/game_setup.h"
 #include "app/gui_painter.h"
 #include "app/host_commands.h"
@@ -85,6 +86,7 @@ int runDesktop(const Options& options) {
   setup.windowHandle = handle;
   setup.width = options.width;
   setup.height = options.height;
+  dropParentlessResizeErrors();
   std::unique_ptr<OgreBackend> renderer;
   try {
     renderer = std::make_unique<OgreBackend>(world, *session->materials, setup);
@@ -118,7 +120,7 @@ int runDesktop(const Options& options) {
   SdlInput sdlInput(*session->input);
   if (!world.loadScene(session->startScene)) return 1;
 
-  bool fullScreen = false;
+  FullScreenSwitch fullScreen(sdl.window);
   auto last = Clock::now();
   for (;;) {
     const auto frameStart = Clock::now();
@@ -129,14 +131,13 @@ int runDesktop(const Options& options) {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        world.screen().width = e.window.data1;
-        world.screen().height = e.window.data2;
-        renderer->resized(e.window.data1, e.window.data2);
+        nativeWindowSize(sdl.window, width, height);
+        world.screen().width = width;
+        world.screen().height = height;
+        renderer->resized(width, height);
+        logInfo("window " + std::to_string(width) + "x" + std::to_string(height));
       }
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-        fullScreen = !fullScreen;
-        SDL_SetWindowFullscreen(sdl.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      }
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) fullScreen.toggle();
       // The picture chooser has the pointer to itself while it is open.
       if (session->picker->isOpen() && SdlInput::isPointerEvent(e)) {
         if (e.type == SDL_MOUSEWHEEL) painter.scrolled(e.wheel.preciseY);

@@ -69,6 +69,7 @@ bool SdlInput::isPointerEvent(const SDL_Event& e) {
 SdlInput::SdlInput(Input& input) : input_(input) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
   openAccelerometer();
+  updateTiltSensor();
 }
 
 SdlInput::~SdlInput() {
@@ -88,6 +89,7 @@ void SdlInput::openController(int deviceIndex) {
   controllers_[id] = c;
   // A controller's own tilt sensor feeds the tilt steering where it has one.
   if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL)) SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE);
+  updateTiltSensor();
   logInfo(std::string("game controller connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
 }
 
@@ -96,12 +98,19 @@ void SdlInput::closeController(SDL_JoystickID id) {
   if (it == controllers_.end()) return;
   SDL_GameControllerClose(it->second);
   controllers_.erase(it);
+  updateTiltSensor();
   logInfo("game controller disconnected");
 }
 
 void SdlInput::openAccelerometer() {
   for (int i = 0; i < SDL_NumSensors(); ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && (accelerometer_ = SDL_SensorOpen(i))) return;
+}
+
+void SdlInput::updateTiltSensor() {
+  bool present = accelerometer_ != nullptr;
+  for (const auto& [id, c] : controllers_) present = present || SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL);
+  input_.setTiltSensorPresent(present);
 }
 
 bool SdlInput::feed(const SDL_Event& e, int windowWidth, int windowHeight) {
@@ -150,6 +159,12 @@ bool SdlInput::feed(const SDL_Event& e, int windowWidth, int windowHeight) {
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
         input_.gamepadAxis(name, std::clamp(v, -1.0f, 1.0f));
       }
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // The start button pauses, as on a console; the others are not used yet.
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+        e.type == SDL_CONTROLLERBUTTONDOWN ? input_.keyDown("Gamepad Start") : input_.keyUp("Gamepad Start");
       return true;
     case SDL_CONTROLLERSENSORUPDATE:
       if (e.csensor.sensor == SDL_SENSOR_ACCEL)

@@ -27,6 +27,7 @@ class SdlInput {
   void openController(int deviceIndex);
   void closeController(SDL_JoystickID id);
   void openAccelerometer();
+  void updateTiltSensor();  // tells Input whether any tilt sensor is there now
 
   Input& input_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;

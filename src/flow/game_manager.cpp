@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
+#include "platform/input/input.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/ui/labels.h"
 
@@ -59,6 +60,7 @@ constexpr float kDrivingLockout = 3;     // s between two accepted board/leave r
 constexpr float kCargoMass = 1000;
 constexpr double kDeliveryDelay = 1;     // s from a delivery to its marker hiding and the ad
 constexpr float kHideStep = 0.99f;       // opacity taken off the controls per hide press
+constexpr double kNoticeSeconds = 5;     // s a notice to the player stays on screen
 
 void show(const Ref<Object>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -102,10 +104,27 @@ void GameManager::createStoredVehicle() {
 }
 
 void GameManager::PilihKemudi() {
-  if (const SteeringPanels* p = choose(kSteering, prefs().readString("Setir"))) {
-    show(KontrolSetirKiri, p->wheel);
-    show(KontrolTombol, p->buttons);
+  const std::string mode = prefs().readString("Setir");
+  const SteeringPanels* p = choose(kSteering, mode);
+  if (!p) return;
+  SteeringPanels panels = *p;
+  // Tilt steering hides every on-screen steering control: on a host with no tilt sensor that
+  // leaves a mouse or touch player unable to steer, so the buttons stand in, and the player is
+  // told once.
+  const Input* input = world().service<Input>();
+  if (mode == "Tilt" && input && !input->tiltSensorPresent()) {
+    panels.buttons = true;
+    logInfo("GameManager: no tilt sensor here; steering by the on-screen buttons");
+    if (noTiltNotice) startSequence(showNotice(noTiltNotice));
   }
+  show(KontrolSetirKiri, panels.wheel);
+  show(KontrolTombol, panels.buttons);
+}
+
+Sequence GameManager::showNotice(Ref<Object> notice) {
+  show(notice, true);
+  co_await waitRealSeconds(kNoticeSeconds);
+  show(notice, false);
 }
 
 void GameManager::PilihGraphic() {
@@ -157,6 +176,7 @@ void GameManager::copyLampsAndWipers() {
 void GameManager::onFrame() {
   drivingTimer = std::max(0.0f, drivingTimer - world().clock().deltaTime);
   if (!Finish) tripTimer += world().clock().deltaTime;
+  endPassengerHold();
   analisaFinish();
   copyTrackerFlags();
   showJobButtons();
@@ -207,23 +227,33 @@ void GameManager::showJobButtons() {
 
 void GameManager::setOverlayOpacity(float opacity) { screenFade->color.a = std::clamp(opacity, 0.0f, 1.0f); }
 
+// Fades step by the UI's time, so they go on while the game is paused. One fade drives the
+// overlay at a time: each takes the next ticket and stops once a later fade has taken one, so
+// two fades never pull the opacity both ways (which left the screen black for good when "Menu"
+// was pressed during the opening fade). A fade towards another scene is never overtaken by a
+// fade-out: once asked for, that scene loads.
 Sequence GameManager::ScreenFadeOut(float speed) {
-  if (!screenFade || screenFade->color.a > 0) co_return;
+  if (!screenFade || screenFade->color.a > 0 || fadingToScene) co_return;
+  const uint64_t ticket = ++fadeTicket;
   setOverlayOpacity(1);
-  while (screenFade && screenFade->color.a > 0) {
-    setOverlayOpacity(screenFade->color.a - speed * world().clock().deltaTime);
+  while (screenFade && screenFade->color.a > 0 && fadeTicket == ticket) {
+    setOverlayOpacity(screenFade->color.a - speed * world().clock().uiDeltaTime);
     co_await nextFrame();
   }
 }
 
 Sequence GameManager::ScreenFadeIn(float speed, std::string scene) {
+  const uint64_t ticket = ++fadeTicket;
+  fadingToScene = true;
   if (screenFade) setOverlayOpacity(0);
   while (screenFade && screenFade->color.a < 1) {
-    setOverlayOpacity(screenFade->color.a + speed * world().clock().deltaTime);
+    setOverlayOpacity(screenFade->color.a + speed * world().clock().uiDeltaTime);
     co_await nextFrame();
+    if (fadeTicket != ticket) co_return;  // a later fade-in took over, with its own scene
   }
   if (world().requestScene(scene)) co_return;
   logWarning("GameManager: scene \"" + scene + "\" cannot be loaded; staying here");
+  fadingToScene = false;
   if (screenFade) setOverlayOpacity(0);  // do not leave the player behind an opaque screen
 }
 
@@ -318,8 +348,21 @@ void GameManager::turunKendaraan() {
 void GameManager::PickupPenumpang() {
   const bool before = isNaik;
   isNaik = !isNaik;
+  heldAtStop = isNaik && Penumpang;
   suspended = before;
   show(PanelKontrol, before);
+}
+
+// The passenger button hides the controls for boarding; a vehicle that has left the stop (its
+// tracker's flag, copied last frame, is down) would otherwise be left with no controls and the
+// button gone with the stop. The map keeps the controls hidden while it shows; the finish hides
+// them again straight after.
+void GameManager::endPassengerHold() {
+  if (!isNaik || !heldAtStop || Penumpang) return;
+  isNaik = false;
+  heldAtStop = false;
+  suspended = true;
+  if (!PanelMap || !PanelMap->activeInHierarchy()) show(PanelKontrol, true);
 }
 
 RigidBody* GameManager::vehicleBody() const {
@@ -400,6 +443,7 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("screenFade", &GameManager::screenFade);
   t.field("PanelSembunyi", &GameManager::PanelSembunyi);
   t.field("finishSummary", &GameManager::finishSummary);
+  t.field("noTiltNotice", &GameManager::noTiltNotice);
   t.field("spawner", &GameManager::spawner);
   t.field("Barang", &GameManager::Barang);
   t.field("TandaStart", &GameManager::TandaStart);

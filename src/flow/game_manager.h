@@ -2,8 +2,9 @@
 //
 // When created (before any component's first frame): vertical sync off, 60 frames per second,
 // then the stored steering mode ("Setir"), graphics level ("Graphic") and traffic density
-// ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic), and unless an active object
-// tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
+// ("Traffic") are applied (PilihKemudi, PilihGraphic, PilihTraffic; "Tilt" on a host without a
+// tilt sensor shows the steering buttons instead and says so on screen), and unless an active
+// object tagged "Player" exists, a copy of Vehicle["CarID"] is made at the manager's own place.
 //
 // Before its first frame: takes the "Player" object as `target`, fades the screen in from opaque
 // (ScreenFadeOut, speed 0.5), takes the vehicle's job trackers (PickupManager, PenumpangManager),
@@ -12,10 +13,12 @@
 // wipers from the vehicle's CarManager (none: the dashboard's light and wiper buttons do
 // nothing). These are the first vehicle's for the whole scene, whichever the player boards later.
 //
-// Every frame: drivingTimer runs down to 0 and the trip timer counts up until the finish; once
-// `Finish` is set the finish panel is shown with the trip's time and jobs done, the controls, top
-// bar and minimap hidden (from the next frame, and forced every frame after) and the vehicle
-// tagged "Player" is braked to rest (its VehicleController switched off); the
+// Every frame: drivingTimer runs down to 0 and the trip timer counts up until the finish;
+// controls the passenger button hid at a stop come back (and `suspended` turns true) once the
+// vehicle has left the stop; once `Finish` is set the finish panel is shown with the trip's time
+// and jobs done, the controls, top bar and minimap hidden (from the next frame, and forced every
+// frame after) and the vehicle tagged "Player" is braked to rest (its VehicleController switched
+// off); the
 // trackers' flags are copied (Penumpang, Finish, Pickup, Put) and the passenger, pick-up and
 // put-down buttons follow them and `Status`; while the pick-up button shows, the job's parts are
 // copied from the pick-up tracker.
@@ -28,6 +31,9 @@
 // Other components find it through the object tagged "Manager" (find) and share state through its
 // public flags.
 //
+// The fades run on the UI's time (they go on while the game is paused), one at a time: the
+// latest drives the overlay, and a fade towards another scene always ends in it.
+//
 // Guarded cases: a stored vehicle index outside `Vehicle` creates nothing (logged); a spawner the
 // scene did not reference is looked up, and with none in the scene the traffic setting is
 // skipped (logged); the overlay's opacity stays within 0..1;
@@ -37,6 +43,7 @@
 // hides the delivered job's marker even when the next job was taken within that second.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +80,7 @@ class GameManager : public Component {
   Ref<Image> screenFade;         // full-screen fade overlay; the scene starts it transparent
   Ref<UiGroup> PanelSembunyi;    // the on-screen controls the hide button fades
   Ref<Text> finishSummary;       // on the finish panel: the time the trip took and the jobs done
+  Ref<Object> noTiltNotice;      // says the buttons steer since the host has no tilt sensor
 
   Ref<TrafficSpawner> spawner;   // set in the scene (used when created), re-found at start
 
@@ -102,7 +110,9 @@ class GameManager : public Component {
   int jobsDone = 0;              // cargo deliveries in this scene
 
   // Stored settings, applied when the manager is created.
-  void PilihKemudi();   // "Setir": which steering panel shows
+  // "Setir": which steering panel shows; "Tilt" on a host without a tilt sensor shows the
+  // buttons and, for a few seconds, noTiltNotice.
+  void PilihKemudi();
   void PilihGraphic();  // "Graphic": the engine quality level
   void PilihTraffic();  // "Traffic": the spawner's number of vehicles
 
@@ -111,9 +121,11 @@ class GameManager : public Component {
   void analisaFinish();
 
   // Overlay from opaque to clear, lowering opacity by speed per second; nothing if it starts
-  // above 0.
+  // above 0 or a fade to another scene runs. The latest fade drives the overlay: an earlier one
+  // stops where it is.
   Sequence ScreenFadeOut(float speed);
-  // Overlay from clear to opaque at speed per second, then loads `scene`.
+  // Overlay from clear to opaque at speed per second, then loads `scene`; the last scene asked
+  // for is the one that loads.
   Sequence ScreenFadeIn(float speed, std::string scene);
   void Example();  // after 3 s, makes the target's rigid body kinematic
 
@@ -154,11 +166,13 @@ class GameManager : public Component {
   StoredPreferences& prefs() const;
   void createStoredVehicle();
   void copyTrackerFlags();
+  void endPassengerHold();  // controls back once the vehicle has left the passenger stop
   void showJobButtons();
   void copyLampsAndWipers();
   void endTrip();                  // the first frame at the finish
   RigidBody* vehicleBody() const;  // the rigid body of the object tagged "Player"
   void setOverlayOpacity(float opacity);
+  Sequence showNotice(Ref<Object> notice);  // shows it for a few seconds
   Sequence makeTargetKinematic();
 
   Ref<Object> target;             // the object tagged "Player" at start
@@ -168,10 +182,14 @@ class GameManager : public Component {
   Ref<PenumpangManager> penumpangManager;
   // Toggle flags of the dashboard buttons and the passenger button, all false at start.
   bool isShowing = false, isNaik = false, isHazard = false, isKiri = false, isKanan = false, isStrobo = false;
+  bool heldAtStop = false;  // the passenger button hid the controls while at a stop
   Ref<Object> WiperKiri, WiperKanan, SuaraWiper;
   Ref<Animator> animWiperKiri, animWiperKanan;
   bool isWiper = false;
   bool tripEnded = false;         // the finish panel has been filled in and the vehicle stopped
+  // The overlay's fades: the latest fade's ticket, and whether a fade towards a scene runs.
+  uint64_t fadeTicket = 0;
+  bool fadingToScene = false;
 };
 
 }  // namespace ravo

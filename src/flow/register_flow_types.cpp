@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/jumlah_penumpang.h"
 #include "flow/menu_manager.h"
+#include "flow/pause_menu.h"
 #include "flow/penumpang_manager.h"
 #include "flow/pickup_manager.h"
 #include "flow/player_manager.h"
@@ -32,6 +33,7 @@ void registerFlowTypes() {
   r.record<RailwayPlan>("RailwayPlan");
   r.component<GameManager>("GameManager");
   r.component<PlayerManager>("PlayerManager");
+  r.component<PauseMenu>("PauseMenu");
   r.component<CityWorld>("CityWorld");
   r.component<CarManager>("CarManager");
   r.component<PickupManager>("PickupManager");

@@ -199,10 +199,14 @@ endforeach()
 
 # The dashboard, the jobs and the street lamps, played on the game's own scenes from the menu
 # (so the advertising manager lives, as in the game).
-foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk street_lamps
-             bare_vehicle)
+foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_job passengers_walk passenger_leave
+             street_lamps bare_vehicle)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
+# The pause panel: what stands still under it, and the way back to the menu from it.
+gameplay_play(pause_panel ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_panel.txt)
+gameplay_play(pause_to_menu ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_to_menu.txt
+  engine "\"scene\":\"GameMenu\",.*\"timeScale\":1\.0")
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
 function(gameplay_events name)
   add_test(NAME gameplay.${name}
@@ -212,6 +216,14 @@ function(gameplay_events name)
 endfunction()
 foreach(name back_to_menu cargo_job whole_route)
   gameplay_events(${name})
+endforeach()
+# "Menu" at the first frame, 1 s and 2 s into the opening fade still ends in the menu.
+foreach(row "first_frame|frames 1" "1s|seconds 1" "2s|seconds 2")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 case)
+  list(GET row 1 BEFORE_PRESS)
+  gameplay_script(menu_during_fade_${case} menu_during_fade)
+  gameplay_play(menu_during_fade_${case} ${GAMEPLAY_SCRIPTS}/menu_during_fade_${case}.txt)
 endforeach()
 
 # The desktop host under a display: a night street with lamps and headlights, and an

@@ -1,9 +1,11 @@
 // GameManager through a real World: the fades that leave the scene, an overlay that starts
-// opaque, the traffic spawner found or missing, and the created vehicle's class-wide reference.
+// opaque, the traffic spawner found or missing, the created vehicle's class-wide reference, and
+// tilt steering on a host with and without a tilt sensor.
 #include <gtest/gtest.h>
 
 #include "flow/game_manager.h"
 #include "flow_test_world.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_elements.h"
 
 namespace ravo {
@@ -93,6 +95,43 @@ TEST_F(GameManagerTest, TheCreatedVehicleIsHeldUntilItsSceneEnds) {
   ASSERT_TRUE(t.world.loadScene("Elsewhere"));
   EXPECT_FALSE(GameManager::Player);
 }
+
+// Stored steering mode and tilt sensor -> which steering panel shows, and whether the player is
+// told that the buttons stand in for tilt.
+struct SteeringCase {
+  const char* mode;
+  bool sensor;
+  bool wheel, buttons, notice;
+};
+
+class SteeringWithoutSensorTest : public GameManagerTest, public ::testing::WithParamInterface<SteeringCase> {};
+
+TEST_P(SteeringWithoutSensorTest, ShowsAPanelThatCanSteer) {
+  const SteeringCase& c = GetParam();
+  Input input;
+  input.setTiltSensorPresent(c.sensor);
+  t.world.provide<Input>(&input);
+  t.prefs.writeString("Setir", c.mode);
+  t.content.scene("Here", managerScene(0, R"(, "KontrolSetirKiri": "/Wheel", "KontrolTombol": "/Buttons",
+      "noTiltNotice": "/Notice")", R"({"name": "Wheel"}, {"name": "Buttons", "active": false},
+      {"name": "Notice", "active": false},)"));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  t.frames(1);
+  EXPECT_EQ(t.world.findByPath("/Wheel")->activeSelf(), c.wheel);
+  EXPECT_EQ(t.world.findByPath("/Buttons")->activeSelf(), c.buttons);
+  EXPECT_EQ(t.world.findByPath("/Notice")->activeSelf(), c.notice);
+  EXPECT_EQ(t.logged("no tilt sensor here"), c.notice);
+  t.frames(50);  // 5 s: the notice has gone, the buttons stay
+  EXPECT_FALSE(t.world.findByPath("/Notice")->activeSelf());
+  EXPECT_EQ(t.world.findByPath("/Buttons")->activeSelf(), c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteeringWithoutSensorTest,
+                         ::testing::Values(SteeringCase{"Tilt", true, false, false, false},
+                                           SteeringCase{"Tilt", false, false, true, true},
+                                           SteeringCase{"Tombol", false, false, true, false},
+                                           SteeringCase{"Kiri", false, true, false, false},
+                                           SteeringCase{"", false, true, false, false}));
 
 }  // namespace
 }  // namespace ravo

@@ -8,7 +8,9 @@
 // A sequence runs at once, in the call to Component::startSequence, up to its first co_await.
 // It then resumes, once per frame at most, in the frame order's places:
 //   waitSeconds(s)  step 4, after the per-frame handlers, once s seconds of game time (scaled)
-//                   have passed; never in the frame it was asked in;
+//                   have passed; never in the frame it was asked in; held while the game is paused;
+//   waitRealSeconds(s)  the same in real (unscaled) seconds: a pause does not hold it (the UI's
+//                   own timing: notices, menus);
 //   nextFrame()     step 4 of the next frame;
 //   endOfFrame()    step 7 of this frame, after everything was drawn (screenshots).
 // A sequence belongs to its component and is stopped (its frame destroyed, locals run their
@@ -25,12 +27,12 @@
 
 namespace ravo {
 
-enum class SequenceWait { None, Seconds, NextFrame, EndOfFrame };
+enum class SequenceWait { None, Seconds, RealSeconds, NextFrame, EndOfFrame };
 
 // What a suspended sequence waits for; written by the awaitables below.
 struct SequenceWaitState {
   SequenceWait kind = SequenceWait::None;
-  double seconds = 0;  // for Seconds: how long, in game seconds, from the moment of the await
+  double seconds = 0;  // for Seconds and RealSeconds: how long from the moment of the await
 };
 
 class Sequence {
@@ -75,6 +77,7 @@ struct SequenceAwaiter {
 };
 
 inline SequenceAwaiter waitSeconds(double seconds) { return {{SequenceWait::Seconds, seconds}}; }
+inline SequenceAwaiter waitRealSeconds(double seconds) { return {{SequenceWait::RealSeconds, seconds}}; }
 inline SequenceAwaiter nextFrame() { return {{SequenceWait::NextFrame, 0}}; }
 inline SequenceAwaiter endOfFrame() { return {{SequenceWait::EndOfFrame, 0}}; }
 

@@ -25,7 +25,7 @@ struct World::SequenceSlot {
   std::weak_ptr<const bool> ownerLife;
   Sequence::Handle handle;
   SequenceWait wait = SequenceWait::None;
-  double resumeAt = 0;       // game time, for Seconds
+  double resumeAt = 0;       // game time for Seconds, real time (unscaled) for RealSeconds
   uint64_t askedFrame = 0;   // frame in which the wait began
   uint64_t askedPass = 0;    // resume pass in which the wait began
   bool running = false;
@@ -573,6 +573,7 @@ void World::runFrame(double deltaSeconds) {
   // Game time sums the step in double precision, so 50 steps of 0.02 s make 1 s on the dot.
   const double step = std::min(deltaSeconds, static_cast<double>(clock_.maxDeltaTime)) * static_cast<double>(clock_.timeScale);
   clock_.unscaledDeltaTime = static_cast<float>(deltaSeconds);
+  clock_.uiDeltaTime = static_cast<float>(std::min(deltaSeconds, static_cast<double>(clock_.maxDeltaTime)));
   clock_.deltaTime = static_cast<float>(step);
   clock_.unscaledTime += deltaSeconds;
   clock_.time += step;
@@ -715,7 +716,7 @@ void World::resume(size_t index) {
   }
   const SequenceWaitState& w = h.promise().wait;
   slot.wait = w.kind;
-  slot.resumeAt = clock_.time + w.seconds;
+  slot.resumeAt = (w.kind == SequenceWait::RealSeconds ? clock_.unscaledTime : clock_.time) + w.seconds;
   slot.askedFrame = clock_.frame;
   slot.askedPass = resumePass_;
 }
@@ -734,6 +735,9 @@ void World::resumeSequences(bool endOfFramePass) {
       case SequenceWait::NextFrame: due = !endOfFramePass && s.askedFrame < clock_.frame; break;
       case SequenceWait::Seconds:
         due = !endOfFramePass && s.askedFrame < clock_.frame && clock_.time + 1e-9 >= s.resumeAt;
+        break;
+      case SequenceWait::RealSeconds:
+        due = !endOfFramePass && s.askedFrame < clock_.frame && clock_.unscaledTime + 1e-9 >= s.resumeAt;
         break;
       case SequenceWait::None: break;
     }

@@ -13,6 +13,7 @@
 //                       every component; modules present (the pass ends, the frame is drawn)
 //   7. end of frame     end-of-frame sequences resume; destroyed objects are removed; a
 //                       requested scene change happens
+// World::pause() (pause.h) holds game time still while the UI, fades and input go on.
 // Everything runs on one thread. Destroy, re-parent and scene changes are safe at any time:
 // removal waits for step 7, and a component made during a frame starts in the next one.
 //
@@ -41,6 +42,7 @@
 #include "platform/core/content.h"
 #include "platform/core/module_order.h"
 #include "platform/core/object.h"
+#include "platform/core/pause.h"
 #include "platform/core/reflection.h"
 
 namespace ravo {
@@ -77,6 +79,8 @@ struct FrameClock {
   double unscaledTime = 0;       // seconds since start, unscaled
   float deltaTime = 0;           // this frame's game time step (the fixed step inside physics)
   float unscaledDeltaTime = 0;   // this frame's real step
+  float uiDeltaTime = 0;         // this frame's real step capped at maxDeltaTime: UI animations
+                                 // (fades) step by it and go on while the game is paused
   float timeScale = 1;           // 0 pauses game time
   float fixedStep = 0.02f;       // seconds per physics step
   float maxDeltaTime = 1.0f / 3; // frame steps are capped here so physics never spirals
@@ -109,6 +113,8 @@ class World {
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   const FrameProfile& lastFrameProfile() const { return profile_; }
+  GamePause& pause() { return pause_; }             // holding the game still (pause.h)
+  const GamePause& pause() const { return pause_; }
   Screen& screen() { return screen_; }
   std::mt19937& random() { return random_; }        // seeded by the host (--seed)
   float randomRange(float min, float max);          // min..max inclusive
@@ -235,6 +241,7 @@ class World {
   ProjectSettings project_;
   Content content_;
   FrameClock clock_;
+  GamePause pause_{clock_};
   Screen screen_;
   std::mt19937 random_{0};
   std::array<EngineModule*, kModuleSlotNames.size()> slots_{};  // by slot, null where empty

@@ -17,7 +17,7 @@ std::vector<std::string> makeKeyNames() {
                         "Page Up", "Page Down", "Up", "Down", "Left", "Right", "Left Shift", "Right Shift",
                         "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt", "Minus", "Equals", "Comma",
                         "Period", "Slash", "Backslash", "Semicolon", "Quote", "Backquote", "Left Bracket",
-                        "Right Bracket"})
+                        "Right Bracket", "Gamepad Start"})
     names.emplace_back(n);
   return names;
 }

@@ -99,7 +99,9 @@ class Input final : public EngineModule {
   Input();  // keys up, no touches, the standard axes
 
   // ========================================================================== keys
-  static const std::vector<std::string>& keyNames();  // every name keyDown accepts
+  // Every name keyDown accepts: the keyboard's keys by their physical place ("A", "Escape",
+  // "Page Up"...) and a gamepad's start button, "Gamepad Start".
+  static const std::vector<std::string>& keyNames();
   bool keyDown(std::string_view name);     // false (ignored) for an unknown name
   bool keyUp(std::string_view name);       // false (ignored) for an unknown name
   bool key(std::string_view name) const;          // held now
@@ -133,6 +135,11 @@ class Input final : public EngineModule {
 
   // ========================================================================== gamepad and tilt
   void gamepadAxis(std::string_view name, float value);  // -1..1 (triggers 0..1), dead zone applied
+  // Whether the host has a tilt sensor (a phone's accelerometer, a controller's); without one
+  // tilt steering cannot work. True until the host says otherwise: the console's `tilt` stands
+  // for a sensor.
+  void setTiltSensorPresent(bool present) { tiltSensor_ = present; }
+  bool tiltSensorPresent() const { return tiltSensor_; }
   void deviceTilt(Vec3 gravity);           // device axes: x right, y up the screen, z out of it; in g
   Vec3 deviceTilt() const { return tilt_; }  // as last fed; (0, -1, 0) held upright, (0, 0, -1) flat
   void addTiltFeed(const void* owner, TiltFeed feed);  // replaces owner's feed
@@ -212,6 +219,7 @@ class Input final : public EngineModule {
   int contactCounter_ = 0;
   double time_ = 0;           // seconds of beginFrame steps so far
   Vec3 tilt_{0, -1, 0};
+  bool tiltSensor_ = true;
   std::vector<std::pair<const void*, TiltFeed>> tiltFeeds_;
 };
 
