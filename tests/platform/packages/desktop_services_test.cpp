@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/log.h"
@@ -160,19 +161,56 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   EXPECT_NE(log.lines.at(0).find("gone"), std::string::npos);
 }
 
+// Things a stored or picked path may name besides a picture: none is read whole, none blocks,
+// none throws.
+TEST(Pictures, OnlyRegularFilesOfAPlausibleSizeAreRead) {
+  TempFolder folder;
+  const std::string png = encodePng(checkerboard(16, 16));
+  std::filesystem::create_directory(folder.path() / "folder.png");
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.jpg");
+  const auto padded = [&](const char* name, off_t size) {
+    const auto path = folder.write(name, png);
+    EXPECT_EQ(truncate(path.c_str(), size), 0);  // sparse: nothing is written to the disk
+    return path;
+  };
+  padded("padded.png", off_t{600} << 20);
+  padded("trailing.png", off_t{5} << 20);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder.png", "it is a folder"},
+      {"pipe.jpg", "not a regular file"},
+      {"zero.jpg", "not a regular file"},
+      {"padded.png", "more than the 128 MiB a picture may have"},
+      {"trailing.png", "more than a 16 x 16 PNG picture can take"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(PictureLoader::loadNow(folder.path() / c.name)) << c.name;
+    ASSERT_EQ(log.lines.size(), 1u) << c.name;
+    EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+  }
+}
+
 class LoadLater : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   TempFolder folder;
   const auto good = folder.write("good.png", encodePng(checkerboard(8, 8)));
   const auto bad = folder.write("bad.png", "nope");
+  std::filesystem::create_directory(folder.path() / "folder.png");
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.jpg").c_str(), 0600), 0);
   PictureLoader loader(GetParam());
   std::vector<std::string> done;
   loader.loadLater(good, [&](Bitmap image, const std::string& path) {
     EXPECT_EQ(image.width, 8);
     done.push_back(path);
   });
-  loader.loadLater(bad, [&](Bitmap, const std::string& path) { done.push_back(path); });
+  for (const auto& refused : {bad, folder.path() / "folder.png", folder.path() / "pipe.jpg"})
+    loader.loadLater(refused, [&](Bitmap, const std::string& path) { done.push_back(path); });
   EXPECT_TRUE(done.empty());  // never inside the request
   LogCapture log;
   for (int i = 0; i < 500 && loader.busy(); ++i) {
@@ -181,7 +219,7 @@ TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   }
   loader.poll();
   EXPECT_EQ(done, (std::vector<std::string>{good.string()}));
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerAndNot, LoadLater, ::testing::Bool());

@@ -2,8 +2,10 @@
 // a vehicle with), at once or without stalling the frame.
 //
 // A file is refused, with a log line naming it and the reason, when it is gone or unreadable,
-// not a PNG or JPEG picture, truncated or corrupt, or larger than 8192 x 8192 pixels; a refused
-// load never calls back. loadLater() decodes on a worker thread and calls back on the main
+// not a regular file (a folder, a FIFO, a device), not a PNG or JPEG picture, truncated or
+// corrupt, larger than 8192 x 8192 pixels, or larger in bytes than its declared size can need
+// (checked before the file is read whole); a refused load never calls back. Nothing here
+// throws or waits on what the path names. loadLater() decodes on a worker thread and calls back on the main
 // thread from poll(), which the host calls once a frame (a later frame than the request).
 // Without the worker (the headless host) poll() decodes what was asked before it, so a
 // scripted run calls back in the same frame every time.
