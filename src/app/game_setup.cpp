@@ -97,6 +97,13 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
 
   const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
+  if (session.prefs->takenByAnotherCopy()) {
+    // One copy per data folder: a second one would play on choices it could not keep.
+    const long other = session.prefs->otherCopy();
+    error = "another copy of the game" + (other > 0 ? " (process " + std::to_string(other) + ")" : std::string()) +
+            " is using the data folder " + dataFolder.string() + "; close it first, or give this one another --data-dir";
+    return std::nullopt;
+  }
   world.provide<StoredPreferences>(session.prefs.get());
   session.application = std::make_unique<ApplicationInfo>();
   session.application->version = RAVO_VERSION;

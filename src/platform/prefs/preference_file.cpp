@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,8 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// IF NOT EXISTS: another program may have made the table since the file was inspected; the
+// file is then inspected again rather than given up.
 constexpr const char* createTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','string')), "
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','string')), "
     "value NOT NULL)";
 
 constexpr std::string_view upsertRow =
@@ -42,11 +46,26 @@ bool createParentFolder(const fs::path& path) {
   return false;
 }
 
+// Which file a path names: device and inode, or nothing when there is none.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool exists = false;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {status.st_dev, status.st_ino, true};
+}
+
 // An open connection with what inspecting it found.
 struct Attempt {
   sqlite::Connection db;
   FileInspection inspection;
-  bool readOnly = false;  // SQLite could open the file for reading only
+  FileIdentity inspected;  // the file the inspection read
+  bool readOnly = false;   // SQLite could open the file for reading only
 };
 
 Attempt openAndInspect(const fs::path& path) {
@@ -63,13 +82,17 @@ Attempt openAndInspect(const fs::path& path) {
   sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(attempt.db.get(), milliseconds(PreferenceFile::patientLockWait));
   attempt.inspection = inspectPreferenceFile(attempt.db.get());
+  attempt.inspected = identityOf(path);
   attempt.readOnly = sqlite3_db_readonly(attempt.db.get(), "main") == 1;
   return attempt;
 }
 
-// Moves a foreign file out of the way; false (logged) when it has to stay where it is.
+// Moves a foreign file out of the way; false (logged) when it has to stay where it is. Only the
+// file that was inspected is moved: one that another program put in its place meanwhile is
+// left where it is, to be inspected in turn.
 bool setAside(const fs::path& path, Attempt& attempt) {
   attempt.db.close();
+  if (identityOf(path) != attempt.inspected) return true;
   const MovedAside moved = moveCorruptFileAside(path);
   const std::string what = logPrefix + path.string() + " is not a valid preferences file (" +
                            attempt.inspection.reason + ")";
@@ -138,6 +161,13 @@ std::unique_ptr<CheckpointWorker> startWorker(const fs::path& path, std::chrono:
 
 PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::milliseconds checkpointInterval) {
   if (!createParentFolder(path)) return {};
+  auto lock = std::make_unique<StoreLock>(path);
+  if (lock->state() == StoreLock::State::TakenByAnother) {
+    const std::string who = lock->owner() > 0 ? " (process " + std::to_string(lock->owner()) + ")" : "";
+    logError(logPrefix + path.string() + " is in use by another copy of the game" + who +
+             "; it is left alone and " + memoryOnly);
+    return {nullptr, {}, true, lock->owner()};
+  }
   Attempt attempt = openAndInspect(path);
   if (attempt.inspection.verdict == FileVerdict::Foreign) {
     if (!setAside(path, attempt)) return {};
@@ -166,6 +196,12 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
   bool walMode = false;
   sqlite::Statement upsert;
   int code = prepareForWriting(db, found.hasTable, walMode);
+  if (code == SQLITE_OK && !found.hasTable) found = inspectPreferenceFile(db);
+  if (code == SQLITE_OK && found.verdict != FileVerdict::Usable) {
+    logError(logPrefix + path.string() + " was changed by another program while it was opened (" + found.reason +
+             "); " + memoryOnly);
+    return {};
+  }
   if (code == SQLITE_OK) code = sqlite::prepare(db, upsertRow, SQLITE_PREPARE_PERSISTENT, upsert);
   if (code != SQLITE_OK) {
     logError(logPrefix + std::string("cannot write to ") + path.string() + " (" +
@@ -178,13 +214,13 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
   sqlite3_busy_timeout(db, milliseconds(lockWait));
   std::unique_ptr<CheckpointWorker> worker = walMode ? startWorker(path, checkpointInterval) : nullptr;
   std::unique_ptr<PreferenceFile> file(
-      new PreferenceFile(path, std::move(attempt.db), std::move(upsert), std::move(worker)));
+      new PreferenceFile(path, std::move(lock), std::move(attempt.db), std::move(upsert), std::move(worker)));
   return {std::move(file), std::move(found.values)};
 }
 
-PreferenceFile::PreferenceFile(fs::path path, sqlite::Connection db, sqlite::Statement upsert,
-                               std::unique_ptr<CheckpointWorker> worker)
-    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {
+PreferenceFile::PreferenceFile(fs::path path, std::unique_ptr<StoreLock> lock, sqlite::Connection db,
+                               sqlite::Statement upsert, std::unique_ptr<CheckpointWorker> worker)
+    : path_(std::move(path)), lock_(std::move(lock)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {
   // Replaces the automatic checkpoint's hook (already off): only notes the length.
   sqlite3_wal_hook(db_.get(), &PreferenceFile::rememberLogLength, this);
 }
