@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/physics/rigid_body.h"
@@ -59,10 +60,12 @@ bool closeEnough(const Json& a, const Json& b, double tolerance) {
 }
 
 Json parseJsonArgument(const std::string& text) {
+  if (tooDeepAt(text) != std::string_view::npos)
+    throw ConsoleError("not JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
     return Json::parse(text);
   } catch (const Json::parse_error&) {
-    throw ConsoleError("not JSON: " + text);
+    throw ConsoleError("not JSON: " + (text.size() > 60 ? text.substr(0, 57) + "..." : text));
   }
 }
 
@@ -527,7 +530,7 @@ Json Console::expectCommand(const ConsoleArgs& a) {
   get.words = isPreference ? std::vector<std::string>{"prefs", "get", a[1].substr(6)} : std::vector<std::string>{"get", a[1]};
   const Json actual = isPreference ? prefsCommand(get) : commands_.at("get").handler(get);
   if (!closeEnough(actual, expected, tolerance))
-    throw ConsoleError("expect " + a[1] + ": wanted " + expected.dump() + ", got " + actual.dump());
+    throw ConsoleError("expect " + a[1] + ": wanted " + jsonExcerpt(expected, 200) + ", got " + jsonExcerpt(actual, 200));
   return Json(Json::value_t::discarded);
 }
 

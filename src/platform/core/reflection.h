@@ -46,6 +46,10 @@ namespace ravo {
 
 using Json = nlohmann::json;
 
+// `value` printed for a message, cut to about `limit` characters: a message never carries a
+// whole value from outside.
+std::string jsonExcerpt(const Json& value, size_t limit = 60);
+
 // ============================================================================ errors and contexts
 
 // Thrown by codecs for a value of the wrong shape; the loader adds file, object path and field.

@@ -225,7 +225,7 @@ void SceneBuilder::readObjectKeys(Object& o, const Json& node, bool isTemplateCo
   if (node.contains("tag")) {
     const Json& tag = node["tag"];
     if (!tag.is_string() || !world_.project().hasTag(tag.get<std::string>()))
-      fail(where + ": tag", "\"" + (tag.is_string() ? tag.get<std::string>() : tag.dump()) + "\" is not a tag of the project");
+      fail(where + ": tag", "\"" + (tag.is_string() ? tag.get<std::string>() : jsonExcerpt(tag)) + "\" is not a tag of the project");
     o.tag_ = tag.get<std::string>();
   }
   if (node.contains("layer")) {
@@ -233,7 +233,7 @@ void SceneBuilder::readObjectKeys(Object& o, const Json& node, bool isTemplateCo
     int index = -1;
     if (layer.is_number_integer()) index = layer.get<int>();
     if (layer.is_string()) index = world_.project().layerIndex(layer.get<std::string>());
-    if (index < 0 || index > 31) fail(where + ": layer", layer.dump() + " is not a layer (a name or 0..31)");
+    if (index < 0 || index > 31) fail(where + ": layer", jsonExcerpt(layer) + " is not a layer (a name or 0..31)");
     o.layer_ = index;
   }
   if (node.contains("active")) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_load.h"
 #include "platform/core/world.h"
@@ -70,6 +72,13 @@ TEST_F(SceneFiles, TemplateCopiesKeepTheirOwnReferencesAndTakeOverrides) {
   EXPECT_TRUE(world.findByPath("/Back")->getComponent<test::Holder>()->enabled());
 }
 
+// A scene with 100,000 nested arrays between `before` and `after`: far deeper than any file the
+// game ships. The text lives for the whole test run, as the table's literals do.
+const char* deepScene(const std::string& before, const std::string& after) {
+  static std::deque<std::string> made;
+  return made.emplace_back(before + std::string(100000, '[') + std::string(100000, ']') + after).c_str();
+}
+
 struct BrokenCase {
   const char* name;
   const char* json;
@@ -119,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})", {"/A: tag", "Nobody"}},
         BrokenCase{"BadTransform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})", {"/A: transform.position"}},
         BrokenCase{"UnknownKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"NoName", R"({"objects": [{"tag": "Player"}]})", {"needs a \"name\""}}),
+        BrokenCase{"NoName", R"({"objects": [{"tag": "Player"}]})", {"needs a \"name\""}},
+        BrokenCase{"DeepPosition", deepScene(R"({"objects": [{"name": "A", "transform": {"position": )", "}}]}"),
+                   {"Broken.json:1:", "nested deeper than 128 levels"}},
+        BrokenCase{"DeepField", deepScene(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "text": )", "}]}]}"),
+                   {"Broken.json:1:", "nested deeper than 128 levels"}},
+        BrokenCase{"DeepObjects", deepScene(R"({"objects": )", "}"), {"Broken.json:1:", "nested deeper than 128"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SceneFiles, AsyncLoadGrowsProgressOverSeveralFrames) {
