@@ -37,6 +37,9 @@ struct SceneBuilder::Override {
 
 namespace {
 
+// Copies inside copies: the game's own templates hold no copies of other templates yet.
+constexpr size_t kMaxTemplateDepth = 16;
+
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
 const char* const kTemplateCopyKeys[] = {"template", "name", "tag", "layer", "active", "transform", "set"};
 
@@ -170,7 +173,7 @@ void SceneBuilder::buildOne(const Pending& p) {
     readObjectKeys(*o, node, false, file + ": object " + path);
     currentScope_ = p.scope;
     if (node.contains("components")) readComponents(*o, node["components"], file + ": object " + path);
-    queueChildren(node, o, p.scope, path);
+    queueChildren(node, o, p, path);
     return;
   }
 
@@ -180,8 +183,15 @@ void SceneBuilder::buildOne(const Pending& p) {
   const std::string where = file + ": object " + p.path + "/" + (name.empty() ? "?" : name);
   if (!t.is_string()) fail(where, "\"template\" must be a template name");
   const std::string templateName = t.get<std::string>();
+  const auto chain = [&] {
+    std::string text;
+    for (const std::string& outer : p.templates) text += outer + " -> ";
+    return text + templateName;
+  };
   if (std::find(p.templates.begin(), p.templates.end(), templateName) != p.templates.end())
-    fail(where, "template \"" + templateName + "\" contains itself");
+    fail(where, "template \"" + templateName + "\" contains itself (" + chain() + ")");
+  if (p.templates.size() >= kMaxTemplateDepth)
+    fail(where, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (" + chain() + ")");
   std::shared_ptr<const Json> doc;
   try {
     doc = content_.read(AssetKind::Template, templateName);
@@ -289,13 +299,14 @@ void SceneBuilder::readComponents(Object& o, const Json& list, const std::string
   }
 }
 
-void SceneBuilder::queueChildren(const Json& node, Object* parent, Scope* scope, const std::string& path) {
+void SceneBuilder::queueChildren(const Json& node, Object* parent, const Pending& p, const std::string& path) {
   if (!node.contains("children")) return;
   const Json& children = node["children"];
-  if (!children.is_array()) fail(scope->file + ": object " + path + ": children", "expected a list");
-  // Children go to the front, in order, so the build stays depth-first in file order.
+  if (!children.is_array()) fail(p.scope->file + ": object " + path + ": children", "expected a list");
+  // Children go to the front, in order, so the build stays depth-first in file order. They are
+  // inside the same template copies as their parent.
   std::vector<Pending> batch;
-  for (const Json& child : children) batch.push_back({&child, nullptr, parent, scope, path, {}});
+  for (const Json& child : children) batch.push_back({&child, p.keepAlive, parent, p.scope, path, p.templates});
   for (auto it = batch.rbegin(); it != batch.rend(); ++it) pending_.push_front(*it);
   queued_ += batch.size();
 }

@@ -136,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"DeepObjects", deepScene(R"({"objects": )", "}"), {"Broken.json:1:", "nested deeper than 128"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A template that contains itself, directly, through another or through a deep chain, would
+// be copied forever: each is refused with the chain that leads back to it.
+TEST_F(SceneFiles, TemplateCyclesAndDeepChainsAreRefusedWithTheChain) {
+  content.templ("Loop", R"({"name": "Loop", "children": [{"template": "Loop", "name": "again"}]})");
+  content.templ("Ping", R"({"name": "Ping", "children": [{"name": "Arm", "children": [{"template": "Pong"}]}]})");
+  content.templ("Pong", R"({"name": "Pong", "children": [{"template": "Ping"}]})");
+  for (int i = 0; i < 20; ++i)
+    content.templ("Step" + std::to_string(i), R"({"name": "S", "children": [{"template": "Step)" +
+                                                  std::to_string(i + 1) + R"("}]})");
+  content.templ("Step20", R"({"name": "End"})");
+  struct Case {
+    const char* first;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"Loop", "template \"Loop\" contains itself (Loop -> Loop)"},
+      {"Ping", "template \"Ping\" contains itself (Ping -> Pong -> Ping)"},
+      {"Step0", "templates nest deeper than 16 (Step0 -> Step1 -> Step2"},
+  };
+  for (const Case& c : cases) {
+    content.scene(std::string("Copy") + c.first, std::string(R"({"objects": [{"template": ")") + c.first + R"("}]})");
+    log.clear();
+    EXPECT_FALSE(world.loadScene(std::string("Copy") + c.first)) << c.first;
+    ASSERT_EQ(log.size(), 1u) << c.first;
+    EXPECT_NE(log[0].find(c.mentions), std::string::npos) << log[0];
+  }
+  content.scene("TenDeep", R"({"objects": [{"template": "Step10"}]})");
+  EXPECT_TRUE(world.loadScene("TenDeep")) << log.back();
+}
+
 TEST_F(SceneFiles, AsyncLoadGrowsProgressOverSeveralFrames) {
   std::string objects;
   for (int i = 0; i < 2000; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + R"("})";
