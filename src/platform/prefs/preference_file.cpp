@@ -105,12 +105,20 @@ bool setAside(const fs::path& path, Attempt& attempt) {
   return true;
 }
 
-// The file could not be opened for writing. In a read-only folder SQLite cannot create the
-// log's index beside it; if there is no log to replay, the file alone holds every value and can
-// be read without locking.
+// Whether a write-ahead log beside `path` holds anything to replay: an empty one (left by a
+// connection that could open the log but not write its index, as on a full disk) does not.
+bool hasLogToReplay(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(withSuffix(path, "-wal"), error);
+  return !error && size > 0;
+}
+
+// The file could not be opened for writing. In a read-only folder or on a full disk SQLite
+// cannot create the log's index beside it; if there is no log to replay, the file alone holds
+// every value and can be read without locking.
 PreferenceFile::Opened readWithoutWriting(const fs::path& path, const std::string& reason) {
   std::error_code error;
-  if (fs::is_regular_file(path, error) && !fs::exists(withSuffix(path, "-wal"), error)) {
+  if (fs::is_regular_file(path, error) && !hasLogToReplay(path)) {
     sqlite::Connection db;
     if (sqlite::openImmutable(path, db) == SQLITE_OK) {
       FileInspection inspection = inspectPreferenceFile(db.get());
