@@ -68,8 +68,29 @@ struct Attempt {
   bool readOnly = false;   // SQLite could open the file for reading only
 };
 
+// Whether a write-ahead log beside `path` holds anything to replay: an empty one (left by a
+// connection that could open the log but not write its index, as on a full disk) does not.
+bool hasLogToReplay(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(withSuffix(path, "-wal"), error);
+  return !error && size > 0;
+}
+
+// An empty file beside a log that holds commits: SQLite would take the empty file as a new
+// database and start the log over, dropping what it holds. Both are kept aside instead.
+bool emptyBesideALog(const fs::path& path) {
+  std::error_code error;
+  return fs::file_size(path, error) == 0 && !error && hasLogToReplay(path);
+}
+
 Attempt openAndInspect(const fs::path& path) {
   Attempt attempt;
+  if (emptyBesideALog(path)) {
+    attempt.inspection.verdict = FileVerdict::Foreign;
+    attempt.inspection.reason = "it is empty but has a write-ahead log beside it";
+    attempt.inspected = identityOf(path);
+    return attempt;
+  }
   const int code = sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 attempt.db);
   if (code != SQLITE_OK) {
@@ -103,14 +124,6 @@ bool setAside(const fs::path& path, Attempt& attempt) {
   }
   logWarning(what + "; moved it to " + moved.destination.string() + " and started with empty preferences");
   return true;
-}
-
-// Whether a write-ahead log beside `path` holds anything to replay: an empty one (left by a
-// connection that could open the log but not write its index, as on a full disk) does not.
-bool hasLogToReplay(const fs::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(withSuffix(path, "-wal"), error);
-  return !error && size > 0;
 }
 
 // The file could not be opened for writing. In a read-only folder or on a full disk SQLite

@@ -24,7 +24,8 @@
 // 'int' rows hold an INTEGER value, 'string' rows a TEXT value; PRAGMA user_version is 1.
 //
 // Nothing here throws, and no failure stops the game:
-//  - A file that is not a preferences file (not SQLite, another schema, a bad row, truncated)
+//  - A file that is not a preferences file (not SQLite, another schema, a bad row, truncated,
+//    a trigger or an index on prefs beyond its key, an empty file beside a log holding rows)
 //    is never written to. It is moved aside with its -wal/-shm/-journal companions to
 //    "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3"... added if taken), one warning
 //    names both paths, and the store starts empty in a fresh file.
