@@ -105,6 +105,13 @@ bool TypeInfo::isA(std::string_view typeName) const {
   return false;
 }
 
+TypeInfo::FieldProblem TypeInfo::fieldProblem(const void* owner) const {
+  for (const FieldInfo& f : fields)
+    if (f.check)
+      if (std::string why = f.check(owner); !why.empty()) return {f.name, std::move(why)};
+  return {};
+}
+
 Json TypeInfo::saveFields(const void* owner, SaveContext& ctx) const {
   Json out = Json::object();
   for (const FieldInfo& f : fields) out[f.name] = f.save(owner, ctx);

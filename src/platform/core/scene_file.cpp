@@ -296,6 +296,9 @@ void SceneBuilder::readComponents(Object& o, const Json& list, const std::string
         fail(fieldWhere, e.what());
       }
     }
+    // After all the fields: a range may depend on another field (an index into a list).
+    if (const auto problem = type->fieldProblem(component); !problem.why.empty())
+      fail(where + ": " + typeName + "." + problem.field, problem.why);
   }
 }
 
@@ -349,6 +352,8 @@ void SceneBuilder::link() {
     self = o;
     try {
       f->load(c, ov.value, *this);
+      if (const auto problem = c->type().fieldProblem(c); !problem.why.empty())
+        fail(ov.where, typeName + "." + problem.field + ": " + problem.why);
     } catch (const FieldError& e) {
       fail(ov.where, e.what());
     }
