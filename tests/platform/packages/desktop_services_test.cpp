@@ -63,7 +63,10 @@ TEST(Addresses, OnlyKnownSchemesPassAndStoreLinksGoToTheWebPage) {
   for (const Case& c : {Case{"https://example.com/ravo", "https://example.com/ravo"}, Case{"HTTP://example.com", "HTTP://example.com"},
                         Case{"mailto:studio@example.com", "mailto:studio@example.com"},
                         Case{"market://details?id=com.ravo.drive", "https://play.google.com/store/apps/details?id=com.ravo.drive"},
-                        Case{"market://search?q=ravo", nullptr}, Case{"file:///etc/passwd", nullptr},
+                        Case{"market://search?q=pub:Ravo+Studio", "https://play.google.com/store/search?q=pub:Ravo+Studio"},
+                        Case{"market://dev?id=5700313618786177705", "https://play.google.com/store/apps/dev?id=5700313618786177705"},
+                        Case{"market://search?q=", nullptr}, Case{"market://details?id=", nullptr},
+                        Case{"market://collection/topselling", nullptr}, Case{"file:///etc/passwd", nullptr},
                         Case{"javascript:alert(1)", nullptr}, Case{"", nullptr}, Case{"https://a.example/\nrm -rf", nullptr},
                         Case{"--help", nullptr}, Case{"ftp://example.com", nullptr}}) {
     std::string reason;
