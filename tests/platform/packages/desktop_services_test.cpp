@@ -109,6 +109,37 @@ std::string pngHeaderClaiming(uint32_t width, uint32_t height) {
   return bytes;
 }
 
+uint32_t crc32(const std::string& bytes, size_t at, size_t size) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = at; i < at + size; ++i) {
+    c ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+// The PNG with the first byte of its picture data changed; with its checksum made to match or not.
+std::string flipFirstDataByte(std::string png, bool fixChecksum) {
+  const size_t type = png.find("IDAT");
+  const size_t length = static_cast<unsigned char>(png[type - 2]) << 8 | static_cast<unsigned char>(png[type - 1]);
+  png[type + 4] = static_cast<char>(png[type + 4] ^ 0x5A);
+  if (fixChecksum) {
+    const uint32_t crc = crc32(png, type, length + 4);
+    for (int i = 0; i < 4; ++i) png[type + 4 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// The JPEG with its frame header claiming another size.
+std::string withFrameSize(std::string jpeg, int width, int height) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
 TEST(Pictures, AGoodPngLoadsWithItsSize) {
   TempFolder folder;
   const auto path = folder.write("car.png", encodePng(checkerboard(64, 32)));
@@ -145,7 +176,13 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   const std::vector<Case> cases = {
       {"notes.png", "just some text, renamed", "not a PNG or JPEG"},
       {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "truncated"},
-      {"cut.png", png.substr(0, png.size() / 2), "corrupt"},
+      {"cut.png", png.substr(0, png.size() / 2), "truncated (a PNG chunk runs past the end of the file)"},
+      // Cut short and closed with an end marker: the decoder would fill the rest with grey.
+      {"spliced.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", "ends before the frame is complete"},
+      {"claims.jpg", withFrameSize(jpeg, 8192, 8192), "ends before the frame is complete"},
+      {"badcrc.png", flipFirstDataByte(png, false), "bad checksum in its IDAT chunk"},
+      // Damaged compressed data under a right checksum: the decoder's reason, named as PNG.
+      {"baddata.png", flipFirstDataByte(png, true), "it is a corrupt PNG file ("},
       {"huge.png", pngHeaderClaiming(9000, 100), "larger than 8192"},
       {"empty.png", "", "not a PNG or JPEG"},
       // A Huffman table of 472 symbols running past the end: the decoder would write past its tables.

@@ -1,7 +1,10 @@
 #include "platform/packages/pictures/picture_format.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/packages/pictures/jpeg_scans.h"
 
 namespace ravo {
 
@@ -86,6 +89,40 @@ bool jpegDeclaredSize(const std::vector<unsigned char>& bytes, int& width, int& 
   return false;
 }
 
+uint32_t crc32(const unsigned char* data, size_t size) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Every chunk of a PNG, from the header to the end chunk: its length inside the file and its
+// checksum right. stb_image checks neither, and decodes damaged data into a wrong picture.
+std::string pngProblem(const std::vector<unsigned char>& bytes) {
+  size_t at = sizeof kPngSignature;
+  bool first = true;
+  while (true) {
+    if (at + 12 > bytes.size()) return "it is truncated (the PNG file ends before its end chunk)";
+    const uint32_t length = be32(bytes, at);
+    if (length > bytes.size() - at - 12) return "it is truncated (a PNG chunk runs past the end of the file)";
+    const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    if (first && type != "IHDR") return "it is a corrupt PNG file (it does not start with its header chunk)";
+    if (crc32(&bytes[at + 4], length + 4) != be32(bytes, at + 8 + length))
+      return "it is a corrupt PNG file (bad checksum in its " + type + " chunk)";
+    if (type == "IEND") return {};
+    at += 12 + length;
+    first = false;
+  }
+}
+
 }  // namespace
 
 PictureFormat pictureFormat(const std::vector<unsigned char>& bytes) {
@@ -116,10 +153,10 @@ std::size_t largestFileFor(int width, int height) {
 }
 
 std::string structureProblem(PictureFormat format, const std::vector<unsigned char>& bytes) {
-  if (format != PictureFormat::Jpeg) return {};
+  if (format == PictureFormat::Png) return pngProblem(bytes);
   if (!jpegComplete(bytes)) return "it is truncated";
   if (!jpegHuffmanTablesFit(bytes)) return "it is corrupt (bad Huffman table)";
-  return {};
+  return jpegScanProblem(bytes);
 }
 
 }  // namespace ravo

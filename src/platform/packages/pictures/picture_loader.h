@@ -3,7 +3,8 @@
 //
 // A file is refused, with a log line naming it and the reason, when it is gone or unreadable,
 // not a regular file (a folder, a FIFO, a device), not a PNG or JPEG picture, truncated or
-// corrupt, larger than 8192 x 8192 pixels, or larger in bytes than its declared size can need
+// corrupt (a PNG chunk with a wrong checksum, a JPEG whose coded data ends before its frame is
+// complete; picture_format.h), the reason naming the format, larger than 8192 x 8192 pixels, or larger in bytes than its declared size can need
 // (checked before the file is read whole); a refused load never calls back. Nothing here
 // throws or waits on what the path names. loadLater() decodes on a worker thread and calls back on the main
 // thread from poll(), which the host calls once a frame (a later frame than the request).
