@@ -117,7 +117,11 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<NetworkStatus>(session.network.get());
   session.ads = std::make_unique<AdNetwork>(world, [network = session.network.get()] { return network->reachable; });
   session.picturesFolder = std::make_unique<PicturesFolder>();
-  session.picturesFolder->path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  // Absolute: picked paths are stored, and must name the same file from any working folder.
+  const std::filesystem::path pictures = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  std::error_code noWorkingFolder;
+  session.picturesFolder->path = std::filesystem::absolute(pictures, noWorkingFolder).lexically_normal();
+  if (noWorkingFolder) session.picturesFolder->path = pictures;
   world.provide<PicturesFolder>(session.picturesFolder.get());
   session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
   session.screenshots = std::make_unique<ScreenshotSaver>(world, session.picturesFolder->path, nullptr);
