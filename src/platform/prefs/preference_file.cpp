@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <system_error>
 #include <thread>
@@ -68,6 +72,20 @@ struct Attempt {
   bool readOnly = false;   // SQLite could open the file for reading only
 };
 
+// What keeps the store from being written, from the file system itself: SQLite reports the
+// last system error it met, which for a read-only folder is its read-only fallback's "No such
+// file or directory". "" when the folder and the file (if there is one) are writable.
+std::string writeProblem(const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // The folder first: the log and its index are made beside the file.
+  for (const fs::path& target : {folder, path}) {
+    if (target == path && !fs::exists(path, error)) continue;
+    if (::access(target.c_str(), W_OK) != 0) return target.string() + " cannot be written: " + std::strerror(errno);
+  }
+  return {};
+}
+
 // Whether a write-ahead log beside `path` holds anything to replay: an empty one (left by a
 // connection that could open the log but not write its index, as on a full disk) does not.
 bool hasLogToReplay(const fs::path& path) {
@@ -129,7 +147,9 @@ bool setAside(const fs::path& path, Attempt& attempt) {
 // The file could not be opened for writing. In a read-only folder or on a full disk SQLite
 // cannot create the log's index beside it; if there is no log to replay, the file alone holds
 // every value and can be read without locking.
-PreferenceFile::Opened readWithoutWriting(const fs::path& path, const std::string& reason) {
+PreferenceFile::Opened readWithoutWriting(const fs::path& path, const std::string& sqliteReason) {
+  const std::string fromFileSystem = writeProblem(path);
+  const std::string& reason = fromFileSystem.empty() ? sqliteReason : fromFileSystem;
   std::error_code error;
   if (fs::is_regular_file(path, error) && !hasLogToReplay(path)) {
     sqlite::Connection db;
@@ -225,8 +245,10 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
   }
   if (code == SQLITE_OK) code = sqlite::prepare(db, upsertRow, SQLITE_PREPARE_PERSISTENT, upsert);
   if (code != SQLITE_OK) {
+    const std::string fromFileSystem = writeProblem(path);
     logError(logPrefix + std::string("cannot write to ") + path.string() + " (" +
-             sqlite::describeFailure(db, code) + "); its values are used but changes are kept in memory only");
+             (fromFileSystem.empty() ? sqlite::describeFailure(db, code) : fromFileSystem) +
+             "); its values are used but changes are kept in memory only");
     return {nullptr, std::move(found.values)};
   }
   if (!walMode) {

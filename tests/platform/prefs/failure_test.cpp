@@ -216,6 +216,9 @@ std::string readOnlyReport(const fs::path& file) {
   }
   report += " lines=" + std::to_string(log.linesMentioning({file.string()}).size()) + "/" +
             std::to_string(log.lines().size());
+  // The reason given must be the real one: what cannot be written, not a file SQLite looked for.
+  for (const char* reason : {"No such file or directory", "Permission denied"})
+    if (!log.linesMentioning({reason}).empty()) report += std::string(" (") + reason + ")";
   return report;
 }
 
@@ -259,15 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
                        storeWithValues(file);
                        makeFolderReadOnly(folder);
                      },
-                     "CarID=6 Kota=Bekasi memory-only Traffic=4 lines=1/1"},
+                     "CarID=6 Kota=Bekasi memory-only Traffic=4 lines=1/1 (Permission denied)"},
         ReadOnlyCase{"ReadOnlyFolderWithoutFile", [](const fs::path& folder, const fs::path&) { makeFolderReadOnly(folder); },
-                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1"},
+                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1 (Permission denied)"},
         ReadOnlyCase{"DamagedFileInReadOnlyFolder",
                      [](const fs::path& folder, const fs::path& file) {
                        writeBytes(file, "not a database");
                        makeFolderReadOnly(folder);
                      },
-                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1"}),
+                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1 (Permission denied)"}),
     [](const ::testing::TestParamInfo<ReadOnlyCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoredPreferencesFailure, FolderThatIsAFileLeavesTheStoreInMemory) {
