@@ -274,6 +274,9 @@ int PreferenceFile::rememberLogLength(void* file, sqlite3*, const char*, int fra
 }
 
 PreferenceFile::~PreferenceFile() {
+  if (lockEpisodes_ > 1)
+    logInfo(logPrefix + path_.string() + " was locked by another program " + std::to_string(lockEpisodes_ - 1) +
+            " more times; each time the changes waited in memory for the next save");
   // The worker's last checkpoint first; then closing the last connection deletes the log.
   worker_.reset();
   upsert_.finalize();
@@ -355,17 +358,20 @@ SaveResult PreferenceFile::judge(int code) {
   if (code == SQLITE_OK) {
     if (worker_) worker_->noteWrite(logFrames_);
     if (logFrames_ >= CheckpointWorker::logLimitFrames) restartLongLog();
-    if (lockReported_) {
-      lockReported_ = false;
-      logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");
+    if (locked_) {
+      locked_ = false;
+      if (lockEpisodes_ == 1) logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");
     }
     return SaveResult::Saved;
   }
   if (sqlite::isLockContention(code)) {
-    if (!lockReported_) {
-      lockReported_ = true;
-      logWarning(logPrefix + path_.string() + " is locked by another program (" + lastFailure_ +
-                 "); changes are kept in memory and saved with the next change");
+    if (!locked_) {
+      locked_ = true;
+      // A program that takes the lock over and over would otherwise fill the log: the first
+      // time is told, the rest are counted and told once when the file closes.
+      if (++lockEpisodes_ == 1)
+        logWarning(logPrefix + path_.string() + " is locked by another program (" + lastFailure_ +
+                   "); changes are kept in memory and saved with the next change");
     }
     return SaveResult::Deferred;
   }

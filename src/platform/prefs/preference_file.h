@@ -100,7 +100,8 @@ class PreferenceFile {
   std::string lastFailure_;                   // SQLite's message for the last failed call
   int logFrames_ = 0;                         // log length after the last commit
   bool usable_ = true;
-  bool lockReported_ = false;  // one warning per run of lock-deferred saves
+  bool locked_ = false;        // the last save met another program's lock
+  int lockEpisodes_ = 0;       // runs of lock-deferred saves; only the first is logged at once
 };
 
 }  // namespace ravo

@@ -36,7 +36,8 @@
 //    logs that it is in use and lives in memory; takenByAnotherCopy() says so, for the game to
 //    tell the player.
 //  - A file locked by another program (a database tool) keeps the change in memory and saves
-//    it with the next write or on destruction; persistent() is false meanwhile.
+//    it with the next write or on destruction; persistent() is false meanwhile. The first time
+//    is logged at once; later times are counted and logged once when the store closes.
 //
 // Threads: use a store from one thread (the game's main thread). Inside, a worker thread folds
 // the write-ahead log into the file every couple of seconds; its log lines are queued for
