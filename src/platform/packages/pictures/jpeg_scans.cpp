@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* kCut = "it is truncated (its picture data ends before the frame is complete)";
 
+constexpr int kFastBits = 9;  // codes this short are found with one table look-up
+
 // One Huffman table in canonical form: codes of each length run from first[len] on.
 struct HuffmanTable {
   bool present = false;
@@ -18,12 +20,19 @@ struct HuffmanTable {
   std::array<int, 17> first{};   // first code of each length
   std::array<int, 17> offset{};  // index of that code's symbol
   std::vector<unsigned char> symbols;
+  std::array<uint16_t, 1 << kFastBits> fast{};  // length << 8 | symbol by the next bits; 0: longer
 
   void build() {
     int code = 0, index = 0;
     for (int len = 1; len <= 16; ++len) {
       first[len] = code;
       offset[len] = index;
+      for (int i = 0; i < count[len] && len <= kFastBits; ++i) {
+        const int shift = kFastBits - len;
+        for (int rest = 0; rest < 1 << shift; ++rest)
+          fast[static_cast<size_t>((code + i) << shift | rest)] =
+              static_cast<uint16_t>(len << 8 | symbols[static_cast<size_t>(index + i)]);
+      }
       code = (code + count[len]) << 1;
       index += count[len];
     }
@@ -37,64 +46,78 @@ struct Component {
   bool scanned = false;
 };
 
-// Reads entropy-coded bits; stops at any marker, which is where the scan's data ends.
+// Reads entropy-coded bits, most significant first, through a 64-bit window; stops at any
+// marker, which is where the scan's data ends.
 class BitReader {
  public:
   BitReader(const std::vector<unsigned char>& bytes, size_t at) : bytes_(bytes), at_(at) {}
-  size_t position() const { return at_; }
 
-  bool bit(int& out) {
-    if (left_ == 0 && !load()) return false;
-    --left_;
-    out = (byte_ >> left_) & 1;
-    return true;
+  // Whether `n` more bits are there (n <= 57).
+  bool has(int n) {
+    fill();
+    return count_ >= n;
+  }
+  // The next `n` bits without taking them; missing bits read as 0.
+  uint32_t peek(int n) const { return static_cast<uint32_t>(window_ >> (64 - n)); }
+  void skip(int n) {
+    window_ <<= n;
+    count_ -= n;
   }
   bool bits(int n, int& out) {
-    out = 0;
-    for (int i = 0; i < n; ++i) {
-      int b = 0;
-      if (!bit(b)) return false;
-      out = out << 1 | b;
-    }
+    if (n == 0) return (out = 0), true;
+    if (!has(n)) return false;
+    out = static_cast<int>(peek(n));
+    skip(n);
     return true;
   }
-  // At a restart interval: the rest of the byte is padding, then a restart marker.
+  // At a restart interval: the rest of the data before the marker is padding, then a restart
+  // marker must follow.
   bool restart() {
-    left_ = 0;
-    if (at_ + 1 >= bytes_.size() || bytes_[at_] != 0xFF || bytes_[at_ + 1] < 0xD0 || bytes_[at_ + 1] > 0xD7) return false;
+    window_ = 0;
+    count_ = 0;
+    while (at_ + 1 < bytes_.size() && !(bytes_[at_] == 0xFF && bytes_[at_ + 1] != 0x00))
+      at_ += bytes_[at_] == 0xFF ? 2 : 1;
+    if (at_ + 1 >= bytes_.size() || bytes_[at_ + 1] < 0xD0 || bytes_[at_ + 1] > 0xD7) return false;
     at_ += 2;
     return true;
   }
 
  private:
-  bool load() {
-    if (at_ >= bytes_.size()) return false;
-    if (bytes_[at_] == 0xFF) {
-      if (at_ + 1 >= bytes_.size() || bytes_[at_ + 1] != 0x00) return false;  // a marker
-      byte_ = 0xFF;
-      at_ += 2;
-    } else {
-      byte_ = bytes_[at_++];
+  void fill() {
+    while (count_ <= 56 && at_ < bytes_.size()) {
+      uint64_t byte = bytes_[at_];
+      if (byte == 0xFF) {
+        if (at_ + 1 >= bytes_.size() || bytes_[at_ + 1] != 0x00) return;  // a marker
+        ++at_;  // a stuffed zero after a data byte 0xFF
+      }
+      ++at_;
+      window_ |= byte << (56 - count_);
+      count_ += 8;
     }
-    left_ = 8;
-    return true;
   }
 
   const std::vector<unsigned char>& bytes_;
   size_t at_;
-  int byte_ = 0;
-  int left_ = 0;
+  uint64_t window_ = 0;
+  int count_ = 0;
 };
 
 enum class Step { Done, OutOfData, BadCode };
 
 Step decodeSymbol(BitReader& in, const HuffmanTable& table, int& symbol) {
-  int code = 0;
+  in.has(16);
+  if (const uint16_t entry = table.fast[in.peek(kFastBits)]; entry != 0) {
+    const int len = entry >> 8;
+    if (!in.has(len)) return Step::OutOfData;
+    in.skip(len);
+    symbol = entry & 0xFF;
+    return Step::Done;
+  }
   for (int len = 1; len <= 16; ++len) {
-    int b = 0;
-    if (!in.bit(b)) return Step::OutOfData;
-    code = code << 1 | b;
-    if (code - table.first[len] < table.count[len]) {
+    if (!in.has(len)) return Step::OutOfData;
+    const int code = static_cast<int>(in.peek(len));
+    if (code - table.first[len] < table.count[len] && code >= table.first[len]) {
+      in.skip(len);
       symbol = table.symbols[static_cast<size_t>(table.offset[len] + code - table.first[len])];
       return Step::Done;
     }
