@@ -28,6 +28,7 @@ seed_stores() {
   make_store other_schema "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('CarID','2');"
   make_store bad_row "$schema INSERT INTO prefs VALUES('CarID','int','two'); PRAGMA user_version=1;"
   make_store other_table "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('hello');"
+  make_store trigger "$schema $rows CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END;"
   head -c 700 "$dir/good" > "$dir/truncated"
 }
 

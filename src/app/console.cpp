@@ -1,9 +1,12 @@
 #include "app/console.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
 #include "platform/physics/rigid_body.h"
@@ -60,17 +63,34 @@ bool closeEnough(const Json& a, const Json& b, double tolerance) {
 }
 
 Json parseJsonArgument(const std::string& text) {
+  if (tooDeepAt(text) != std::string_view::npos)
+    throw ConsoleError("not JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
     return Json::parse(text);
   } catch (const Json::parse_error&) {
-    throw ConsoleError("not JSON: " + text);
+    throw ConsoleError("not JSON: " + (text.size() > 60 ? text.substr(0, 57) + "..." : text));
   }
 }
 
+// Numbers are written in decimal: strtod alone would also take "0x10", "inf" and "nan".
 double parseNumber(const std::string& text, const char* what) {
+  const bool decimal = text.find_first_not_of("0123456789+-.eE") == std::string::npos;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw UsageError(std::string("bad ") + what + ": " + text);
+  if (text.empty() || !decimal || *end != '\0' || !std::isfinite(v))
+    throw UsageError(std::string("bad ") + what + " (a decimal number): " + text);
+  return v;
+}
+
+// A whole number in decimal digits, from `low` to `high`.
+int64_t parseWhole(const std::string& text, const char* what, int64_t low, int64_t high) {
+  const size_t digits = text.starts_with('-') ? 1 : 0;
+  int64_t v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  const bool whole = text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+  if (!whole || error != std::errc() || end != text.data() + text.size() || v < low || v > high)
+    throw UsageError(std::string(what) + " must be a whole number in decimal digits from " + std::to_string(low) +
+                       " to " + std::to_string(high) + ", not " + (text.size() > 40 ? text.substr(0, 37) + "..." : text));
   return v;
 }
 
@@ -257,9 +277,7 @@ void Console::addEngineCommands() {
   commands_.add("help", "help", [this](const ConsoleArgs&) { return commands_.usages(); });
   commands_.add("frames", "frames N", [this, needs](const ConsoleArgs& a) {
     needs(a, 2);
-    const double n = parseNumber(a[1], "frame count");
-    if (n < 0 || n != std::floor(n)) throw ConsoleError("frame count must be a whole number >= 0");
-    wait_.framesLeft = static_cast<int>(n);
+    wait_.framesLeft = static_cast<int>(parseWhole(a[1], "the frame count", 0, INT32_MAX));
     return Json(Json::value_t::discarded);
   });
   commands_.add("seconds", "seconds S", [this, needs](const ConsoleArgs& a) {
@@ -336,10 +354,17 @@ void Console::addEngineCommands() {
     if (!f) throw ConsoleError(c->type().name + " has no field \"" + fieldName + "\"");
     LiveLoadContext ctx(world_);
     ctx.self = &c->object();
+    WorldSaveContext save(world_);
+    const Json before = f->save(c, save);
     try {
       f->load(c, value, ctx);
     } catch (const FieldError& e) {
       throw ConsoleError(c->type().name + "." + fieldName + ": " + e.what());
+    }
+    // A value outside the field's range is taken back: the component never runs with it.
+    if (const auto problem = c->type().fieldProblem(c); !problem.why.empty()) {
+      f->load(c, before, ctx);
+      throw ConsoleError(c->type().name + "." + problem.field + ": " + problem.why);
     }
     return Json(Json::value_t::discarded);
   });
@@ -455,9 +480,7 @@ Json Console::prefsCommand(const ConsoleArgs& a) {
   if (a[1] == "set" && a.count() >= 5) {
     const std::string value = a.count() == 5 ? a[4] : a.restFrom(4);
     if (a[3] == "int") {
-      const double n = parseNumber(value, "integer");
-      if (n != std::floor(n) || n < -2147483648.0 || n > 2147483647.0) throw ConsoleError("not a 32-bit integer: " + value);
-      prefs_->writeInt(a[2], static_cast<int32_t>(n));
+      prefs_->writeInt(a[2], static_cast<int32_t>(parseWhole(value, "an int value", INT32_MIN, INT32_MAX)));
     } else if (a[3] == "string") {
       prefs_->writeString(a[2], value);
     } else {
@@ -487,7 +510,7 @@ Json Console::expectCommand(const ConsoleArgs& a) {
     actual = commands_.run(get);
   }
   if (!closeEnough(actual, expected, tolerance))
-    throw ConsoleError("expect " + a[1] + ": wanted " + expected.dump() + ", got " + actual.dump());
+    throw ConsoleError("expect " + a[1] + ": wanted " + jsonExcerpt(expected, 200) + ", got " + jsonExcerpt(actual, 200));
   return Json(Json::value_t::discarded);
 }
 

@@ -107,6 +107,13 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
 
   const std::filesystem::path dataFolder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
   session.prefs = std::make_unique<StoredPreferences>(dataFolder / "prefs.sqlite3");
+  if (session.prefs->takenByAnotherCopy()) {
+    // One copy per data folder: a second one would play on choices it could not keep.
+    const long other = session.prefs->otherCopy();
+    error = "another copy of the game" + (other > 0 ? " (process " + std::to_string(other) + ")" : std::string()) +
+            " is using the data folder " + dataFolder.string() + "; close it first, or give this one another --data-dir";
+    return std::nullopt;
+  }
   world.provide<StoredPreferences>(session.prefs.get());
   session.application = std::make_unique<ApplicationInfo>();
   session.application->version = RAVO_VERSION;
@@ -120,7 +127,11 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<NetworkStatus>(session.network.get());
   session.ads = std::make_unique<AdNetwork>(world, [network = session.network.get()] { return network->reachable; });
   session.picturesFolder = std::make_unique<PicturesFolder>();
-  session.picturesFolder->path = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  // Absolute: picked paths are stored, and must name the same file from any working folder.
+  const std::filesystem::path pictures = options.picturesDir.empty() ? defaultPicturesFolder() : std::filesystem::path(options.picturesDir);
+  std::error_code noWorkingFolder;
+  session.picturesFolder->path = std::filesystem::absolute(pictures, noWorkingFolder).lexically_normal();
+  if (noWorkingFolder) session.picturesFolder->path = pictures;
   world.provide<PicturesFolder>(session.picturesFolder.get());
   session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
   session.screenshots = std::make_unique<ScreenshotSaver>(world, session.picturesFolder->path, nullptr);

@@ -1,5 +1,6 @@
 #include "flow/menu_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/application.h"
@@ -43,6 +44,11 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
   t.field("vehicles", &MenuManager::vehicles);
   t.field("vehicleMaterial", &MenuManager::vehicleMaterial);
   t.field("vehicleKaca", &MenuManager::vehicleKaca);
+  t.check("ID", [](const MenuManager& m) -> std::string {
+    const size_t count = std::max<size_t>(m.vehicles.size(), 1);  // 0 stands, with no vehicles to show
+    if (m.ID >= 0 && static_cast<size_t>(m.ID) < count) return {};
+    return std::to_string(m.ID) + " is not a vehicle index (0.." + std::to_string(count - 1) + ")";
+  });
   t.operation("PlayAudio", &MenuManager::PlayAudio);
   t.operation("TombolSettings", &MenuManager::TombolSettings);
   t.operation("TombolGarage", &MenuManager::TombolGarage);

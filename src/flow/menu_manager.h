@@ -48,7 +48,7 @@ class MenuManager : public Component {
   SoundRef kliksound;           // the click
   Ref<Image> loadingBar;        // filled image; may be left empty
   Ref<Object> RespawnPoint;     // where the vehicle on show is created
-  int ID = 0;                   // index of the vehicle on show
+  int ID = 0;                   // index of the vehicle on show: 0..vehicles-1 for every writer
   std::vector<std::string> vehicleNames;
   std::vector<TemplateRef> vehicles;
   std::vector<MaterialRef> vehicleMaterial;  // body material per vehicle

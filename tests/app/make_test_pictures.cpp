@@ -1,10 +1,13 @@
 // Writes the pictures folder the picker tests use: a good PNG in a sub-folder, a JPEG cut in
-// half, and a text file named like a PNG.   usage: make_test_pictures DIR
+// half, a text file named like a PNG, and a folder and a FIFO named like pictures.
+//   usage: make_test_pictures DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <stb/stb_image_write.h>
 
@@ -27,5 +30,6 @@ int main(int argc, char** argv) {
   std::ofstream(dir / "Camera" / "paint.png", std::ios::binary) << png;
   std::ofstream(dir / "cut.jpg", std::ios::binary) << jpg.substr(0, jpg.size() / 2);
   std::ofstream(dir / "notes.png", std::ios::binary) << "not a picture at all";
-  return 0;
+  std::filesystem::create_directory(dir / "folder.png");
+  return mkfifo((dir / "pipe.jpg").c_str(), 0600) == 0 ? 0 : 1;
 }

@@ -64,7 +64,7 @@ TEST_F(ConsoleScript, AUsageErrorIsReportedWithTheUsageLine) {
   };
   const Case cases[] = {
       {"frames", "wrong number of arguments (usage: frames N)", "frames N"},
-      {"frames many", "bad frame count: many (usage: frames N)", "frames N"},
+      {"frames many", "the frame count must be a whole number in decimal digits from 0 to 2147483647, not many (usage: frames N)", "frames N"},
       {"find colour red", "find what? tag or type (usage: find tag NAME | find type NAME)", "find tag NAME | find type NAME"},
       {"prefs get", "bad prefs command (usage: prefs | prefs get KEY | prefs set KEY int|string VALUE)",
        "prefs | prefs get KEY | prefs set KEY int|string VALUE"},

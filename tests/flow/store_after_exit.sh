@@ -17,7 +17,7 @@ rows=$(sqlite3 -separator '=' "$file" "SELECT key, kind, value FROM prefs ORDER 
 expected="Car0=int=3
 CarID=int=2
 FirstRun=int=3
-Gambar2=string=pictures/Camera/paint.png
+Gambar2=string=$PWD/pictures/Camera/paint.png
 Graphic=string=High
 Kota=string=empat
 Setir=string=Tilt
@@ -26,5 +26,5 @@ if [ "$rows" != "$expected" ]; then
   printf 'the store holds:\n%s\nexpected:\n%s\n' "$rows" "$expected"
   exit 1
 fi
-"$@" --data-dir "$data" --script "$reads" >/dev/null || { echo "reading back failed"; exit 1; }
+"$(dirname "$0")/with_pictures.sh" "$reads" "$@" --data-dir "$data" >/dev/null || { echo "reading back failed"; exit 1; }
 echo "store read back by sqlite3 and by the game"

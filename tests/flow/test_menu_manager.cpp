@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "app/game_setup.h"
 #include "flow/menu_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/content.h"
+#include "platform/core/log.h"
 #include "platform/packages/outside/address_opener.h"
 #include "support/temp_content.h"
 
@@ -169,6 +172,33 @@ TEST_F(Menu, APickWithAStoredIndexOutsideTheListPaintsAndStoresVehicleZero) {
   EXPECT_EQ(prefs.readString("Gambar0"), path);
   EXPECT_FALSE(prefs.hasKey("Gambar7"));
   EXPECT_EQ(material("RedBody").mainTexture, path);
+}
+
+// The vehicle index is refused outside the list from a scene file as from the console: the
+// menu never runs with an index it cannot show.
+TEST_F(Menu, ASceneWithAVehicleIndexOutsideTheListIsRefused) {
+  const std::filesystem::path scenes = temp.root() / "scenes";
+  Json scene = readJsonFile(scenes / "GameMenu.json");
+  const std::function<bool(Json&)> setId = [&](Json& object) {
+    if (object.contains("components"))
+      for (Json& component : object["components"])
+        if (component["type"] == "MenuManager") return (component["ID"] = 3), true;
+    if (object.contains("children"))
+      for (Json& child : object["children"])
+        if (setId(child)) return true;
+    return false;
+  };
+  for (Json& object : scene["objects"])
+    if (setId(object)) break;
+  std::ofstream(scenes / "GameMenuBadId.json") << scene.dump();
+  start();
+  std::vector<std::string> log;
+  const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
+  EXPECT_FALSE(world->loadScene("GameMenuBadId"));
+  removeLogSink(sink);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("MenuManager.ID: 3 is not a vehicle index (0..2)"), std::string::npos) << log[0];
+  EXPECT_EQ(world->sceneName(), "GameMenu");
 }
 
 TEST_F(Menu, EveryButtonThatClicksPlaysOneClick) {

@@ -81,14 +81,14 @@ class Reader {
     return j.at(key);
   }
   float number(const Json& j, const std::string& where) const {
-    if (!j.is_number()) fail(where, "expected a number, not " + j.dump());
+    if (!j.is_number()) fail(where, "expected a number, not " + jsonExcerpt(j));
     return j.get<float>();
   }
   float number(const Json& j, const char* key, float fallback, const std::string& where) const {
     return j.contains(key) ? number(j.at(key), where + "." + key) : fallback;
   }
   std::string text(const Json& j, const std::string& where) const {
-    if (!j.is_string()) fail(where, "expected a string, not " + j.dump());
+    if (!j.is_string()) fail(where, "expected a string, not " + jsonExcerpt(j));
     return j.get<std::string>();
   }
   const Json& list(const Json& j, const char* key, const std::string& where) const {

@@ -1,5 +1,6 @@
 #include "platform/core/content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -47,28 +48,57 @@ std::shared_ptr<const Json> Content::read(AssetKind kind, std::string_view name)
   return parsed;
 }
 
+namespace {
+
+// "line:column" of a byte offset, which is what a person editing the file needs.
+std::string lineAndColumn(const std::string& s, size_t offset) {
+  offset = std::min(offset, s.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < offset; ++i) {
+    if (s[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+}  // namespace
+
+size_t tooDeepAt(std::string_view text) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 Json readJsonFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path.string() + ": cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
+  const std::string s = text.str();
+  if (const size_t deep = tooDeepAt(s); deep != std::string_view::npos)
+    throw ContentError(path.string() + ":" + lineAndColumn(s, deep + 1) + ": bad JSON: nested deeper than " +
+                       std::to_string(kMaxJsonDepth) + " levels");
   try {
-    return Json::parse(text.str());
+    return Json::parse(s);
   } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column, which is what a person editing the file needs.
-    const std::string s = text.str();
-    const size_t offset = std::min(e.byte, s.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < offset; ++i) {
-      if (s[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw ContentError(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                       ": bad JSON: " + e.what());
+    throw ContentError(path.string() + ":" + lineAndColumn(s, e.byte) + ": bad JSON: " + e.what());
   }
 }
 

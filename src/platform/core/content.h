@@ -41,6 +41,15 @@ struct ContentError : std::runtime_error {
 };
 
 // Reads a JSON file; throws ContentError with the path and the parser's line and column.
+// Nesting deeper than kMaxJsonDepth is refused there too.
 Json readJsonFile(const std::filesystem::path& path);
+
+// The deepest nesting of arrays and objects the game takes in any JSON it reads (content files,
+// console values). Printing, comparing and copying a value recurse once per level, so a file of
+// a hundred thousand nested brackets would overflow the stack; the game's own files nest fewer
+// than 20 levels.
+inline constexpr size_t kMaxJsonDepth = 128;
+// The byte offset in `text` where nesting first goes deeper than kMaxJsonDepth, or npos.
+size_t tooDeepAt(std::string_view text);
 
 }  // namespace ravo

@@ -4,12 +4,16 @@
 
 namespace ravo {
 
+std::string jsonExcerpt(const Json& value, size_t limit) {
+  std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (shown.size() > limit) shown = shown.substr(0, limit > 3 ? limit - 3 : 0) + "...";
+  return shown;
+}
+
 namespace detail {
 
 [[noreturn]] void throwWrongType(const Json& value, std::string_view expected) {
-  std::string shown = value.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  throw FieldError("expected " + std::string(expected) + ", got " + shown);
+  throw FieldError("expected " + std::string(expected) + ", got " + jsonExcerpt(value));
 }
 
 float readFloat(const Json& value) {
@@ -17,7 +21,7 @@ float readFloat(const Json& value) {
   const double d = value.get<double>();
   if (!std::isfinite(d)) throw FieldError("the number is not finite");
   const auto f = static_cast<float>(d);
-  if (!std::isfinite(f)) throw FieldError("the number " + value.dump() + " is out of range");
+  if (!std::isfinite(f)) throw FieldError("the number " + jsonExcerpt(value) + " is out of range");
   return f;
 }
 
@@ -99,6 +103,13 @@ bool TypeInfo::isA(std::string_view typeName) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t->name == typeName) return true;
   return false;
+}
+
+TypeInfo::FieldProblem TypeInfo::fieldProblem(const void* owner) const {
+  for (const FieldInfo& f : fields)
+    if (f.check)
+      if (std::string why = f.check(owner); !why.empty()) return {f.name, std::move(why)};
+  return {};
 }
 
 Json TypeInfo::saveFields(const void* owner, SaveContext& ctx) const {

@@ -46,6 +46,10 @@ namespace ravo {
 
 using Json = nlohmann::json;
 
+// `value` printed for a message, cut to about `limit` characters: a message never carries a
+// whole value from outside.
+std::string jsonExcerpt(const Json& value, size_t limit = 60);
+
 // ============================================================================ errors and contexts
 
 // Thrown by codecs for a value of the wrong shape; the loader adds file, object path and field.
@@ -247,6 +251,9 @@ struct FieldCodec<std::vector<T>> {
 
 using FieldSave = std::function<Json(const void* owner, SaveContext&)>;
 using FieldLoad = std::function<void(void* owner, const Json&, LoadContext&)>;
+// Why a field's value is outside the range its type documents (a vehicle index past the list),
+// or "" when it is inside; run after every write from outside the component.
+using FieldCheck = std::function<std::string(const void* owner)>;
 
 struct FieldInfo {
   std::string name;
@@ -254,6 +261,7 @@ struct FieldInfo {
   std::string unit;       // "m/s", "deg", "" when none
   FieldSave save;
   FieldLoad load;
+  FieldCheck check;  // empty: every value of the type is fine
 };
 
 struct OperationInfo {
@@ -276,6 +284,12 @@ struct TypeInfo {
   const FieldInfo* field(std::string_view fieldName) const;
   const OperationInfo* operation(std::string_view operationName) const;
   bool isA(std::string_view typeName) const;  // this type or one of its bases
+  // The first field of `owner` outside its range and why; an empty `why` when all are inside.
+  struct FieldProblem {
+    std::string field;
+    std::string why;
+  };
+  FieldProblem fieldProblem(const void* owner) const;
   Json saveFields(const void* owner, SaveContext& ctx) const;  // {"field": value, ...}
 };
 
@@ -293,6 +307,9 @@ class TypeBuilder {
   template <class R, class F>
   TypeBuilder& field(std::string name, R T::*record, F R::*member, std::string unit = {});
   TypeBuilder& operation(std::string name, void (T::*method)());
+  // The range of an already described field: `problem` says why a value is outside it, or "".
+  // Scene files, template copies and the console's `set` are refused for such a value.
+  TypeBuilder& check(std::string_view fieldName, std::function<std::string(const T&)> problem);
   template <class Base>
   TypeBuilder& inherits();  // copies a registered base's fields and operations; sets base
 
@@ -435,6 +452,16 @@ TypeBuilder<T>& TypeBuilder<T>::operation(std::string name, void (T::*method)())
 }
 
 template <class T>
+TypeBuilder<T>& TypeBuilder<T>::check(std::string_view fieldName, std::function<std::string(const T&)> problem) {
+  for (FieldInfo& f : info_.fields)
+    if (f.name == fieldName) {
+      f.check = [problem = std::move(problem)](const void* owner) { return problem(*static_cast<const T*>(owner)); };
+      return *this;
+    }
+  throw std::logic_error(info_.name + " has no field " + std::string(fieldName) + " to check");
+}
+
+template <class T>
 template <class Base>
 TypeBuilder<T>& TypeBuilder<T>::inherits() {
   static_assert(std::is_base_of_v<Base, T>);
@@ -450,6 +477,8 @@ TypeBuilder<T>& TypeBuilder<T>::inherits() {
     copy.load = [l = f.load](void* owner, const Json& j, LoadContext& ctx) {
       l(static_cast<Base*>(static_cast<T*>(owner)), j, ctx);
     };
+    if (f.check)
+      copy.check = [c = f.check](const void* owner) { return c(static_cast<const Base*>(static_cast<const T*>(owner))); };
     info_.fields.push_back(std::move(copy));
   }
   for (const OperationInfo& op : base->operations)

@@ -37,6 +37,9 @@ struct SceneBuilder::Override {
 
 namespace {
 
+// Copies inside copies: the game's own templates hold no copies of other templates yet.
+constexpr size_t kMaxTemplateDepth = 16;
+
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
 const char* const kTemplateCopyKeys[] = {"template", "name", "tag", "layer", "active", "transform", "set"};
 
@@ -170,7 +173,7 @@ void SceneBuilder::buildOne(const Pending& p) {
     readObjectKeys(*o, node, false, file + ": object " + path);
     currentScope_ = p.scope;
     if (node.contains("components")) readComponents(*o, node["components"], file + ": object " + path);
-    queueChildren(node, o, p.scope, path);
+    queueChildren(node, o, p, path);
     return;
   }
 
@@ -180,8 +183,15 @@ void SceneBuilder::buildOne(const Pending& p) {
   const std::string where = file + ": object " + p.path + "/" + (name.empty() ? "?" : name);
   if (!t.is_string()) fail(where, "\"template\" must be a template name");
   const std::string templateName = t.get<std::string>();
+  const auto chain = [&] {
+    std::string text;
+    for (const std::string& outer : p.templates) text += outer + " -> ";
+    return text + templateName;
+  };
   if (std::find(p.templates.begin(), p.templates.end(), templateName) != p.templates.end())
-    fail(where, "template \"" + templateName + "\" contains itself");
+    fail(where, "template \"" + templateName + "\" contains itself (" + chain() + ")");
+  if (p.templates.size() >= kMaxTemplateDepth)
+    fail(where, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (" + chain() + ")");
   std::shared_ptr<const Json> doc;
   try {
     doc = content_.read(AssetKind::Template, templateName);
@@ -225,7 +235,7 @@ void SceneBuilder::readObjectKeys(Object& o, const Json& node, bool isTemplateCo
   if (node.contains("tag")) {
     const Json& tag = node["tag"];
     if (!tag.is_string() || !world_.project().hasTag(tag.get<std::string>()))
-      fail(where + ": tag", "\"" + (tag.is_string() ? tag.get<std::string>() : tag.dump()) + "\" is not a tag of the project");
+      fail(where + ": tag", "\"" + (tag.is_string() ? tag.get<std::string>() : jsonExcerpt(tag)) + "\" is not a tag of the project");
     o.tag_ = tag.get<std::string>();
   }
   if (node.contains("layer")) {
@@ -233,7 +243,7 @@ void SceneBuilder::readObjectKeys(Object& o, const Json& node, bool isTemplateCo
     int index = -1;
     if (layer.is_number_integer()) index = layer.get<int>();
     if (layer.is_string()) index = world_.project().layerIndex(layer.get<std::string>());
-    if (index < 0 || index > 31) fail(where + ": layer", layer.dump() + " is not a layer (a name or 0..31)");
+    if (index < 0 || index > 31) fail(where + ": layer", jsonExcerpt(layer) + " is not a layer (a name or 0..31)");
     o.layer_ = index;
   }
   if (node.contains("active")) {
@@ -286,16 +296,20 @@ void SceneBuilder::readComponents(Object& o, const Json& list, const std::string
         fail(fieldWhere, e.what());
       }
     }
+    // After all the fields: a range may depend on another field (an index into a list).
+    if (const auto problem = type->fieldProblem(component); !problem.why.empty())
+      fail(where + ": " + typeName + "." + problem.field, problem.why);
   }
 }
 
-void SceneBuilder::queueChildren(const Json& node, Object* parent, Scope* scope, const std::string& path) {
+void SceneBuilder::queueChildren(const Json& node, Object* parent, const Pending& p, const std::string& path) {
   if (!node.contains("children")) return;
   const Json& children = node["children"];
-  if (!children.is_array()) fail(scope->file + ": object " + path + ": children", "expected a list");
-  // Children go to the front, in order, so the build stays depth-first in file order.
+  if (!children.is_array()) fail(p.scope->file + ": object " + path + ": children", "expected a list");
+  // Children go to the front, in order, so the build stays depth-first in file order. They are
+  // inside the same template copies as their parent.
   std::vector<Pending> batch;
-  for (const Json& child : children) batch.push_back({&child, nullptr, parent, scope, path, {}});
+  for (const Json& child : children) batch.push_back({&child, p.keepAlive, parent, p.scope, path, p.templates});
   for (auto it = batch.rbegin(); it != batch.rend(); ++it) pending_.push_front(*it);
   queued_ += batch.size();
 }
@@ -338,6 +352,8 @@ void SceneBuilder::link() {
     self = o;
     try {
       f->load(c, ov.value, *this);
+      if (const auto problem = c->type().fieldProblem(c); !problem.why.empty())
+        fail(ov.where, typeName + "." + problem.field + ": " + problem.why);
     } catch (const FieldError& e) {
       fail(ov.where, e.what());
     }

@@ -10,7 +10,8 @@
 //          {"template": "Sedan", "name": ..., "tag": ..., "layer": ..., "active": ..., "transform": ...,
 //           "set": {"Child/Path:Type.field": value, ":Type.field": value, ":Type.enabled": false}}
 // Every key is checked; a bad file is refused with the file, the object path and the field,
-// and nothing of it reaches the world.
+// and nothing of it reaches the world. A template that contains itself, at any depth, is
+// refused with the chain of templates, and copies nest at most 16 templates deep.
 //
 // The builder works in stages so a scene can load over several frames: queue documents, call
 // buildSome() until it returns true, link(), then take() the objects for World::adopt.
@@ -71,7 +72,7 @@ class SceneBuilder final : public LoadContext {
   Object* makeObject(const Json& node, const Pending& p, const std::string& path);
   void readObjectKeys(Object& o, const Json& node, bool isTemplateCopy, const std::string& where);
   void readComponents(Object& o, const Json& list, const std::string& where);
-  void queueChildren(const Json& node, Object* parent, Scope* scope, const std::string& path);
+  void queueChildren(const Json& node, Object* parent, const Pending& p, const std::string& path);
   void runLinks();
   [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 

@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -16,8 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// IF NOT EXISTS: another program may have made the table since the file was inspected; the
+// file is then inspected again rather than given up.
 constexpr const char* createTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','string')), "
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','string')), "
     "value NOT NULL)";
 
 constexpr std::string_view upsertRow =
@@ -42,15 +50,65 @@ bool createParentFolder(const fs::path& path) {
   return false;
 }
 
+// Which file a path names: device and inode, or nothing when there is none.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool exists = false;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {status.st_dev, status.st_ino, true};
+}
+
 // An open connection with what inspecting it found.
 struct Attempt {
   sqlite::Connection db;
   FileInspection inspection;
-  bool readOnly = false;  // SQLite could open the file for reading only
+  FileIdentity inspected;  // the file the inspection read
+  bool readOnly = false;   // SQLite could open the file for reading only
 };
+
+// What keeps the store from being written, from the file system itself: SQLite reports the
+// last system error it met, which for a read-only folder is its read-only fallback's "No such
+// file or directory". "" when the folder and the file (if there is one) are writable.
+std::string writeProblem(const fs::path& path) {
+  std::error_code error;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // The folder first: the log and its index are made beside the file.
+  for (const fs::path& target : {folder, path}) {
+    if (target == path && !fs::exists(path, error)) continue;
+    if (::access(target.c_str(), W_OK) != 0) return target.string() + " cannot be written: " + std::strerror(errno);
+  }
+  return {};
+}
+
+// Whether a write-ahead log beside `path` holds anything to replay: an empty one (left by a
+// connection that could open the log but not write its index, as on a full disk) does not.
+bool hasLogToReplay(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(withSuffix(path, "-wal"), error);
+  return !error && size > 0;
+}
+
+// An empty file beside a log that holds commits: SQLite would take the empty file as a new
+// database and start the log over, dropping what it holds. Both are kept aside instead.
+bool emptyBesideALog(const fs::path& path) {
+  std::error_code error;
+  return fs::file_size(path, error) == 0 && !error && hasLogToReplay(path);
+}
 
 Attempt openAndInspect(const fs::path& path) {
   Attempt attempt;
+  if (emptyBesideALog(path)) {
+    attempt.inspection.verdict = FileVerdict::Foreign;
+    attempt.inspection.reason = "it is empty but has a write-ahead log beside it";
+    attempt.inspected = identityOf(path);
+    return attempt;
+  }
   const int code = sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 attempt.db);
   if (code != SQLITE_OK) {
@@ -63,13 +121,17 @@ Attempt openAndInspect(const fs::path& path) {
   sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(attempt.db.get(), milliseconds(PreferenceFile::patientLockWait));
   attempt.inspection = inspectPreferenceFile(attempt.db.get());
+  attempt.inspected = identityOf(path);
   attempt.readOnly = sqlite3_db_readonly(attempt.db.get(), "main") == 1;
   return attempt;
 }
 
-// Moves a foreign file out of the way; false (logged) when it has to stay where it is.
+// Moves a foreign file out of the way; false (logged) when it has to stay where it is. Only the
+// file that was inspected is moved: one that another program put in its place meanwhile is
+// left where it is, to be inspected in turn.
 bool setAside(const fs::path& path, Attempt& attempt) {
   attempt.db.close();
+  if (identityOf(path) != attempt.inspected) return true;
   const MovedAside moved = moveCorruptFileAside(path);
   const std::string what = logPrefix + path.string() + " is not a valid preferences file (" +
                            attempt.inspection.reason + ")";
@@ -82,12 +144,14 @@ bool setAside(const fs::path& path, Attempt& attempt) {
   return true;
 }
 
-// The file could not be opened for writing. In a read-only folder SQLite cannot create the
-// log's index beside it; if there is no log to replay, the file alone holds every value and can
-// be read without locking.
-PreferenceFile::Opened readWithoutWriting(const fs::path& path, const std::string& reason) {
+// The file could not be opened for writing. In a read-only folder or on a full disk SQLite
+// cannot create the log's index beside it; if there is no log to replay, the file alone holds
+// every value and can be read without locking.
+PreferenceFile::Opened readWithoutWriting(const fs::path& path, const std::string& sqliteReason) {
+  const std::string fromFileSystem = writeProblem(path);
+  const std::string& reason = fromFileSystem.empty() ? sqliteReason : fromFileSystem;
   std::error_code error;
-  if (fs::is_regular_file(path, error) && !fs::exists(withSuffix(path, "-wal"), error)) {
+  if (fs::is_regular_file(path, error) && !hasLogToReplay(path)) {
     sqlite::Connection db;
     if (sqlite::openImmutable(path, db) == SQLITE_OK) {
       FileInspection inspection = inspectPreferenceFile(db.get());
@@ -138,6 +202,13 @@ std::unique_ptr<CheckpointWorker> startWorker(const fs::path& path, std::chrono:
 
 PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::milliseconds checkpointInterval) {
   if (!createParentFolder(path)) return {};
+  auto lock = std::make_unique<StoreLock>(path);
+  if (lock->state() == StoreLock::State::TakenByAnother) {
+    const std::string who = lock->owner() > 0 ? " (process " + std::to_string(lock->owner()) + ")" : "";
+    logError(logPrefix + path.string() + " is in use by another copy of the game" + who +
+             "; it is left alone and " + memoryOnly);
+    return {nullptr, {}, true, lock->owner()};
+  }
   Attempt attempt = openAndInspect(path);
   if (attempt.inspection.verdict == FileVerdict::Foreign) {
     if (!setAside(path, attempt)) return {};
@@ -166,10 +237,18 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
   bool walMode = false;
   sqlite::Statement upsert;
   int code = prepareForWriting(db, found.hasTable, walMode);
+  if (code == SQLITE_OK && !found.hasTable) found = inspectPreferenceFile(db);
+  if (code == SQLITE_OK && found.verdict != FileVerdict::Usable) {
+    logError(logPrefix + path.string() + " was changed by another program while it was opened (" + found.reason +
+             "); " + memoryOnly);
+    return {};
+  }
   if (code == SQLITE_OK) code = sqlite::prepare(db, upsertRow, SQLITE_PREPARE_PERSISTENT, upsert);
   if (code != SQLITE_OK) {
+    const std::string fromFileSystem = writeProblem(path);
     logError(logPrefix + std::string("cannot write to ") + path.string() + " (" +
-             sqlite::describeFailure(db, code) + "); its values are used but changes are kept in memory only");
+             (fromFileSystem.empty() ? sqlite::describeFailure(db, code) : fromFileSystem) +
+             "); its values are used but changes are kept in memory only");
     return {nullptr, std::move(found.values)};
   }
   if (!walMode) {
@@ -178,13 +257,13 @@ PreferenceFile::Opened PreferenceFile::open(const fs::path& path, std::chrono::m
   sqlite3_busy_timeout(db, milliseconds(lockWait));
   std::unique_ptr<CheckpointWorker> worker = walMode ? startWorker(path, checkpointInterval) : nullptr;
   std::unique_ptr<PreferenceFile> file(
-      new PreferenceFile(path, std::move(attempt.db), std::move(upsert), std::move(worker)));
+      new PreferenceFile(path, std::move(lock), std::move(attempt.db), std::move(upsert), std::move(worker)));
   return {std::move(file), std::move(found.values)};
 }
 
-PreferenceFile::PreferenceFile(fs::path path, sqlite::Connection db, sqlite::Statement upsert,
-                               std::unique_ptr<CheckpointWorker> worker)
-    : path_(std::move(path)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {
+PreferenceFile::PreferenceFile(fs::path path, std::unique_ptr<StoreLock> lock, sqlite::Connection db,
+                               sqlite::Statement upsert, std::unique_ptr<CheckpointWorker> worker)
+    : path_(std::move(path)), lock_(std::move(lock)), db_(std::move(db)), upsert_(std::move(upsert)), worker_(std::move(worker)) {
   // Replaces the automatic checkpoint's hook (already off): only notes the length.
   sqlite3_wal_hook(db_.get(), &PreferenceFile::rememberLogLength, this);
 }
@@ -195,6 +274,9 @@ int PreferenceFile::rememberLogLength(void* file, sqlite3*, const char*, int fra
 }
 
 PreferenceFile::~PreferenceFile() {
+  if (lockEpisodes_ > 1)
+    logInfo(logPrefix + path_.string() + " was locked by another program " + std::to_string(lockEpisodes_ - 1) +
+            " more times; each time the changes waited in memory for the next save");
   // The worker's last checkpoint first; then closing the last connection deletes the log.
   worker_.reset();
   upsert_.finalize();
@@ -276,17 +358,20 @@ SaveResult PreferenceFile::judge(int code) {
   if (code == SQLITE_OK) {
     if (worker_) worker_->noteWrite(logFrames_);
     if (logFrames_ >= CheckpointWorker::logLimitFrames) restartLongLog();
-    if (lockReported_) {
-      lockReported_ = false;
-      logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");
+    if (locked_) {
+      locked_ = false;
+      if (lockEpisodes_ == 1) logInfo(logPrefix + path_.string() + " is no longer locked; every change is saved");
     }
     return SaveResult::Saved;
   }
   if (sqlite::isLockContention(code)) {
-    if (!lockReported_) {
-      lockReported_ = true;
-      logWarning(logPrefix + path_.string() + " is locked by another program (" + lastFailure_ +
-                 "); changes are kept in memory and saved with the next change");
+    if (!locked_) {
+      locked_ = true;
+      // A program that takes the lock over and over would otherwise fill the log: the first
+      // time is told, the rest are counted and told once when the file closes.
+      if (++lockEpisodes_ == 1)
+        logWarning(logPrefix + path_.string() + " is locked by another program (" + lastFailure_ +
+                   "); changes are kept in memory and saved with the next change");
     }
     return SaveResult::Deferred;
   }

@@ -5,6 +5,11 @@
 //   foreign or damaged file  -> moved aside (warning), a fresh file is created and returned
 //   read-only, newer layout  -> values loaded, no PreferenceFile (memory only), one log line
 //   cannot open at all       -> no values, no PreferenceFile (memory only), one log line
+//   another copy has it      -> the file is not touched; no values, memory only, one log line
+//
+// The store's lock (store_lock.h) is taken before the file is looked at and is held by the
+// returned PreferenceFile, so two copies of the game never inspect, move aside or create the
+// file at once.
 //
 // Locking: in WAL mode readers never block the writer, and this process has one writing
 // connection. The checkpoint worker only runs PASSIVE checkpoints, which never take the write
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "platform/prefs/sqlite_handle.h"
+#include "platform/prefs/store_lock.h"
 #include "platform/prefs/stored_preferences.h"
 
 namespace ravo {
@@ -56,6 +62,8 @@ class PreferenceFile {
   struct Opened {
     std::unique_ptr<PreferenceFile> file;
     std::vector<PreferenceEntry> values;
+    bool takenByAnotherCopy = false;
+    long otherCopy = 0;  // its process id, 0 if unknown
   };
 
   // Opens or creates the file at `path` as described above; logs what went wrong, if anything.
@@ -74,8 +82,8 @@ class PreferenceFile {
   bool usable() const { return usable_; }
 
  private:
-  PreferenceFile(std::filesystem::path path, sqlite::Connection db, sqlite::Statement upsert,
-                 std::unique_ptr<CheckpointWorker> worker);
+  PreferenceFile(std::filesystem::path path, std::unique_ptr<StoreLock> lock, sqlite::Connection db,
+                 sqlite::Statement upsert, std::unique_ptr<CheckpointWorker> worker);
 
   int writeRow(const PreferenceRow& row);                         // SQLite code
   int writeRowsTogether(std::span<const PreferenceRow> rows);     // SQLite code
@@ -85,13 +93,15 @@ class PreferenceFile {
   static int rememberLogLength(void* file, sqlite3*, const char*, int frames);  // WAL hook
 
   std::filesystem::path path_;
+  std::unique_ptr<StoreLock> lock_;  // released last, after the file is closed
   sqlite::Connection db_;
   sqlite::Statement upsert_;                  // kept prepared: INSERT ... ON CONFLICT DO UPDATE
   std::unique_ptr<CheckpointWorker> worker_;  // null when not in WAL mode or no thread
   std::string lastFailure_;                   // SQLite's message for the last failed call
   int logFrames_ = 0;                         // log length after the last commit
   bool usable_ = true;
-  bool lockReported_ = false;  // one warning per run of lock-deferred saves
+  bool locked_ = false;        // the last save met another program's lock
+  int lockEpisodes_ = 0;       // runs of lock-deferred saves; only the first is logged at once
 };
 
 }  // namespace ravo

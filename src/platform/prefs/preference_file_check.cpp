@@ -94,6 +94,22 @@ std::string columnProblem(sqlite3* db, int& code) {
   return problem;
 }
 
+// Schema objects that change what a write does: any trigger (RAISE(IGNORE) would let a write
+// report saved while nothing is stored) and any index on prefs beyond its key index (a UNIQUE
+// or expression index can make writes fail). Other tables and their objects are left alone.
+std::string schemaProblem(sqlite3* db, int& code) {
+  std::string problem;
+  code = forEachRow(db,
+                    "SELECT type, name FROM sqlite_schema WHERE type = 'trigger' OR "
+                    "(type = 'index' AND tbl_name = 'prefs' AND name <> 'sqlite_autoindex_prefs_1')",
+                    [&problem](sqlite3_stmt* row) {
+                      problem = "it has the " + std::string(sqlite::columnText(row, 0)) + " '" +
+                                std::string(sqlite::columnText(row, 1)) + "', which a preferences file never has";
+                      return false;
+                    });
+  return problem;
+}
+
 // Runs SQLite's whole check (b-trees, page counts, and that every index matches its table);
 // empty when the database is sound. The quick check skips the indexes' contents, and a key index
 // that points a key at another key's row sends the write there: that value is spoiled and the
@@ -183,6 +199,10 @@ FileInspection inspectPreferenceFile(sqlite3* db) {
   if (objectCount == 0) return result;  // a new or empty database: the table gets created
 
   problem = columnProblem(db, code);
+  if (code != SQLITE_OK) return sqliteFailure(db, code);
+  if (!problem.empty()) return verdict(FileVerdict::Foreign, problem);
+
+  problem = schemaProblem(db, code);
   if (code != SQLITE_OK) return sqliteFailure(db, code);
   if (!problem.empty()) return verdict(FileVerdict::Foreign, problem);
 

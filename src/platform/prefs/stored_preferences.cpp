@@ -35,6 +35,8 @@ StoredPreferences::StoredPreferences(const std::filesystem::path& file,
       values_[std::move(entry.key)] = StoredValue{entry.kind, entry.intValue, std::move(entry.stringValue)};
     }
     file_ = std::move(opened.file);
+    takenByAnotherCopy_ = opened.takenByAnotherCopy;
+    otherCopy_ = opened.otherCopy;
   } catch (...) {
     values_.clear();
     file_.reset();
@@ -53,6 +55,8 @@ StoredPreferences& StoredPreferences::operator=(StoredPreferences&& other) noexc
     waitingKeys_ = std::move(other.waitingKeys_);
     file_ = std::move(other.file_);
     lostChange_ = std::exchange(other.lostChange_, false);
+    takenByAnotherCopy_ = std::exchange(other.takenByAnotherCopy_, false);
+    otherCopy_ = std::exchange(other.otherCopy_, 0);
     writeListener_ = std::move(other.writeListener_);
   }
   return *this;

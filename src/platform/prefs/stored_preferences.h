@@ -24,14 +24,20 @@
 // 'int' rows hold an INTEGER value, 'string' rows a TEXT value; PRAGMA user_version is 1.
 //
 // Nothing here throws, and no failure stops the game:
-//  - A file that is not a preferences file (not SQLite, another schema, a bad row, truncated)
+//  - A file that is not a preferences file (not SQLite, another schema, a bad row, truncated,
+//    a trigger or an index on prefs beyond its key, an empty file beside a log holding rows)
 //    is never written to. It is moved aside with its -wal/-shm/-journal companions to
 //    "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3"... added if taken), one warning
 //    names both paths, and the store starts empty in a fresh file.
 //  - A file or folder that cannot be written (read-only, full disk, I/O error) is reported by
 //    one log line; the store keeps working in memory and persistent() turns false.
-//  - A file locked by another program (a second copy of the game) keeps the change in memory
-//    and saves it with the next write or on destruction; persistent() is false meanwhile.
+//  - One copy of the game per file: a store holds an advisory lock on the file (store_lock.h)
+//    while it is open. A second store on the same file, in any process, leaves the file alone,
+//    logs that it is in use and lives in memory; takenByAnotherCopy() says so, for the game to
+//    tell the player.
+//  - A file locked by another program (a database tool) keeps the change in memory and saves
+//    it with the next write or on destruction; persistent() is false meanwhile. The first time
+//    is logged at once; later times are counted and logged once when the store closes.
 //
 // Threads: use a store from one thread (the game's main thread). Inside, a worker thread folds
 // the write-ahead log into the file every couple of seconds; its log lines are queued for
@@ -104,6 +110,11 @@ class StoredPreferences {
   // the file could not be opened or written, and while a change waits for another program's lock.
   bool persistent() const noexcept;
 
+  // True when another copy of the game had the file open, so this store never touched it;
+  // otherCopy() is that copy's process id (0 if unknown).
+  bool takenByAnotherCopy() const noexcept { return takenByAnotherCopy_; }
+  long otherCopy() const noexcept { return otherCopy_; }
+
   // Told after every write, once it is as saved as it will get: `saved` is persistent() then,
   // so a write told with saved true survives the process being killed from that moment on.
   using WriteListener = std::function<void(const PreferenceEntry& written, bool saved)>;
@@ -127,6 +138,8 @@ class StoredPreferences {
   std::set<std::string, std::less<>> waitingKeys_;  // changed keys not yet in the file
   std::unique_ptr<PreferenceFile> file_;            // null when in memory only
   bool lostChange_ = false;                         // a write failed before reaching the file
+  bool takenByAnotherCopy_ = false;
+  long otherCopy_ = 0;
   WriteListener writeListener_;
 };
 

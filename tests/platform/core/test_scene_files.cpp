@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/core/log.h"
 #include "platform/core/scene_load.h"
 #include "platform/core/world.h"
@@ -70,6 +72,13 @@ TEST_F(SceneFiles, TemplateCopiesKeepTheirOwnReferencesAndTakeOverrides) {
   EXPECT_TRUE(world.findByPath("/Back")->getComponent<test::Holder>()->enabled());
 }
 
+// A scene with 100,000 nested arrays between `before` and `after`: far deeper than any file the
+// game ships. The text lives for the whole test run, as the table's literals do.
+const char* deepScene(const std::string& before, const std::string& after) {
+  static std::deque<std::string> made;
+  return made.emplace_back(before + std::string(100000, '[') + std::string(100000, ']') + after).c_str();
+}
+
 struct BrokenCase {
   const char* name;
   const char* json;
@@ -119,8 +128,43 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Nobody"}]})", {"/A: tag", "Nobody"}},
         BrokenCase{"BadTransform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})", {"/A: transform.position"}},
         BrokenCase{"UnknownKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"/A", "unknown key \"colour\""}},
-        BrokenCase{"NoName", R"({"objects": [{"tag": "Player"}]})", {"needs a \"name\""}}),
+        BrokenCase{"NoName", R"({"objects": [{"tag": "Player"}]})", {"needs a \"name\""}},
+        BrokenCase{"DeepPosition", deepScene(R"({"objects": [{"name": "A", "transform": {"position": )", "}}]}"),
+                   {"Broken.json:1:", "nested deeper than 128 levels"}},
+        BrokenCase{"DeepField", deepScene(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "text": )", "}]}]}"),
+                   {"Broken.json:1:", "nested deeper than 128 levels"}},
+        BrokenCase{"DeepObjects", deepScene(R"({"objects": )", "}"), {"Broken.json:1:", "nested deeper than 128"}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A template that contains itself, directly, through another or through a deep chain, would
+// be copied forever: each is refused with the chain that leads back to it.
+TEST_F(SceneFiles, TemplateCyclesAndDeepChainsAreRefusedWithTheChain) {
+  content.templ("Loop", R"({"name": "Loop", "children": [{"template": "Loop", "name": "again"}]})");
+  content.templ("Ping", R"({"name": "Ping", "children": [{"name": "Arm", "children": [{"template": "Pong"}]}]})");
+  content.templ("Pong", R"({"name": "Pong", "children": [{"template": "Ping"}]})");
+  for (int i = 0; i < 20; ++i)
+    content.templ("Step" + std::to_string(i), R"({"name": "S", "children": [{"template": "Step)" +
+                                                  std::to_string(i + 1) + R"("}]})");
+  content.templ("Step20", R"({"name": "End"})");
+  struct Case {
+    const char* first;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"Loop", "template \"Loop\" contains itself (Loop -> Loop)"},
+      {"Ping", "template \"Ping\" contains itself (Ping -> Pong -> Ping)"},
+      {"Step0", "templates nest deeper than 16 (Step0 -> Step1 -> Step2"},
+  };
+  for (const Case& c : cases) {
+    content.scene(std::string("Copy") + c.first, std::string(R"({"objects": [{"template": ")") + c.first + R"("}]})");
+    log.clear();
+    EXPECT_FALSE(world.loadScene(std::string("Copy") + c.first)) << c.first;
+    ASSERT_EQ(log.size(), 1u) << c.first;
+    EXPECT_NE(log[0].find(c.mentions), std::string::npos) << log[0];
+  }
+  content.scene("TenDeep", R"({"objects": [{"template": "Step10"}]})");
+  EXPECT_TRUE(world.loadScene("TenDeep")) << log.back();
+}
 
 TEST_F(SceneFiles, AsyncLoadGrowsProgressOverSeveralFrames) {
   std::string objects;

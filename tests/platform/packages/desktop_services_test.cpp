@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/packages/outside/address_opener.h"
@@ -55,7 +56,10 @@ TEST(Addresses, OnlyKnownSchemesPassAndStoreLinksGoToTheWebPage) {
   for (const Case& c : {Case{"https://example.com/ravo", "https://example.com/ravo"}, Case{"HTTP://example.com", "HTTP://example.com"},
                         Case{"mailto:studio@example.com", "mailto:studio@example.com"},
                         Case{"market://details?id=com.ravo.drive", "https://play.google.com/store/apps/details?id=com.ravo.drive"},
-                        Case{"market://search?q=ravo", nullptr}, Case{"file:///etc/passwd", nullptr},
+                        Case{"market://search?q=pub:Ravo+Studio", "https://play.google.com/store/search?q=pub:Ravo+Studio"},
+                        Case{"market://dev?id=5700313618786177705", "https://play.google.com/store/apps/dev?id=5700313618786177705"},
+                        Case{"market://search?q=", nullptr}, Case{"market://details?id=", nullptr},
+                        Case{"market://collection/topselling", nullptr}, Case{"file:///etc/passwd", nullptr},
                         Case{"javascript:alert(1)", nullptr}, Case{"", nullptr}, Case{"https://a.example/\nrm -rf", nullptr},
                         Case{"--help", nullptr}, Case{"ftp://example.com", nullptr}}) {
     std::string reason;
@@ -98,6 +102,37 @@ std::string pngHeaderClaiming(uint32_t width, uint32_t height) {
   return bytes;
 }
 
+uint32_t crc32(const std::string& bytes, size_t at, size_t size) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = at; i < at + size; ++i) {
+    c ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+// The PNG with the first byte of its picture data changed; with its checksum made to match or not.
+std::string flipFirstDataByte(std::string png, bool fixChecksum) {
+  const size_t type = png.find("IDAT");
+  const size_t length = static_cast<unsigned char>(png[type - 2]) << 8 | static_cast<unsigned char>(png[type - 1]);
+  png[type + 4] = static_cast<char>(png[type + 4] ^ 0x5A);
+  if (fixChecksum) {
+    const uint32_t crc = crc32(png, type, length + 4);
+    for (int i = 0; i < 4; ++i) png[type + 4 + length + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// The JPEG with its frame header claiming another size.
+std::string withFrameSize(std::string jpeg, int width, int height) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 5] = static_cast<char>(height >> 8);
+  jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+  jpeg[frame + 7] = static_cast<char>(width >> 8);
+  jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
 TEST(Pictures, AGoodPngLoadsWithItsSize) {
   TempFolder folder;
   const auto path = folder.write("car.png", encodePng(checkerboard(64, 32)));
@@ -134,7 +169,13 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   const std::vector<Case> cases = {
       {"notes.png", "just some text, renamed", "not a PNG or JPEG"},
       {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "truncated"},
-      {"cut.png", png.substr(0, png.size() / 2), "corrupt"},
+      {"cut.png", png.substr(0, png.size() / 2), "truncated (a PNG chunk runs past the end of the file)"},
+      // Cut short and closed with an end marker: the decoder would fill the rest with grey.
+      {"spliced.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9", "ends before the frame is complete"},
+      {"claims.jpg", withFrameSize(jpeg, 8192, 8192), "ends before the frame is complete"},
+      {"badcrc.png", flipFirstDataByte(png, false), "bad checksum in its IDAT chunk"},
+      // Damaged compressed data under a right checksum: the decoder's reason, named as PNG.
+      {"baddata.png", flipFirstDataByte(png, true), "it is a corrupt PNG file ("},
       {"huge.png", pngHeaderClaiming(9000, 100), "larger than 8192"},
       {"empty.png", "", "not a PNG or JPEG"},
       // A Huffman table of 472 symbols running past the end: the decoder would write past its tables.
@@ -153,19 +194,56 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
   EXPECT_NE(log.lines().at(0).text.find("gone"), std::string::npos);
 }
 
+// Things a stored or picked path may name besides a picture: none is read whole, none blocks,
+// none throws.
+TEST(Pictures, OnlyRegularFilesOfAPlausibleSizeAreRead) {
+  TempFolder folder;
+  const std::string png = encodePng(checkerboard(16, 16));
+  std::filesystem::create_directory(folder.path() / "folder.png");
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.jpg");
+  const auto padded = [&](const char* name, off_t size) {
+    const auto path = folder.write(name, png);
+    EXPECT_EQ(truncate(path.c_str(), size), 0);  // sparse: nothing is written to the disk
+    return path;
+  };
+  padded("padded.png", off_t{600} << 20);
+  padded("trailing.png", off_t{5} << 20);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"folder.png", "it is a folder"},
+      {"pipe.jpg", "not a regular file"},
+      {"zero.jpg", "not a regular file"},
+      {"padded.png", "more than the 128 MiB a picture may have"},
+      {"trailing.png", "more than a 16 x 16 PNG picture can take"},
+  };
+  for (const Case& c : cases) {
+    test::LogCapture log;
+    EXPECT_FALSE(PictureLoader::loadNow(folder.path() / c.name)) << c.name;
+    ASSERT_EQ(log.lines().size(), 1u) << c.name;
+    EXPECT_NE(log.lines()[0].text.find(c.reason), std::string::npos) << log.lines()[0].text;
+  }
+}
+
 class LoadLater : public ::testing::TestWithParam<bool> {};
 
 TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   TempFolder folder;
   const auto good = folder.write("good.png", encodePng(checkerboard(8, 8)));
   const auto bad = folder.write("bad.png", "nope");
+  std::filesystem::create_directory(folder.path() / "folder.png");
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.jpg").c_str(), 0600), 0);
   PictureLoader loader(GetParam());
   std::vector<std::string> done;
   loader.loadLater(good, [&](Bitmap image, const std::string& path) {
     EXPECT_EQ(image.width, 8);
     done.push_back(path);
   });
-  loader.loadLater(bad, [&](Bitmap, const std::string& path) { done.push_back(path); });
+  for (const auto& refused : {bad, folder.path() / "folder.png", folder.path() / "pipe.jpg"})
+    loader.loadLater(refused, [&](Bitmap, const std::string& path) { done.push_back(path); });
   EXPECT_TRUE(done.empty());  // never inside the request
   test::LogCapture log;
   for (int i = 0; i < 500 && loader.busy(); ++i) {
@@ -174,7 +252,7 @@ TEST_P(LoadLater, CallsBackOnPollOnlyForGoodFiles) {
   }
   loader.poll();
   EXPECT_EQ(done, (std::vector<std::string>{good.string()}));
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkerAndNot, LoadLater, ::testing::Bool());

@@ -86,6 +86,19 @@ void makeBadRowInLog(const fs::path& file) {
   tool.exec("INSERT INTO prefs VALUES ('Kota', 'int', 'Bandung')");
 }
 
+// A store whose rows are only in its log, beside a main file cut to nothing.
+void makeEmptyFileBesideALog(const fs::path& file) {
+  {
+    RawDatabase tool(file);
+    tool.exec("PRAGMA journal_mode=WAL");
+    tool.exec(documentedTable);
+    tool.exec("INSERT INTO prefs VALUES ('CarID', 'int', 5)");
+    int unused = 0;
+    sqlite3_db_config(tool.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);
+  }
+  fs::resize_file(file, 0);
+}
+
 struct DamagedCase {
   const char* name;
   std::function<void(const fs::path&)> make;
@@ -115,6 +128,13 @@ std::vector<DamagedCase> damagedCases() {
       {"DamagedIndexPage", makeStoreWithDamagedIndex},
       {"IndexNamesARowByAnotherKey", makeStoreWithMisleadingIndex},
       {"BadRowOnlyInTheLog", makeBadRowInLog},
+      {"EmptyFileBesideALog", makeEmptyFileBesideALog},
+      {"TriggerIgnoringWrites", withRows(std::string(documentedTable) + "; CREATE TRIGGER keep BEFORE INSERT ON prefs "
+                                         "BEGIN SELECT RAISE(IGNORE); END", "('CarID', 'int', 1)")},
+      {"TriggerOnUpdate", withRows(std::string(documentedTable) + "; CREATE TRIGGER undo AFTER UPDATE ON prefs "
+                                   "BEGIN DELETE FROM prefs WHERE key = new.key; END", "('CarID', 'int', 1)")},
+      {"UniqueIndexOnValues", withRows(std::string(documentedTable) + "; CREATE UNIQUE INDEX once ON prefs(value)",
+                                       "('CarID', 'int', 1)")},
   };
 }
 

@@ -157,6 +157,36 @@ TEST(StoredPreferencesFailure, FullDiskIsReportedOnceAndMemoryKeepsWorking) {
   EXPECT_TRUE(movedAsideFiles(folder.path()).empty());
 }
 
+// A disk that is full when the game starts: the stored values are still read and shown, the
+// file is left as it was, and writes live in memory.
+TEST(StoredPreferencesFailure, FullDiskAtStartStillShowsTheStoredValues) {
+  TemporaryFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  {
+    StoredPreferences prefs(file);
+    prefs.writeInt("FirstRun", 3);
+    prefs.writeString("Kota", "empat");
+  }
+  const std::string before = readBytes(file);
+  const std::string report = runInChild([&]() -> std::string {
+    LogCapture log;
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, 0};  // no file may grow: as a full disk, for this process
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "setrlimit failed";
+    StoredPreferences prefs(file);
+    std::string seen = "FirstRun=" + std::to_string(prefs.readInt("FirstRun")) + " Kota=" + prefs.readString("Kota");
+    prefs.writeInt("CarID", 2);
+    seen += " CarID=" + std::to_string(prefs.readInt("CarID"));
+    seen += prefs.persistent() ? " persistent" : " memory-only";
+    const auto lines = log.linesMentioning({file.string()});
+    return seen + " lines=" + std::to_string(lines.size()) + (lines.empty() ? "" : ": " + lines[0].text);
+  });
+  EXPECT_EQ(report.substr(0, report.find(" lines=")), "FirstRun=3 Kota=empat CarID=2 memory-only") << report;
+  EXPECT_NE(report.find(" lines=1: "), std::string::npos) << report;
+  EXPECT_EQ(readBytes(file), before);
+  EXPECT_TRUE(movedAsideFiles(folder.path()).empty());
+}
+
 struct ReadOnlyCase {
   const char* name;
   void (*prepare)(const fs::path& prefsFolder, const fs::path& file);
@@ -186,6 +216,9 @@ std::string readOnlyReport(const fs::path& file) {
   }
   report += " lines=" + std::to_string(log.linesMentioning({file.string()}).size()) + "/" +
             std::to_string(log.lines().size());
+  // The reason given must be the real one: what cannot be written, not a file SQLite looked for.
+  for (const char* reason : {"No such file or directory", "Permission denied"})
+    if (!log.linesMentioning({reason}).empty()) report += std::string(" (") + reason + ")";
   return report;
 }
 
@@ -229,15 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
                        storeWithValues(file);
                        makeFolderReadOnly(folder);
                      },
-                     "CarID=6 Kota=Bekasi memory-only Traffic=4 lines=1/1"},
+                     "CarID=6 Kota=Bekasi memory-only Traffic=4 lines=1/1 (Permission denied)"},
         ReadOnlyCase{"ReadOnlyFolderWithoutFile", [](const fs::path& folder, const fs::path&) { makeFolderReadOnly(folder); },
-                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1"},
+                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1 (Permission denied)"},
         ReadOnlyCase{"DamagedFileInReadOnlyFolder",
                      [](const fs::path& folder, const fs::path& file) {
                        writeBytes(file, "not a database");
                        makeFolderReadOnly(folder);
                      },
-                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1"}),
+                     "CarID=0 Kota= memory-only Traffic=4 lines=1/1 (Permission denied)"}),
     [](const ::testing::TestParamInfo<ReadOnlyCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoredPreferencesFailure, FolderThatIsAFileLeavesTheStoreInMemory) {

@@ -262,6 +262,31 @@ TEST(StoredPreferencesTest, ChangesMetByAnotherProgramsLockAreSavedWithTheNextWr
             (std::vector<std::vector<std::string>>{{"CarID", "1"}, {"Kota", "Bogor"}, {"Setir", "2"}}));
 }
 
+// Another program that takes the lock again and again: the log says so once, and once more
+// with the count when the store closes, not once per write.
+TEST(StoredPreferencesTest, ALockTakenOverAndOverIsToldOnceAndCounted) {
+  TemporaryFolder folder;
+  const fs::path file = folder / "prefs.sqlite3";
+  LogCapture log;
+  {
+    StoredPreferences prefs(file);
+    RawDatabase otherProgram(file);
+    for (int i = 0; i < 50; ++i) {
+      otherProgram.exec("BEGIN IMMEDIATE");
+      prefs.writeInt("CarID", i);
+      otherProgram.exec("ROLLBACK");
+      prefs.writeInt("Setir", i);
+      ASSERT_TRUE(prefs.persistent()) << i;
+    }
+  }
+  EXPECT_EQ(log.lines().size(), 3u) << log.lines().back().text;
+  EXPECT_EQ(log.linesMentioning({"is locked by another program"}).size(), 1u);
+  EXPECT_EQ(log.linesMentioning({"is no longer locked"}).size(), 1u);
+  EXPECT_EQ(log.linesMentioning({"was locked by another program 49 more times"}).size(), 1u);
+  StoredPreferences reopened(file);
+  EXPECT_EQ(reopened.readInt("CarID"), 49);
+}
+
 TEST(StoredPreferencesTest, ChangeMetByALockIsSavedWhenTheStoreCloses) {
   TemporaryFolder folder;
   const fs::path file = folder / "prefs.sqlite3";

@@ -15,8 +15,17 @@ namespace ravo {
 
 namespace {
 
-constexpr std::string_view kStoreDetails = "market://details?id=";
-constexpr std::string_view kStoreWebPage = "https://play.google.com/store/apps/details?id=";
+// The phone store's link forms and the web pages a desktop opens for them: an app's page, a
+// search (the maker's apps: "pub:Name"), and a developer's page by its id.
+struct StoreForm {
+  std::string_view link;
+  std::string_view webPage;
+};
+constexpr StoreForm kStoreForms[] = {
+    {"market://details?id=", "https://play.google.com/store/apps/details?id="},
+    {"market://search?q=", "https://play.google.com/store/search?q="},
+    {"market://dev?id=", "https://play.google.com/store/apps/dev?id="},
+};
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -44,11 +53,11 @@ std::optional<std::string> AddressOpener::resolve(std::string_view address, std:
   const size_t colon = address.find(':');
   const std::string scheme = colon == std::string_view::npos ? "" : lower(address.substr(0, colon));
   if (scheme == "market") {
-    if (!address.starts_with(kStoreDetails) || address.size() == kStoreDetails.size()) {
-      reason = "only market://details?id=... store links are understood";
-      return std::nullopt;
-    }
-    return std::string(kStoreWebPage) + std::string(address.substr(kStoreDetails.size()));
+    for (const StoreForm& form : kStoreForms)
+      if (address.starts_with(form.link) && address.size() > form.link.size())
+        return std::string(form.webPage) + std::string(address.substr(form.link.size()));
+    reason = "only market://details?id=..., market://search?q=... and market://dev?id=... store links are understood";
+    return std::nullopt;
   }
   if (scheme != "http" && scheme != "https" && scheme != "mailto") {
     reason = "the scheme \"" + scheme + "\" is not opened (only http, https, mailto, market)";

@@ -2,8 +2,9 @@
 // browser or mail program.
 //
 // Only http, https, mailto and market addresses are passed on; anything else is refused with a
-// log line. A "market://details?id=X" address (a phone store link) goes to the store's web page
-// for X. The address is handed to the system opener (xdg-open) as one argument of a forked
+// log line. A phone store link goes to the store's web page: "market://details?id=X" to app X's
+// page, "market://search?q=Q" to the search for Q (the maker's apps: "pub:Name"),
+// "market://dev?id=D" to developer D's page; other store links are refused. The address is handed to the system opener (xdg-open) as one argument of a forked
 // process, never through a shell, so no address can run a command. Every opening is also told
 // to the listeners (the console writes an "event" line). A headless game never opens anything.
 #pragma once

@@ -1,90 +1,48 @@
 #include "platform/packages/pictures/picture_loader.h"
 
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <new>
 
 #include <stb/stb_image.h>
 
 #include "platform/core/log.h"
+#include "platform/packages/pictures/picture_file_reader.h"
+#include "platform/packages/pictures/picture_format.h"
 
 namespace ravo {
 
 namespace {
 
-// The first bytes of the two kinds of picture the game takes.
-bool looksLikePngOrJpeg(const std::vector<unsigned char>& bytes) {
-  static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0) return true;
-  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-}
+// Enough of a file's start for a picture's header; a JPEG's frame header usually sits within it.
+constexpr size_t kHeadBytes = 64 * 1024;
 
-bool isJpeg(const std::vector<unsigned char>& bytes) { return bytes[0] == 0xFF; }
-
-// A JPEG stream ends with the end-of-image marker; stb_image quietly fills a cut-off file with
-// grey, so a truncated file is caught here.
-bool jpegComplete(const std::vector<unsigned char>& bytes) {
-  size_t end = bytes.size();
-  while (end > 2 && bytes[end - 1] == 0) --end;  // some writers pad with zeros
-  return end >= 4 && bytes[end - 2] == 0xFF && bytes[end - 1] == 0xD9;
-}
-
-// The Huffman tables of one DHT segment: each a class/slot byte, 16 counts of codes by length,
-// and that many symbols, within the segment. A JPEG table holds at most 256 symbols.
-bool huffmanSegmentFits(const std::vector<unsigned char>& bytes, size_t at, size_t length) {
-  if (length < 2 || at + length - 2 > bytes.size()) return false;
-  const size_t end = at + length - 2;
-  while (at < end) {
-    if (at + 17 > end) return false;
-    size_t symbols = 0;
-    for (size_t i = 1; i <= 16; ++i) symbols += bytes[at + i];
-    if (symbols > 256) return false;
-    at += 17 + symbols;
-  }
-  return at == end;
-}
-
-// stb_image trusts a JPEG's Huffman table counts and writes past its tables when they add up
-// to more than 256, or when a table runs past the end of the file; such files are refused here,
-// before decoding. Walks the markers, stepping over the coded data after each scan header.
-bool jpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
-  size_t i = 2;  // after the start-of-image marker
-  while (i + 1 < bytes.size()) {
-    const unsigned char marker = bytes[i + 1];
-    if (bytes[i] != 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      i += bytes[i] == 0xFF ? 2 : 1;  // coded data, a stuffed 0xFF, a restart marker
-      continue;
-    }
-    if (marker == 0xFF) {  // fill byte before a marker
-      ++i;
-      continue;
-    }
-    if (marker == 0xD9) return true;  // end of image
-    if (i + 4 > bytes.size()) return marker != 0xC4;
-    const size_t length = static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3];  // counts its own two bytes
-    if (marker == 0xC4 && !huffmanSegmentFits(bytes, i + 4, length)) return false;
-    i += 2 + length;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "it is gone or cannot be read";
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "it cannot be read";
-  if (!looksLikePngOrJpeg(bytes)) return "it is not a PNG or JPEG picture";
-  if (isJpeg(bytes) && !jpegComplete(bytes)) return "it is truncated";
-  if (isJpeg(bytes) && !jpegHuffmanTablesFit(bytes)) return "it is corrupt (bad Huffman table)";
-  const int size = static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX));
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels))
-    return std::string("it is corrupt (") + stbi_failure_reason() + ")";
-  if (width > kMaxPictureSide || height > kMaxPictureSide)
-    return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than 8192 x 8192";
+std::string checkFile(const std::filesystem::path& path, Bitmap* out) {
+  PictureFile file(path);
+  std::vector<unsigned char> bytes;
+  if (!file.read(std::min(file.size(), kHeadBytes), bytes)) return file.refusal();
+  const PictureFormat format = pictureFormat(bytes);
+  if (format == PictureFormat::Unknown) return "it is not a PNG or JPEG picture";
+  // The declared size decides how much may be read before the whole file is.
+  int width = 0, height = 0;
+  const auto sizeProblem = [&]() -> std::string {
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+      return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, larger than 8192 x 8192";
+    if (file.size() > largestFileFor(width, height))
+      return "it is " + std::to_string(file.size()) + " bytes, more than a " + std::to_string(width) + " x " +
+             std::to_string(height) + " " + formatName(format) + " picture can take";
+    return {};
+  };
+  const bool declaredInHead = declaredSize(format, bytes, width, height);
+  if (std::string problem = declaredInHead ? sizeProblem() : ""; !problem.empty()) return problem;
+  if (!file.read(file.size(), bytes)) return file.refusal();
+  if (std::string problem = structureProblem(format, bytes); !problem.empty()) return problem;
+  const int size = static_cast<int>(bytes.size());
+  const std::string corrupt = std::string("it is a corrupt ") + formatName(format) + " file (";
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels)) return corrupt + stbi_failure_reason() + ")";
+  if (std::string problem = sizeProblem(); !problem.empty()) return problem;
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 4);
-  if (!pixels) return std::string("it is corrupt or truncated (") + stbi_failure_reason() + ")";
+  if (!pixels) return corrupt + stbi_failure_reason() + ")";
   if (out) {
     out->width = width;
     out->height = height;
@@ -92,6 +50,16 @@ std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out)
   }
   stbi_image_free(pixels);
   return {};
+}
+
+}  // namespace
+
+std::string PictureLoader::check(const std::filesystem::path& path, Bitmap* out) {
+  try {
+    return checkFile(path, out);
+  } catch (const std::bad_alloc&) {
+    return "there is not enough memory to read it";
+  }
 }
 
 std::optional<Bitmap> PictureLoader::loadNow(const std::filesystem::path& path) {

@@ -2,9 +2,13 @@
 // a vehicle with), at once or without stalling the frame.
 //
 // A file is refused, with a log line naming it and the reason, when it is gone or unreadable,
-// not a PNG or JPEG picture, truncated or corrupt, or larger than 8192 x 8192 pixels; a refused
-// load never calls `done`, but calls `refused` (when given) with the path and the reason, so the
-// game can say so on screen. loadLater() decodes on a worker thread and calls back on the main
+// not a regular file (a folder, a FIFO, a device), not a PNG or JPEG picture, truncated or
+// corrupt (a PNG chunk with a wrong checksum, a JPEG whose coded data ends before its frame is
+// complete; picture_format.h; the reason names the format), larger than 8192 x 8192 pixels, or
+// larger in bytes than its declared size can need (checked before the file is read whole). A
+// refused load never calls `done`, but calls `refused` (when given) with the path and the
+// reason, so the game can say so on screen. Nothing here throws or waits on what the path names.
+// loadLater() decodes on a worker thread and calls back on the main
 // thread from poll(), which the host calls once a frame (a later frame than the request).
 // Without the worker (the headless host) poll() decodes what was asked before it, so a
 // scripted run calls back in the same frame every time.

@@ -73,7 +73,7 @@ void FieldCodec<VehicleTuning>::load(VehicleTuning& v, const Json& j, LoadContex
     if (p == "Car") v = VehicleTuning::car();
     else if (p == "Bus") v = VehicleTuning::bus();
     else if (p == "Truck") v = VehicleTuning::truck();
-    else throw FieldError("preset: " + p.dump() + " is not Car, Bus or Truck");
+    else throw FieldError("preset: " + jsonExcerpt(p) + " is not Car, Bus or Truck");
   }
   Json rest = j;
   rest.erase("preset");
