@@ -7,7 +7,7 @@
 // timed in the first 61 s of game time (traffic spawned and settled). The benchmark fails when
 // the car is stuck, leaves its route or averages under 4 m/s in a timed window.
 //
-// Two passes, never interleaved, each of kRepetitions fresh games:
+// Two passes, never interleaved, each in kRepetitions fresh games (taken by turns):
 // - ours: 600 frames (10 s) timed, each frame's own profile; "bullet" is the time inside
 //   Bullet's step of our world, "game" all the rest of our frame.
 // - plain: at 60 s a plain Bullet world (bench/bullet_mirror.h) copies every collision object of
@@ -115,7 +115,7 @@ void checkDrove(const Headway& h, const char* who) {
 
 struct Ours {
   double frame = 0, bullet = 0;  // ms a frame
-  int objects = 0;
+  int objects = 0, pairs = 0;    // at the end
   Headway headway;
 };
 
@@ -135,12 +135,13 @@ Ours timeOurs(const fs::path& dir, int traffic) {
   out.frame = total * 1000 / kTimedFrames;
   out.bullet = bullet * 1000 / kTimedFrames;
   out.objects = bulletWorldOf(d.physics()).getNumCollisionObjects();
+  out.pairs = bulletWorldOf(d.physics()).getPairCache()->getNumOverlappingPairs();
   return out;
 }
 
 struct Plain {
   double frame = 0;  // ms a frame
-  int objects = 0;
+  int objects = 0, pairs = 0;  // at the end
   float speed = 0;   // m/s of the plain car, timed steps
 };
 
@@ -182,6 +183,7 @@ Plain timePlain(const fs::path& dir, int traffic) {
   Plain out;
   out.frame = total * 1000 / kTimedFrames;
   out.objects = mirror.objectCount();
+  out.pairs = mirror.world().getPairCache()->getNumOverlappingPairs();
   const btVector3 moved = v->vehicle->getRigidBody()->getCenterOfMassPosition() - from;
   out.speed = std::sqrt(moved.x() * moved.x() + moved.z() * moved.z()) / (kTimedFrames * kFrame);
   if (out.speed < kSlowest) throw std::runtime_error("the plain car averaged " + std::to_string(out.speed) + " m/s");
@@ -201,9 +203,11 @@ void gameplayFrame(benchmark::State& state) {
     try {
       std::vector<double> frame, bullet, game, plain;
       std::vector<Ours> ours;
-      for (int r = 0; r < kRepetitions; ++r) ours.push_back(timeOurs(dir, traffic));
       std::vector<Plain> plains;
-      for (int r = 0; r < kRepetitions; ++r) plains.push_back(timePlain(dir, traffic));
+      for (int r = 0; r < kRepetitions; ++r) {  // by turns, so a change in the machine's load hits both
+        ours.push_back(timeOurs(dir, traffic));
+        plains.push_back(timePlain(dir, traffic));
+      }
       for (const Ours& o : ours) {
         frame.push_back(o.frame);
         bullet.push_back(o.bullet);
@@ -222,6 +226,8 @@ void gameplayFrame(benchmark::State& state) {
       state.counters["ratio_med"] = medianOf(frame) / medianOf(plain);
       state.counters["objects"] = ours.front().objects;
       state.counters["plain_objects"] = plains.front().objects;
+      state.counters["pairs"] = ours.front().pairs;
+      state.counters["plain_pairs"] = plains.front().pairs;
       state.counters["route_m"] = ours.front().headway.startedAt;  // where timing began
       state.counters["speed"] = ours.front().headway.speed();
       state.counters["plain_speed"] = plains.front().speed;
