@@ -32,6 +32,7 @@
 #include "headless_game.h"
 #include "platform/packages/traffic/traffic_spawner.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
+#include "platform/packages/world/world_tiles.h"
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigid_body.h"
 #include "route_driver.h"
@@ -104,6 +105,7 @@ struct Drive : bench::HeadlessGame {
 struct Headway {
   float startedAt = 0;  // m along the route when timing began
   float distance = 0;   // m driven along it while timed
+  int tileChanges = 0;  // frames in which the set of tiles switched on changed, while timed
   float speed() const { return distance / (kTimedFrames * kFrame); }
 };
 
@@ -125,8 +127,12 @@ Ours timeOurs(const fs::path& dir, int traffic) {
   Ours out;
   out.headway.startedAt = d.driver->progress();
   double total = 0, bullet = 0;
+  const WorldTiles* tiles = d.world().findFirst<WorldTiles>();
+  if (!tiles) throw std::runtime_error("GamePlay has no streamed tiles");
   for (int i = 0; i < kTimedFrames; ++i) {
+    const int on = tiles->tilesOn();
     const bool stepped = d.drive();
+    if (tiles->tilesOn() != on) ++out.headway.tileChanges;
     total += d.world().lastFrameProfile().total();
     if (stepped) bullet += static_cast<double>(d.physics().lastSolverMilliseconds()) / 1000;
   }
@@ -230,6 +236,7 @@ void gameplayFrame(benchmark::State& state) {
       state.counters["plain_pairs"] = plains.front().pairs;
       state.counters["route_m"] = ours.front().headway.startedAt;  // where timing began
       state.counters["speed"] = ours.front().headway.speed();
+      state.counters["tile_changes"] = ours.front().headway.tileChanges;
       state.counters["plain_speed"] = plains.front().speed;
     } catch (const std::exception& e) {
       gFailed = true;
