@@ -12,9 +12,10 @@
 //   Bullet's step of our world, "game" all the rest of our frame.
 // - plain: at 60 s a plain Bullet world (bench/bullet_mirror.h) copies every collision object of
 //   ours, the player's car as Bullet's raycast vehicle with its tuning. Our game plays on untimed
-//   for 11 s while the moves of its kinematic bodies (the traffic) and the player's steering,
-//   throttle and brake are kept for every step; then the plain world steps alone through those
-//   11 s, the same 0.02 s step, the last 10 s timed: only Bullet's step.
+//   for 11 s while the moves of its kinematic bodies (the traffic) and where the player's car is,
+//   its speed and steering are kept for every step; then the plain world steps alone through
+//   those 11 s, its car driven after ours, the same 0.02 s step, the last 10 s timed: only
+//   Bullet's step.
 // Figures per 60 fps frame (a frame holds a 50 Hz step five times in six): min and median of the
 // repetitions; the ratios are our min over plain min and our median over plain median.
 // range(1) 1 keeps the walkers of the cities (ambient content), 0 leaves them out.
@@ -151,12 +152,29 @@ struct Plain {
   float speed = 0;   // m/s of the plain car, timed steps
 };
 
-// One kept step of our game: the traffic's moves and the player's pedals.
+// One kept step of our game: the traffic's moves and the player's car.
 struct KeptStep {
   bench::BulletMirror::Moves moves;
-  float steer = 0, throttle = 0, brake = 0;
+  float steer = 0;       // degrees, our car's front wheels
+  float speed = 0;       // m/s
+  btVector3 at{0, 0, 0};  // our car's centre of mass
   bool timed = false;
 };
+
+// The plain car driven after ours: our steering, with a little more to close a gap sideways, and
+// its pedals kept to our speed and a little more to close a gap along (the two cars' models
+// differ, so the same pedals would soon part them and run the plain car into the traffic).
+void follow(bench::PlainVehicle& v, const KeptStep& k) {
+  const btTransform& frame = v.vehicle->getRigidBody()->getCenterOfMassTransform();
+  const btVector3 forward = frame.getBasis().getColumn(2), right = frame.getBasis().getColumn(0);
+  const btVector3 gap = k.at - frame.getOrigin();
+  const float wanted = k.speed + std::clamp(0.5f * gap.dot(forward), -3.0f, 3.0f);
+  const float speed = v.forwardSpeed();
+  const float throttle = std::clamp((wanted - speed) * 0.5f, 0.0f, 1.0f);
+  const float brake = speed > wanted + 1 ? std::clamp((speed - wanted) * 0.3f, 0.0f, 1.0f) : 0.0f;
+  const float steer = k.steer + std::clamp(3.0f * gap.dot(right), -5.0f, 5.0f);
+  v.drive(steer, throttle * kPlainFullThrottle, brake, kStep);
+}
 
 Plain timePlain(const fs::path& dir, int traffic) {
   Drive d(dir, traffic);
@@ -168,7 +186,8 @@ Plain timePlain(const fs::path& dir, int traffic) {
   std::vector<KeptStep> kept;
   for (int i = 0; i < kLeadFrames + kTimedFrames; ++i) {
     if (!d.drive()) continue;
-    kept.push_back({mirror.kinematicMoves(), d.car->steeringAngle(), d.car->throttle, d.car->brake, i >= kLeadFrames});
+    kept.push_back({mirror.kinematicMoves(), d.car->steeringAngle(), d.car->forwardSpeed(), d.chassis->getCenterOfMassPosition(),
+                    i >= kLeadFrames});
   }
   bench::PlainVehicle* v = mirror.vehicle(d.chassis);
   if (!v) throw std::runtime_error("the plain world has no player's car");
@@ -176,7 +195,7 @@ Plain timePlain(const fs::path& dir, int traffic) {
   btVector3 from{0, 0, 0};
   for (const KeptStep& k : kept) {
     mirror.replay(k.moves);
-    v->drive(k.steer, k.throttle * kPlainFullThrottle, k.brake, kStep);
+    follow(*v, k);
     if (!k.timed) {
       mirror.step(kStep);
       from = v->vehicle->getRigidBody()->getCenterOfMassPosition();
