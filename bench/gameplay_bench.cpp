@@ -17,12 +17,16 @@
 //   those 11 s, its car driven after ours, the same 0.02 s step, the last 10 s timed: only
 //   Bullet's step.
 // Figures per 60 fps frame (a frame holds a 50 Hz step five times in six): min and median of the
-// repetitions; the ratios are our min over plain min and our median over plain median.
+// repetitions; the ratios are our min over plain min and our median over plain median. By the
+// wall clock (ours from the frame's own profile), and cpu_*: the thread's processor time around
+// our whole frame and around the plain step, which leaves out the time the shared machine gave
+// the core to others.
 // range(1) 1 keeps the walkers of the cities (ambient content), 0 leaves them out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +57,14 @@ constexpr float kPlainFullThrottle = 3000;   // N per rear wheel of the plain ca
 constexpr float kSlowest = 4;                // m/s, the least mean speed of a timed window
 
 bool gFailed = false;  // a benchmark failed: the program exits with 1
+
+// Seconds of processor time this thread has had: unlike the wall clock, no time while the shared
+// machine runs something else on its core (the cost of the caches others leave stays in).
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The game's content, or a copy whose cities have no walkers.
 fs::path content(bool ambient) {
@@ -117,7 +129,8 @@ void checkDrove(const Headway& h, const char* who) {
 }
 
 struct Ours {
-  double frame = 0, bullet = 0;  // ms a frame
+  double frame = 0, bullet = 0;  // ms a frame, wall clock
+  double cpu = 0;                // ms a frame, the thread's processor time
   int objects = 0, pairs = 0;    // at the end
   Headway headway;
 };
@@ -127,12 +140,17 @@ Ours timeOurs(const fs::path& dir, int traffic) {
   d.warm(kWarmFrames + kLeadFrames);
   Ours out;
   out.headway.startedAt = d.driver->progress();
-  double total = 0, bullet = 0;
+  double total = 0, bullet = 0, cpu = 0;
   const WorldTiles* tiles = d.world().findFirst<WorldTiles>();
   if (!tiles) throw std::runtime_error("GamePlay has no streamed tiles");
   for (int i = 0; i < kTimedFrames; ++i) {
     const int on = tiles->tilesOn();
-    const bool stepped = d.drive();
+    d.driver->drive(*d.session().input, d.physics(), kFrame);
+    const double before = d.world().clock().physicsTime;
+    const double cpuBefore = threadSeconds();
+    d.frame();
+    cpu += threadSeconds() - cpuBefore;
+    const bool stepped = d.world().clock().physicsTime != before;
     if (tiles->tilesOn() != on) ++out.headway.tileChanges;
     total += d.world().lastFrameProfile().total();
     if (stepped) bullet += static_cast<double>(d.physics().lastSolverMilliseconds()) / 1000;
@@ -141,13 +159,15 @@ Ours timeOurs(const fs::path& dir, int traffic) {
   checkDrove(out.headway, "our");
   out.frame = total * 1000 / kTimedFrames;
   out.bullet = bullet * 1000 / kTimedFrames;
+  out.cpu = cpu * 1000 / kTimedFrames;
   out.objects = bulletWorldOf(d.physics()).getNumCollisionObjects();
   out.pairs = bulletWorldOf(d.physics()).getPairCache()->getNumOverlappingPairs();
   return out;
 }
 
 struct Plain {
-  double frame = 0;  // ms a frame
+  double frame = 0;  // ms a frame, wall clock
+  double cpu = 0;    // ms a frame, the thread's processor time
   int objects = 0, pairs = 0;  // at the end
   float speed = 0;   // m/s of the plain car, timed steps
 };
@@ -191,7 +211,7 @@ Plain timePlain(const fs::path& dir, int traffic) {
   }
   bench::PlainVehicle* v = mirror.vehicle(d.chassis);
   if (!v) throw std::runtime_error("the plain world has no player's car");
-  double total = 0;
+  double total = 0, cpu = 0;
   btVector3 from{0, 0, 0};
   for (const KeptStep& k : kept) {
     mirror.replay(k.moves);
@@ -201,12 +221,15 @@ Plain timePlain(const fs::path& dir, int traffic) {
       from = v->vehicle->getRigidBody()->getCenterOfMassPosition();
       continue;
     }
+    const double cpuBefore = threadSeconds();
     const auto start = std::chrono::steady_clock::now();
     mirror.step(kStep);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += threadSeconds() - cpuBefore;
   }
   Plain out;
   out.frame = total * 1000 / kTimedFrames;
+  out.cpu = cpu * 1000 / kTimedFrames;
   out.objects = mirror.objectCount();
   out.pairs = mirror.world().getPairCache()->getNumOverlappingPairs();
   const btVector3 moved = v->vehicle->getRigidBody()->getCenterOfMassPosition() - from;
@@ -226,7 +249,7 @@ void gameplayFrame(benchmark::State& state) {
   const fs::path dir = content(state.range(1) != 0);
   for (auto _ : state) {
     try {
-      std::vector<double> frame, bullet, game, plain;
+      std::vector<double> frame, bullet, game, plain, cpu, plainCpu;
       std::vector<Ours> ours;
       std::vector<Plain> plains;
       for (int r = 0; r < kRepetitions; ++r) {  // by turns, so a change in the machine's load hits both
@@ -237,8 +260,12 @@ void gameplayFrame(benchmark::State& state) {
         frame.push_back(o.frame);
         bullet.push_back(o.bullet);
         game.push_back(o.frame - o.bullet);
+        cpu.push_back(o.cpu);
       }
-      for (const Plain& p : plains) plain.push_back(p.frame);
+      for (const Plain& p : plains) {
+        plain.push_back(p.frame);
+        plainCpu.push_back(p.cpu);
+      }
       state.SetIterationTime(medianOf(frame) / 1000);
       state.counters["frame_min"] = minOf(frame);
       state.counters["frame_med"] = medianOf(frame);
@@ -249,6 +276,10 @@ void gameplayFrame(benchmark::State& state) {
       state.counters["plain_med"] = medianOf(plain);
       state.counters["ratio_min"] = minOf(frame) / minOf(plain);
       state.counters["ratio_med"] = medianOf(frame) / medianOf(plain);
+      state.counters["cpu_frame_med"] = medianOf(cpu);
+      state.counters["cpu_plain_med"] = medianOf(plainCpu);
+      state.counters["cpu_ratio_min"] = minOf(cpu) / minOf(plainCpu);
+      state.counters["cpu_ratio_med"] = medianOf(cpu) / medianOf(plainCpu);
       state.counters["objects"] = ours.front().objects;
       state.counters["plain_objects"] = plains.front().objects;
       state.counters["pairs"] = ours.front().pairs;
