@@ -45,7 +45,7 @@ play: build
 bench: build
 	@mkdir -p build/bench
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && \
-	  $(WITH_DISPLAY) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json; done
+	  { $(WITH_DISPLAY) "$$b" --benchmark_out=build/bench/$$(basename "$$b").json --benchmark_out_format=json || exit 1; }; done
 	@echo "== desktop frames per second (Xvfb, software renderer)" > build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh VehicleYard 5 >> build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh GamePlay 5 "city street" >> build/bench/desktop_fps.txt

@@ -1,6 +1,12 @@
 // Step cost of our physics world with N vehicles, next to a plain Bullet world built here with
-// the same shapes, the same raycast vehicles and the same step. Compare BM_OurWorld/N with
-// BM_PlainBullet/N; the aim is at most 1.05 times.
+// the same shapes, the same raycast vehicles and the same step. Compare BM_OurWorld/N/g with
+// BM_PlainBullet/N/g; the aim is at most 1.05 times. Two grounds (g): 0, a 2 km square of 5,000
+// triangles with 16 trigger zones, half the cars driving straight (wrapping round at the edge),
+// half circling; 1, the same square in 80,000 triangles with 361 solid boxes (buildings) on a
+// 100 m grid and every car circling between them. The plain world sets its resting statics as a
+// plain Bullet user does to skip Bullet's refresh of every bound each step (asleep, the forced
+// refresh off); ours skips it by itself.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,7 +22,10 @@ namespace {
 
 constexpr float kStep = 0.02f;          // s
 constexpr float kHalfSize = 1000.0f;    // m, the ground is 2 km square
-constexpr int kCells = 50;              // per side: 5000 triangles
+constexpr int kSmallCells = 50;         // per side: 5,000 triangles
+constexpr int kLargeCells = 200;        // per side: 80,000 triangles
+constexpr float kBlockSpacing = 100;    // m between the large ground's boxes
+const Vec3 kBlockHalf{4, 3, 4};         // m
 constexpr float kCruise = 12.0f;        // m/s
 constexpr float kWrap = 950.0f;         // m from the centre where straight drivers come back round
 
@@ -25,17 +34,17 @@ struct GroundMesh {
   std::vector<Vec3> points;
   std::vector<uint32_t> indices;
 
-  GroundMesh() {
-    float cell = 2 * kHalfSize / kCells;
-    for (int z = 0; z <= kCells; ++z) {
-      for (int x = 0; x <= kCells; ++x) {
+  explicit GroundMesh(int cells) {
+    float cell = 2 * kHalfSize / static_cast<float>(cells);
+    for (int z = 0; z <= cells; ++z) {
+      for (int x = 0; x <= cells; ++x) {
         float px = -kHalfSize + cell * static_cast<float>(x), pz = -kHalfSize + cell * static_cast<float>(z);
         points.push_back({px, 0.6f * std::sin(px / 90.0f) * std::cos(pz / 110.0f), pz});
       }
     }
-    auto at = [](int x, int z) { return static_cast<uint32_t>(z * (kCells + 1) + x); };
-    for (int z = 0; z < kCells; ++z) {
-      for (int x = 0; x < kCells; ++x) {
+    auto at = [cells](int x, int z) { return static_cast<uint32_t>(z * (cells + 1) + x); };
+    for (int z = 0; z < cells; ++z) {
+      for (int x = 0; x < cells; ++x) {
         indices.insert(indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
       }
     }
@@ -52,14 +61,28 @@ Vec3 zoneCentre(int i) {
           -kWrap + spacing * (static_cast<float>(i / kZonesPerSide) + 0.5f)};
 }
 
-// Where car i starts and whether it drives straight or in a circle.
+// The large ground's solid boxes: every 100 m from -900 to 900 each way.
+constexpr int kBlocksPerSide = 19;
+
+Vec3 blockCentre(int i) {
+  return {-900 + kBlockSpacing * static_cast<float>(i % kBlocksPerSide), kBlockHalf.y,
+          -900 + kBlockSpacing * static_cast<float>(i / kBlocksPerSide)};
+}
+
+// Where car i starts and whether it drives straight or in a circle. On the large ground every
+// car circles in the middle of a square of four boxes (50 m from each side: its circle is
+// about 30 m across).
 struct Start {
   Pose pose;
   bool circles = false;
 };
 
-Start startOf(int i, int count) {
+Start startOf(int i, int count, bool large) {
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  if (large) {
+    const Vec3 at{-850 + kBlockSpacing * static_cast<float>(i % side), 1.2f, -850 + kBlockSpacing * static_cast<float>(i / side)};
+    return {{at, Quat::fromAxisAngle(Vec3::up(), static_cast<float>(i * 37 % 360))}, true};
+  }
   float spacing = 1600.0f / static_cast<float>(side);
   float x = -800.0f + spacing * (static_cast<float>(i % side) + 0.5f);
   float z = -800.0f + spacing * (static_cast<float>(i / side) + 0.5f);
@@ -74,6 +97,22 @@ bool wrapped(Vec3& position) {
   return out;
 }
 
+// The static boxes of a ground: trigger zones on the small one, solid blocks on the large one.
+struct StaticBox {
+  Vec3 centre, half;
+  bool trigger = false;
+};
+
+std::vector<StaticBox> staticBoxes(bool large) {
+  std::vector<StaticBox> boxes;
+  if (large) {
+    for (int i = 0; i < kBlocksPerSide * kBlocksPerSide; ++i) boxes.push_back({blockCentre(i), kBlockHalf, false});
+  } else {
+    for (int i = 0; i < kZonesPerSide * kZonesPerSide; ++i) boxes.push_back({zoneCentre(i), kZoneHalf, true});
+  }
+  return boxes;
+}
+
 // ============================================================================ ours
 
 struct OurScene {
@@ -83,23 +122,23 @@ struct OurScene {
   std::vector<std::unique_ptr<WheeledVehicle>> cars;
   std::vector<bool> circles;
 
-  explicit OurScene(int count) {
+  OurScene(int count, bool large) : mesh(large ? kLargeCells : kSmallCells) {
     ColliderSettings ground;
     ground.shape = ColliderShape::TriangleMesh;
     ground.points = mesh.points;
     ground.indices = mesh.indices;
     world.createCollider(ground);
-    for (int i = 0; i < kZonesPerSide * kZonesPerSide; ++i) {
-      ColliderSettings zone;
-      zone.halfExtents = kZoneHalf;
-      zone.pose.position = zoneCentre(i);
-      zone.trigger = true;
-      world.createCollider(zone);
+    for (const StaticBox& b : staticBoxes(large)) {
+      ColliderSettings box;
+      box.halfExtents = b.half;
+      box.pose.position = b.centre;
+      box.trigger = b.trigger;
+      world.createCollider(box);
     }
     VehicleTuning tuning = VehicleTuning::car();
     controls.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-      Start start = startOf(i, count);
+      Start start = startOf(i, count, large);
       cars.push_back(std::make_unique<WheeledVehicle>(world, createChassis(world, tuning, start.pose), tuning,
                                                       controls[static_cast<size_t>(i)]));
       circles.push_back(start.circles);
@@ -118,7 +157,7 @@ struct OurScene {
 };
 
 void BM_OurWorld(benchmark::State& state) {
-  OurScene scene(static_cast<int>(state.range(0)));
+  OurScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (int i = 0; i < 100; ++i) {  // settle and get going
     scene.drive();
     scene.world.step(kStep);
@@ -156,13 +195,22 @@ struct PlainScene {
   std::unique_ptr<btTriangleIndexVertexArray> arrays;
   std::unique_ptr<btBvhTriangleMeshShape> groundShape;
   btCollisionObject ground;
-  btBoxShape zoneShape{btVector3(kZoneHalf.x, kZoneHalf.y, kZoneHalf.z)};
-  std::vector<btCollisionObject> zones = std::vector<btCollisionObject>(kZonesPerSide * kZonesPerSide);
+  std::vector<StaticBox> boxes;
+  std::vector<std::unique_ptr<btBoxShape>> boxShapes;
+  std::vector<btCollisionObject> statics;
   std::vector<PlainCar> cars;
   VehicleTuning tuning = VehicleTuning::car();
 
-  explicit PlainScene(int count) {
+  // Resting: bounds set once, never refreshed.
+  void addStatic(btCollisionObject& object) {
+    world.addCollisionObject(&object);
+    world.updateSingleAabb(&object);
+    object.forceActivationState(ISLAND_SLEEPING);
+  }
+
+  PlainScene(int count, bool large) : mesh(large ? kLargeCells : kSmallCells), boxes(staticBoxes(large)) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
     indices.assign(mesh.indices.begin(), mesh.indices.end());
     arrays = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
                                                           3 * static_cast<int>(sizeof(int)),
@@ -170,16 +218,20 @@ struct PlainScene {
                                                           &mesh.points.data()->x, static_cast<int>(sizeof(Vec3)));
     groundShape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
     ground.setCollisionShape(groundShape.get());
-    world.addCollisionObject(&ground);
-    for (size_t i = 0; i < zones.size(); ++i) {
-      Vec3 c = zoneCentre(static_cast<int>(i));
-      zones[i].setCollisionShape(&zoneShape);
-      zones[i].setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
-      zones[i].setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      world.addCollisionObject(&zones[i]);
+    addStatic(ground);
+    statics.resize(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const StaticBox& b = boxes[i];
+      if (i == 0 || !(b.half == boxes[i - 1].half)) boxShapes.push_back(std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z)));
+      statics[i].setCollisionShape(boxShapes.back().get());
+      statics[i].setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.centre.x, b.centre.y, b.centre.z)));
+      int flags = btCollisionObject::CF_STATIC_OBJECT;
+      if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+      statics[i].setCollisionFlags(flags);
+      addStatic(statics[i]);
     }
     cars.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) addCar(cars[static_cast<size_t>(i)], startOf(i, count));
+    for (int i = 0; i < count; ++i) addCar(cars[static_cast<size_t>(i)], startOf(i, count, large));
   }
 
   void addCar(PlainCar& car, const Start& start) {
@@ -226,7 +278,7 @@ struct PlainScene {
 };
 
 void BM_PlainBullet(benchmark::State& state) {
-  PlainScene scene(static_cast<int>(state.range(0)));
+  PlainScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (int i = 0; i < 100; ++i) {
     scene.drive();
     scene.world.stepSimulation(kStep, 0, kStep);
@@ -245,8 +297,19 @@ void BM_PlainBullet(benchmark::State& state) {
   state.counters["pairs"] = touching;
 }
 
-BENCHMARK(BM_OurWorld)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainBullet)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+// With --benchmark_repetitions=N the aggregates include the least of the repetitions ("min").
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_OurWorld)
+    ->ArgNames({"cars", "ground"})
+    ->ArgsProduct({{1, 10, 50, 200}, {0, 1}})
+    ->ComputeStatistics("min", least)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBullet)
+    ->ArgNames({"cars", "ground"})
+    ->ArgsProduct({{1, 10, 50, 200}, {0, 1}})
+    ->ComputeStatistics("min", least)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ravo

@@ -1,5 +1,8 @@
 #include "bullet_mirror.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace ravo::bench {
 
 struct BulletMirror::Copy {
@@ -25,7 +28,7 @@ btVector3 inverted(const btVector3& v) {
 BulletMirror::BulletMirror(btDiscreteDynamicsWorld& source) : source_(source) {
   world_.setGravity(source.getGravity());
   world_.getSolverInfo() = source.getSolverInfo();
-  world_.setForceUpdateAllAabbs(source.getForceUpdateAllAabbs());
+  world_.setForceUpdateAllAabbs(false);
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
 }
 
@@ -92,6 +95,8 @@ std::unique_ptr<BulletMirror::Copy> BulletMirror::makeCopy(const btCollisionObje
     copy->object->setWorldTransform(source.getWorldTransform());
     copy->object->setUserIndex2(source.getUserIndex2());
     world_.addCollisionObject(copy->object.get(), copy->group, copy->mask);
+    world_.updateSingleAabb(copy->object.get());  // widened by the contact threshold, as a refresh would
+    if (copy->object->isStaticObject()) copy->object->forceActivationState(ISLAND_SLEEPING);
   }
   copy->object->setFriction(source.getFriction());
   copy->object->setRestitution(source.getRestitution());
@@ -166,5 +171,116 @@ void BulletMirror::sync() {
 }
 
 void BulletMirror::step(float dt) { world_.stepSimulation(dt, 0, dt); }
+
+BulletMirror::Moves BulletMirror::kinematicMoves() const {
+  Moves moves;
+  const btCollisionObjectArray& objects = source_.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btCollisionObject* source = objects[i];
+    if (!source->isKinematicObject() || source->getInternalType() != btCollisionObject::CO_RIGID_BODY) continue;
+    auto it = copies_.find(source);
+    if (it == copies_.end() || !stillMatches(*it->second, *source)) continue;
+    moves.emplace_back(it->second->object.get(), source->getWorldTransform());
+  }
+  return moves;
+}
+
+void BulletMirror::replay(const Moves& moves) {
+  for (const auto& [object, transform] : moves) object->setWorldTransform(transform);
+}
+
+}  // namespace ravo::bench
+
+namespace ravo::bench {
+
+// A shape of the kinds our world makes, built afresh (no user data of the source's).
+btCollisionShape* BulletMirror::copyOf(const btCollisionShape* shape) {
+  std::unique_ptr<btCollisionShape> made;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      auto copy = std::make_unique<btBoxShape>(box->getHalfExtentsWithMargin());
+      copy->setMargin(box->getMargin());
+      made = std::move(copy);
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      made = std::make_unique<btSphereShape>(static_cast<const btSphereShape*>(shape)->getRadius());
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      const btScalar r = capsule->getRadius(), h = 2 * capsule->getHalfHeight();
+      if (capsule->getUpAxis() == 0) made = std::make_unique<btCapsuleShapeX>(r, h);
+      if (capsule->getUpAxis() == 1) made = std::make_unique<btCapsuleShape>(r, h);
+      if (capsule->getUpAxis() == 2) made = std::make_unique<btCapsuleShapeZ>(r, h);
+      break;
+    }
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+      const auto* hull = static_cast<const btConvexHullShape*>(shape);
+      made = std::make_unique<btConvexHullShape>(&hull->getUnscaledPoints()->x(), hull->getNumPoints(),
+                                                 static_cast<int>(sizeof(btVector3)));
+      break;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      auto copy = std::make_unique<btCompoundShape>(true, compound->getNumChildShapes());
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        copy->addChildShape(compound->getChildTransform(i), copyOf(compound->getChildShape(i)));
+      }
+      made = std::move(copy);
+      break;
+    }
+    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+      auto* mesh = const_cast<btStridingMeshInterface*>(static_cast<const btBvhTriangleMeshShape*>(shape)->getMeshInterface());
+      const unsigned char *vertexBase = nullptr, *indexBase = nullptr;
+      int vertexCount = 0, vertexStride = 0, indexStride = 0, triangles = 0;
+      PHY_ScalarType vertexType, indexType;
+      mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
+                                             triangles, indexType);
+      if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) throw std::runtime_error("a mesh of other number types");
+      std::vector<btScalar>& vertices = ownVertices_.emplace_back();
+      std::vector<int>& indices = ownIndices_.emplace_back();
+      for (int v = 0; v < vertexCount; ++v) {
+        const auto* xyz = reinterpret_cast<const float*>(vertexBase + v * vertexStride);
+        vertices.insert(vertices.end(), {xyz[0], xyz[1], xyz[2]});
+      }
+      for (int t = 0; t < triangles; ++t) {
+        const auto* abc = reinterpret_cast<const int*>(indexBase + t * indexStride);
+        indices.insert(indices.end(), {abc[0], abc[1], abc[2]});
+      }
+      mesh->unLockReadOnlyVertexBase(0);
+      auto arrays = std::make_unique<btTriangleIndexVertexArray>(triangles, indices.data(), 3 * static_cast<int>(sizeof(int)),
+                                                                 vertexCount, vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+      made = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+      ownMeshes_.push_back(std::move(arrays));
+      break;
+    }
+    default:
+      throw std::runtime_error("the mirror cannot copy a shape of kind " + std::to_string(shape->getShapeType()));
+  }
+  made->setLocalScaling(shape->getLocalScaling());
+  ownShapes_.push_back(std::move(made));
+  return ownShapes_.back().get();
+}
+
+void BulletMirror::standAlone() {
+  for (auto& [source, copy] : copies_) {
+    btCollisionObject& object = *copy->object;
+    const int state = object.getActivationState();
+    btRigidBody* body = btRigidBody::upcast(&object);
+    const btVector3 gravity = body ? body->getGravity() : btVector3(0, 0, 0);
+    body ? world_.removeRigidBody(body) : world_.removeCollisionObject(&object);
+    object.setCollisionShape(copyOf(copy->shape));
+    // copy->shape stays the source's, compared by address only from now on
+    if (body) {
+      world_.addRigidBody(body, copy->group, copy->mask);
+      if (!body->isStaticOrKinematicObject()) body->setGravity(gravity);
+    } else {
+      world_.addCollisionObject(&object, copy->group, copy->mask);
+      world_.updateSingleAabb(&object);
+    }
+    object.forceActivationState(state);
+  }
+}
 
 }  // namespace ravo::bench

@@ -9,14 +9,24 @@
 // for the same layers: group and mask both ways, no static-static pairs, no body with its own
 // triggers. Bullet's global contact callbacks are left off the copies.
 //
+// Static copies are set as a plain Bullet user sets resting ground to skip Bullet's refresh of
+// every object's bounds each step: asleep, with the refresh of all bounds off (the source skips
+// the refresh of its static colliders its own way), their bounds set when they join or move.
+//
 // Life cycle: construct on the source world, addVehicle() for each driven chassis, then once per
 // step: sync() (the copies follow the source), drive the vehicles, step(dt). Call sync() right
 // before every step: a shape the source let go of is only safe to use after the sync that drops
 // its copy. Destroy the mirror before the source.
+//
+// Stepped alone: sync() once, standAlone() (the copies take shapes of their own, so the source
+// may let go of its shapes), then keep kinematicMoves() of each later step of the source and give
+// them back with replay() before each step of the copy; sync() is not called again. Only what
+// the source held at the sync is there; a copy whose source went stays where it was last moved.
 #pragma once
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -38,6 +48,13 @@ class BulletMirror {
 
   void sync();
   void step(float dt);  // one Bullet step of exactly dt seconds
+
+  void standAlone();  // throws for a shape kind it cannot copy
+  // Where the source's kinematic bodies are now, for each that has a matching copy.
+  using Moves = std::vector<std::pair<btCollisionObject*, btTransform>>;
+  Moves kinematicMoves() const;
+  void replay(const Moves& moves);  // the copies moved there, as sync() moves them
+
   btDiscreteDynamicsWorld& world() { return world_; }
   int objectCount() const { return world_.getNumCollisionObjects(); }
 
@@ -62,6 +79,11 @@ class BulletMirror {
   std::unordered_map<const btCollisionObject*, std::unique_ptr<Copy>> copies_;
   std::unordered_map<const btRigidBody*, VehicleTuning> wanted_;  // vehicles by source chassis
   std::vector<const btCollisionObject*> gone_;  // scratch of sync()
+  std::vector<std::unique_ptr<btCollisionShape>> ownShapes_;        // after standAlone()
+  std::vector<std::unique_ptr<btStridingMeshInterface>> ownMeshes_;  // and the meshes' triangles
+  std::vector<std::vector<btScalar>> ownVertices_;
+  std::vector<std::vector<int>> ownIndices_;
+  btCollisionShape* copyOf(const btCollisionShape* shape);
   uint64_t stamp_ = 0;                          // syncs so far
 };
 

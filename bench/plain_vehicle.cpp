@@ -58,11 +58,14 @@ PlainVehicle::PlainVehicle(btDynamicsWorld& world, btRigidBody& chassis, const V
 
 PlainVehicle::~PlainVehicle() { world_.removeAction(vehicle.get()); }
 
-void PlainVehicle::drive(float steerDegrees, float force) {
+void PlainVehicle::drive(float steerDegrees, float force, float brake, float dt) {
+  // Bullet's brake is the most impulse (N·s) a wheel's rolling friction may take in a step.
+  const float brakeImpulse = brake * tuning.maxBrakeTorque / tuning.wheelRadius * dt;
   for (int w = 0; w < vehicle->getNumWheels(); ++w) {
     const bool front = vehicle->getWheelInfo(w).m_bIsFrontWheel;
     vehicle->applyEngineForce(front ? 0.0f : force, w);
     vehicle->setSteeringValue(front ? steerDegrees * kDegToRad : 0.0f, w);
+    vehicle->setBrake(brakeImpulse, w);
   }
 }
 

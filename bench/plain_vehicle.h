@@ -32,8 +32,9 @@ struct PlainVehicle {
   PlainVehicle(const PlainVehicle&) = delete;
   PlainVehicle& operator=(const PlainVehicle&) = delete;
 
-  // Front wheels at `steerDegrees` (as our vehicle's steeringAngle), `force` N on each rear wheel.
-  void drive(float steerDegrees, float force);
+  // Front wheels at `steerDegrees` (as our vehicle's steeringAngle), `force` N on each rear wheel;
+  // `brake` 0..1 of the tuning's brake torque on every wheel over a step of `dt` s.
+  void drive(float steerDegrees, float force, float brake = 0, float dt = 0.02f);
   float steerLimit(float speed) const;  // degrees our vehicle allows at `speed` m/s
   float forwardSpeed() const;           // m/s
 

@@ -211,6 +211,8 @@ void PhysicsWorld::State::setObjectInWorld(ColliderRecord& collider, bool inWorl
   placeObject(collider);
   uint32_t layer = 1u << collider.layer;
   world.addCollisionObject(collider.object.get(), static_cast<int>(layer), layerBits(layer));
+  // Bounds widened by the contact threshold as a step's refresh would: a static is not refreshed.
+  world.updateSingleAabb(collider.object.get());
 }
 
 void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) {

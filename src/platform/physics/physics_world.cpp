@@ -18,6 +18,15 @@ btVector3 lockFactors(AxisLocks locks) {
 
 // ============================================================================ state
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    // By our own mark, not Bullet's static flag: Bullet sets that on any body of mass 0 (kinematic).
+    const bool staticCollider = object->getUserIndex3() == static_cast<int>(ObjectKind::StaticCollider);
+    if (!staticCollider && object->isActive()) updateSingleAabb(object);
+  }
+}
+
 PhysicsWorld::State::State() {
   installBulletHooks();
   world.setGravity(btVector3(0, -9.81f, 0));
@@ -185,8 +194,13 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
   rb.setInterpolationWorldTransform(rb.getWorldTransform());
   rb.activate(true);
   body->previous = body->current = rb.getWorldTransform();  // a teleport is not interpolated
+  // Bounds at once, so queries before the next step find it where it now is.
+  if (rb.isInWorld()) m_state->world.updateSingleAabb(&rb);
   for (ColliderId collider : body->colliders) {
-    if (ColliderRecord* record = m_state->find(collider); record && record->object) m_state->placeObject(*record);
+    ColliderRecord* record = m_state->find(collider);
+    if (!record || !record->object) continue;
+    m_state->placeObject(*record);
+    if (record->objectInWorld) m_state->world.updateSingleAabb(record->object.get());
   }
 }
 

@@ -8,6 +8,8 @@
 // step (the world steps exactly dt, in one go), then read contactEvents(), brokenJoints() and
 // movedBodies() and write poses back. The renderer asks interpolatedPose() between steps.
 // Main thread only. Ids stay valid until destroyed; a destroyed id is recognised and ignored.
+// A step refreshes the broadphase bounds of awake bodies only: a static collider gets its bounds
+// when it is made, switched on or moved, a body moved by setPose at once.
 //
 // Bullet's process-wide contact-added and compound-child callbacks are set by every world;
 // they only act on objects of a PhysicsWorld, so other Bullet users in the process are unaffected.

@@ -98,6 +98,18 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// Bullet's world, refreshing only the bounds of what can have moved. Bullet's default recomputes
+// the bounds of every collision object each step, resting ground and buildings included, and
+// each refresh puts the object back into the broadphase's tree of moving things: half of a step
+// in a streamed city. Here a static collider's bounds are set where it joins the world or is
+// moved (setObjectInWorld, setColliderPose); bodies and the triggers on them are refreshed while
+// awake, as Bullet does without its forced refresh. Static colliders stay active, so a sleeping
+// body still meets the ground exactly as before.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 // ============================================================================ state
 
 struct PhysicsWorld::State {
@@ -108,7 +120,7 @@ struct PhysicsWorld::State {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter pairFilter;
 
   std::array<uint32_t, kLayerCount> layerRows{};  // bit b of row a: layer a collides with b

@@ -1,0 +1,149 @@
+// Bounds of colliders in the broadphase: resting static colliders are not refreshed each step,
+// so whatever changes them (code moving a body or a static collider, a collider switched on, a
+// piece of streamed ground made again) must give them their bounds at once.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "physics_test_scene.h"
+
+namespace ravo::test {
+namespace {
+
+// A box resting (asleep) on the ground at the origin, its top at y = 1, and a long settled world:
+// every static collider has been through many steps without a refresh.
+struct Settled : Scene {
+  BodyId crate;
+  ColliderId crateBox;
+
+  Settled() {
+    ground();
+    crate = body({0, 0.5f, 0});
+    crateBox = box(crate);
+    run(200);
+  }
+
+  // Whether the last step reported the crate touching `other`.
+  bool crateTouches(ColliderId other) const {
+    const auto events = world.contactEvents();
+    return std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+      const bool pair = (e.a == crateBox && e.b == other) || (e.a == other && e.b == crateBox);
+      return pair && e.phase != ContactPhase::Left && !e.points.empty();
+    });
+  }
+};
+
+// A static box of half size 0.5 at a world position, switched on or not.
+ColliderSettings staticBoxAt(const Vec3& position, bool enabled = true) {
+  ColliderSettings settings;
+  settings.pose.position = position;
+  settings.enabled = enabled;
+  return settings;
+}
+
+// A square of ground mesh 4 m wide at height y, as a streamed tile's terrain piece.
+ColliderSettings tileAt(float y) {
+  ColliderSettings mesh;
+  mesh.shape = ColliderShape::TriangleMesh;
+  mesh.points = {{-2, y, -2}, {2, y, -2}, {2, y, 2}, {-2, y, 2}};
+  mesh.indices = {0, 2, 1, 0, 3, 2};
+  return mesh;
+}
+
+struct ChangeCase {
+  std::string what;
+  // Makes a collider overlap the crate by 0.1 m (or the crate overlap one) and returns it; sets
+  // a point from which a ray straight down must meet the moved thing first, and at what height.
+  std::function<ColliderId(Settled&, Vec3& rayFrom, float& top)> change;
+  bool rayMeetsCrate = false;  // the moved thing is the crate
+};
+
+class ChangedBounds : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedBounds, CollideAtTheNextStepAndAnswerRaysAtOnce) {
+  Settled scene;
+  ASSERT_TRUE(scene.world.isSleeping(scene.crate));
+  Vec3 rayFrom;
+  float top = 0;
+  const ColliderId other = GetParam().change(scene, rayFrom, top);
+  ASSERT_TRUE(scene.world.isAlive(other));
+  const auto hit = scene.world.raycast(rayFrom, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit) << GetParam().what;
+  EXPECT_EQ(hit->collider, GetParam().rayMeetsCrate ? scene.crateBox : other) << GetParam().what;
+  EXPECT_NEAR(hit->point.y, top, 1e-3f) << GetParam().what;
+  scene.world.step(kStep);
+  EXPECT_TRUE(scene.crateTouches(other)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, ChangedBounds,
+    ::testing::Values(
+        ChangeCase{"a body moved by code",
+                   [](Settled& s, Vec3& rayFrom, float& top) {
+                     const ColliderId block = s.world.createCollider(staticBoxAt({20, 0.5f, 0}));
+                     s.run(10);  // the block settled too
+                     s.world.setPose(s.crate, {{20, 1.4f, 0}, {}});  // 0.1 m into the block's top
+                     rayFrom = {20, 5, 0};
+                     top = 1.9f;
+                     return block;
+                   },
+                   true},
+        ChangeCase{"a static collider moved by code",
+                   [](Settled& s, Vec3& rayFrom, float& top) {
+                     const ColliderId lid = s.world.createCollider(staticBoxAt({30, 0.5f, 30}));
+                     s.run(10);
+                     s.world.setColliderPose(lid, {{0, 1.4f, 0}, {}});  // 0.1 m into the crate's top
+                     rayFrom = {0, 5, 0};
+                     top = 1.9f;
+                     return lid;
+                   }},
+        ChangeCase{"a collider switched on",
+                   [](Settled& s, Vec3& rayFrom, float& top) {
+                     const ColliderId lid = s.world.createCollider(staticBoxAt({0, 1.4f, 0}, false));
+                     s.run(10);
+                     s.world.setColliderEnabled(lid, true);
+                     rayFrom = {0, 5, 0};
+                     top = 1.9f;
+                     return lid;
+                   }},
+        ChangeCase{"a streamed tile coming back",
+                   [](Settled& s, Vec3& rayFrom, float& top) {
+                     ColliderId tile = s.world.createCollider(tileAt(0.9f));  // 0.1 m below the crate's top
+                     s.run(10);
+                     s.world.destroyCollider(tile);  // streamed out: its built mesh is kept
+                     s.run(10);
+                     tile = s.world.createCollider(tileAt(0.9f));
+                     rayFrom = {1.5f, 5, 1.5f};  // beside the crate
+                     top = 0.9f;
+                     return tile;
+                   }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& param) {
+      std::string name = param.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+// A wheel ray that stops short of the ground must not touch it, however wide the ground box.
+// Bullet's ray cast against a box kilometres wide reports hits well above its top once its
+// bounds let the ray through (they did while every static was refreshed each step: refreshed
+// bounds are widened for motion), so a car's wheels found ground that was not there.
+TEST(Bounds, RaysStoppingAboveAWideGroundBoxMissIt) {
+  for (float half : {50.0f, 1000.0f}) {
+    Scene scene;
+    ColliderSettings slab;
+    slab.halfExtents = {half, 0.5f, half};
+    slab.pose.position = {0, -0.5f, 0};
+    scene.world.createCollider(slab);
+    scene.run(10);
+    for (float stop : {0.06f, 0.1f, 0.3f}) {
+      EXPECT_FALSE(scene.world.raycast({0.78f, 0.7f, 1.3f}, {0, -1, 0}, 0.7f - stop))
+          << "ground " << 2 * half << " m wide, ray stopping " << stop << " m above it";
+    }
+    EXPECT_TRUE(scene.world.raycast({0.78f, 0.7f, 1.3f}, {0, -1, 0}, 1.0f)) << "ground " << 2 * half << " m wide";
+  }
+}
+
+}  // namespace
+}  // namespace ravo::test
