@@ -115,7 +115,8 @@ class Input {
   bool mouseReleased(int button) const;    // this frame
 
   // ========================================================================== touches
-  // With a touch screen present the mouse stops acting as touch 0 (phones: true).
+  // With a touch screen present the mouse stops acting as touch 0 (phones: true), and the first
+  // finger down moves the mouse-fed axes ("Mouse X", "Mouse Y") while it drags.
   void setTouchScreenPresent(bool present) { touchScreen_ = present; }
   bool touchScreenPresent() const { return touchScreen_; }
   void touchDown(int id, Vec2 position);   // a finger already down just moves

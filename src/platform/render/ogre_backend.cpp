@@ -194,6 +194,7 @@ struct OgreBackend::Impl {
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
+  CameraTargets targets;                                   // which exist, their sizes, which draw now
   std::map<BatchKey, Batch> batches;                    // merged static renderers
   bool batchesDirty = false;                            // some batch is dirty
   uint64_t seenRevision = 0;
@@ -227,6 +228,7 @@ struct OgreBackend::Impl {
   void syncLights();
   void syncCameras();
   void dropCamera(CameraEntry& e);
+  void syncTargets(const std::vector<Camera*>& cameras);
   Ogre::RenderTarget* targetFor(const Camera& c);
   void updateOverlayCamera();
   void startPresent();
@@ -491,6 +493,13 @@ void OgreBackend::Impl::fillPass(Ogre::Pass& pass, const MaterialDesc& d) {
 
 Ogre::TexturePtr OgreBackend::Impl::texture(const std::string& name) {
   if (auto rt = renderTextures.find(name); rt != renderTextures.end()) return rt->second;
+  // A camera's texture not made yet (or freed) is no file to read: the GUI may ask before the
+  // first frame draws it.
+  if (targets.wasTarget(name)) return {};
+  if (library.textureVersion(name) == 0) {
+    const std::vector<Camera*> all = world->findAll<Camera>();
+    if (std::any_of(all.begin(), all.end(), [&](const Camera* c) { return c->targetTexture == name; })) return {};
+  }
   const TextureImage* image = library.texture(name);
   auto& manager = Ogre::TextureManager::getSingleton();
   const std::string ogreName = "ravo:" + name;
@@ -765,13 +774,8 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
   if (c.targetTexture.empty())
     return sceneTexture ? sceneTexture->getBuffer()->getRenderTarget() : static_cast<Ogre::RenderTarget*>(window);
   Ogre::TexturePtr& t = renderTextures[c.targetTexture];
-  const auto w = static_cast<Ogre::uint>(std::max(c.targetWidth, 1)), h = static_cast<Ogre::uint>(std::max(c.targetHeight, 1));
-  if (t && (t->getWidth() != w || t->getHeight() != h)) {
-    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
-      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
-    Ogre::TextureManager::getSingleton().remove(t);
-    t.reset();
-  }
+  const PixelSize size = targets.find(c.targetTexture)->size;
+  const auto w = static_cast<Ogre::uint>(size.width), h = static_cast<Ogre::uint>(size.height);
   if (!t) {
     t = Ogre::TextureManager::getSingleton().createManual("ravo:target:" + c.targetTexture, kGroup, Ogre::TEX_TYPE_2D,
                                                           w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
@@ -781,6 +785,27 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
     seenRevision = 0;
   }
   return t->getBuffer()->getRenderTarget();
+}
+
+// Frees the textures no camera draws into any more, or that must be made at a new size (the
+// screen was resized), with the viewports on them; targetFor makes them again.
+void OgreBackend::Impl::syncTargets(const std::vector<Camera*>& live) {
+  targets.update(live, world->screen());
+  for (auto it = renderTextures.begin(); it != renderTextures.end();) {
+    const CameraTarget* want = targets.find(it->first);
+    const Ogre::TexturePtr& t = it->second;
+    if (want && t->getWidth() == static_cast<Ogre::uint>(want->size.width) &&
+        t->getHeight() == static_cast<Ogre::uint>(want->size.height)) {
+      ++it;
+      continue;
+    }
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
+    Ogre::TextureManager::getSingleton().remove(t);
+    it = renderTextures.erase(it);
+    for (auto& [name, version] : materialVersions) version = 0;  // materials let go of it
+    seenRevision = 0;
+  }
 }
 
 void OgreBackend::Impl::dropCamera(CameraEntry& e) {
@@ -816,7 +841,9 @@ void OgreBackend::Impl::applyCamera(const Camera& cam, CameraEntry& e) {
 void OgreBackend::Impl::syncCameras() {
   std::set<const Camera*> live;
   flipper.hooked.clear();
-  for (const Camera* c : camerasInDrawOrder(*world)) {
+  const std::vector<Camera*> inOrder = camerasInDrawOrder(*world);
+  syncTargets(inOrder);
+  for (const Camera* c : inOrder) {
     live.insert(c);
     CameraEntry& e = cameras[c];
     if (e.camera && (e.ref.get() != c || e.depth != c->depth || e.targetTexture != c->targetTexture)) dropCamera(e);
@@ -899,7 +926,8 @@ void OgreBackend::present() {
   m.syncLights();
   // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
   // textures, then the scaled scene, then the window with the GUI.
-  for (auto& [name, texture] : m.renderTextures) texture->getBuffer()->getRenderTarget()->update();
+  for (auto& [name, texture] : m.renderTextures)
+    if (m.targets.find(name)->drawnNow) texture->getBuffer()->getRenderTarget()->update();
   if (m.sceneTexture) m.sceneTexture->getBuffer()->getRenderTarget()->update();
   m.root->renderOneFrame();
   if (m.gui) {
@@ -907,18 +935,27 @@ void OgreBackend::present() {
     Ogre::ImGuiOverlay::NewFrame();
   }
   const uint64_t frames = m.stats.frames;
-  m.stats = countFrame(*m.world);
+  m.stats = countFrame(*m.world, &m.targets);
   m.stats.frames = frames + 1;
   // Every target drawn this frame: the window, the scene texture and camera textures.
   m.stats.drawCalls = static_cast<int>(m.window->getStatistics().batchCount);
   if (m.sceneTexture) m.stats.drawCalls += static_cast<int>(m.sceneTexture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
   for (const auto& [name, texture] : m.renderTextures)
-    m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+    if (m.targets.find(name)->drawnNow)
+      m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
 }
 
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }
 
 double OgreBackend::warmUpSeconds() const { return impl_->warmUp; }
+
+size_t OgreBackend::textureCount() const {
+  size_t count = 0;
+  for (auto it = Ogre::TextureManager::getSingleton().getResourceIterator(); it.hasMoreElements(); it.moveNext()) ++count;
+  return count;
+}
+
+size_t OgreBackend::textureBytes() const { return Ogre::TextureManager::getSingleton().getMemoryUsage(); }
 
 uint64_t OgreBackend::guiTexture(const std::string& name) {
   const Ogre::TexturePtr t = impl_->texture(name);
