@@ -84,6 +84,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("targetWidth", &Camera::targetWidth, "px").field("targetHeight", &Camera::targetHeight, "px");
   t.field("targetScreenHeight", &Camera::targetScreenHeight).field("targetAspect", &Camera::targetAspect);
   t.field("updateEvery", &Camera::updateEvery, "frames");
+  t.field("drawsFog", &Camera::drawsFog).field("drawsShadows", &Camera::drawsShadows);
 }
 
 void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {

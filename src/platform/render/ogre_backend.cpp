@@ -95,9 +95,11 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
     callCameraHooks(*c, CameraStage::PreCull);
     if (reapply) reapply(*c);
     callCameraHooks(*c, CameraStage::PreRender);
+    if (!c->drawsFog) liftFog();
   }
   void postViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
+    if (fogLifted_) lowerFog();
     if (Camera* c = cameraOf(e.source)) callCameraHooks(*c, CameraStage::PostRender);
   }
 
@@ -106,6 +108,19 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
     auto it = hooked.find(v);
     return it == hooked.end() ? nullptr : it->second.get();
   }
+  // The fog stays in the generated shaders; for one viewport it starts beyond anything drawn.
+  void liftFog() {
+    fogStart_ = scene->getFogStart();
+    fogEnd_ = scene->getFogEnd();
+    scene->setFog(scene->getFogMode(), scene->getFogColour(), scene->getFogDensity(), 1e7f, 2e7f);
+    fogLifted_ = true;
+  }
+  void lowerFog() {
+    scene->setFog(scene->getFogMode(), scene->getFogColour(), scene->getFogDensity(), fogStart_, fogEnd_);
+    fogLifted_ = false;
+  }
+  bool fogLifted_ = false;
+  float fogStart_ = 0, fogEnd_ = 0;
 };
 
 struct RendererEntry {
@@ -826,7 +841,7 @@ void OgreBackend::Impl::applyCamera(const Camera& cam, CameraEntry& e) {
   e.viewport->setBackgroundColour(toOgre(c->clearColor));
   e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
   e.viewport->setVisibilityMask(c->cullingMask);
-  e.viewport->setShadowsEnabled(shadowsOn);
+  e.viewport->setShadowsEnabled(shadowsOn && c->drawsShadows);
   if (c->invertCulling) flipper.inverted.insert(e.viewport);
   else flipper.inverted.erase(e.viewport);
   e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));

@@ -67,6 +67,10 @@ class Camera : public Component {
   float targetScreenHeight = 0;          // 0..1
   float targetAspect = 0;                // width over height; 0 = the screen's
   int updateEvery = 1;                   // into a texture: draws every N-th frame, keeping the picture between
+  // Views from high above (maps) turn these off: the world's distance fog would grey them out,
+  // and shadow maps would be drawn again for them.
+  bool drawsFog = true;
+  bool drawsShadows = true;
   // Replaces the perspective made from fieldOfView and the clips (code only, not in files). Maps
   // camera space (looking down +z) to clip space with depth -1..1, like Mat4::perspective.
   std::optional<Mat4> customProjection;
