@@ -2,6 +2,7 @@
 
 #include "app/data_folders.h"
 #include "ads/register_ads_types.h"
+#include "cameras/map_pictures.h"
 #include "cameras/register_cameras_types.h"
 #include "flow/register_flow_types.h"
 #include "props/register_props_types.h"
@@ -75,6 +76,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   World& world = *session.world;
   session.materials = std::make_unique<MaterialLibrary>(content);
   world.provide<MaterialLibrary>(session.materials.get());
+  defineMapPictures(*session.materials, world.content());
   if (!desktop) {
     session.nullRenderer = std::make_unique<NullBackend>(world);
     world.addModule(session.nullRenderer.get());

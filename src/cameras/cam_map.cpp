@@ -76,8 +76,9 @@ void CamMap::onFrame() {
     CalcPan();
     panStep(dt);
   }
-  // Without a touch screen the mouse also shows as touch 0: it has been counted above.
-  if (input->touchScreenPresent() && input->touches().size() == 1) {
+  // Without a touch screen a held mouse also shows as touch 0: it has been counted above.
+  const bool mouseAsFinger = !input->touchScreenPresent() && input->mouseHeld(0);
+  if (!mouseAsFinger && input->touches().size() == 1) {
     const Touch& t = input->touches().front();
     const float k = dt / (t.deltaTime + 0.001f);
     CalcPanMobile(t.deltaPosition.x * k, -t.deltaPosition.y * k);  // screen rows grow downwards

@@ -5,7 +5,7 @@
 //
 // Every frame, unless a pointer is over the UI or went down on it (asked only when `eventSystem`
 // is set): a held left mouse button adds "Mouse X"/"Mouse Y" × 10 to the accumulated drag, one
-// finger on a touch screen adds
+// finger down (not the mouse standing in for one) adds
 // its pixel delta (y up, scaled by the frame time over the touch's own delta time); after each
 // the pan object eases towards minus ten times the accumulated drag by 3 × dt of the way, is
 // clamped to the pan limits and has its local z set to 0. The accumulated drag itself is never

@@ -4,6 +4,8 @@
 #include "cameras/cam_rotate.h"
 #include "cameras/camera_controller.h"
 #include "cameras/camera_orbit_car.h"
+#include "cameras/driver_seat_look.h"
+#include "cameras/map_overlay.h"
 #include "cameras/mini_map_cam_compas.h"
 #include "cameras/vehicle_view_config.h"
 #include "cameras/vehicle_visuals.h"
@@ -26,6 +28,9 @@ void registerCamerasTypes() {
   r.component<CamRotate>("CamRotate");
   r.component<CamMap>("CamMap");
   r.component<MiniMapCamCompas>("MiniMapCamCompas");
+  r.record<MapPlace>("MapPlace");
+  r.component<MapOverlay>("MapOverlay");
+  r.component<DriverSeatLook>("DriverSeatLook");
 }
 
 }  // namespace ravo
