@@ -43,15 +43,11 @@ bool CamMap::pointerOverUi() {
   const auto* ui = world().service<UiSystem>();
   const auto* input = world().service<Input>();
   if (!ui || !input) return false;
-  if (input->mouseReleased(0) || !input->mouseHeld(0)) mouseFromUi = false;
-  std::erase_if(touchesFromUi, [&](int id) {
-    const Touch* t = input->touch(id);
-    return !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled;
-  });
   bool over = false;
   if (!input->touchScreenPresent()) {  // the mouse is the default pointer only without a touch screen
     const bool mouseOver = ui->isOverElement(input->mousePosition());
     if (mouseOver && input->mousePressed(0)) mouseFromUi = true;
+    if (!input->mouseHeld(0) && !input->mouseReleased(0)) mouseFromUi = false;
     over = mouseOver || mouseFromUi;
   }
   const auto& touches = input->touches();
@@ -61,6 +57,11 @@ bool CamMap::pointerOverUi() {
     if (touchOver && t.phase == TouchPhase::Began) touchesFromUi.push_back(t.id);
     over = over || touchOver || std::find(touchesFromUi.begin(), touchesFromUi.end(), t.id) != touchesFromUi.end();
   }
+  // A finger lifting still belongs to where it went down in its last frame; then it is forgotten.
+  std::erase_if(touchesFromUi, [&](int id) {
+    const Touch* t = input->touch(id);
+    return !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled;
+  });
   return over;
 }
 

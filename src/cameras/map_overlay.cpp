@@ -40,6 +40,7 @@ void MapOverlay::describe(TypeBuilder<MapOverlay>& t) {
   t.field("places", &MapOverlay::places);
   t.field("keepAtEdge", &MapOverlay::keepAtEdge);
   t.field("showWhileOn", &MapOverlay::showWhileOn);
+  t.field("coveredCamera", &MapOverlay::coveredCamera);
   t.field("zoomRig", &MapOverlay::zoomRig);
   t.field("zoomHeights", &MapOverlay::zoomHeights, "m");
   t.field("zoomPerNotch", &MapOverlay::zoomPerNotch);
@@ -47,11 +48,15 @@ void MapOverlay::describe(TypeBuilder<MapOverlay>& t) {
 
 void MapOverlay::onEnabled() {
   show(showWhileOn.get(), true);
+  if (coveredCamera) coveredCamera->setEnabled(false);
   gatherJobs();
   if (labels_.empty()) makeLabels();
 }
 
-void MapOverlay::onDisabled() { show(showWhileOn.get(), false); }
+void MapOverlay::onDisabled() {
+  show(showWhileOn.get(), false);
+  if (coveredCamera) coveredCamera->setEnabled(true);
+}
 
 void MapOverlay::gatherJobs() {
   for (Marker& m : jobs_)

@@ -13,7 +13,8 @@
 // A marker whose point is outside the picture is hidden, or with `keepAtEdge` held at the edge
 // towards it (the minimap keeps the finish in sight that way).
 // While it is on it shows `showWhileOn` (the map camera, hidden when the map is closed, so a
-// closed map costs nothing); the wheel or a two-finger pinch raises and lowers `zoomRig` (the
+// closed map costs nothing) and switches `coveredCamera` off (the world camera the full-screen
+// map hides, so an open map costs no more than driving); the wheel or a two-finger pinch raises and lowers `zoomRig` (the
 // map's camera rig) within `zoomHeights` when set.
 #pragma once
 
@@ -44,6 +45,7 @@ class MapOverlay : public Component {
   std::vector<MapPlace> places;
   bool keepAtEdge = false;
   Ref<Object> showWhileOn;
+  Ref<Camera> coveredCamera;   // hidden whole under the picture while it is on: not drawn then
   Ref<Object> zoomRig;
   Vec2 zoomHeights{150, 2400};  // m above the map's plane: lowest, highest
   float zoomPerNotch = 0.85f;   // height factor per wheel notch away from the user
