@@ -1,6 +1,7 @@
 // The camera and look buttons of the gameplay screen stay clear of every other control (all of
-// them shown at once, whatever the vehicle), the minimap and the banner, and on the screen, at
-// 16:9, 4:3 and a phone's 800x480: the game's own content, set up as the headless host does.
+// them shown at once, whatever the vehicle), the minimap, the speed readout and the banner, and
+// on the screen, at 16:9, 4:3 and a phone's 800x480: the game's own content, set up as the
+// headless host does.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,8 @@ TEST(CameraButtonsLayout, ClearOfTheControlsMinimapAndBannerAtEveryScreenShape) 
     collect(world, controls, {cameraButtons, lookButtons}, others);
     for (const char* path : {"/Canvas/Minimap", "/Canvas/MinimapBingkai", "/AdOverlay/Banner"})
       others.push_back({path, world.findByPath(path)->getComponent<UiRect>()->screenRect()});
+    // The speed readout, drawn by the immediate-mode pass at fixed pixels from the top right.
+    others.push_back({"speed readout", {static_cast<float>(s.width) - 200, 45, 110, 80}});
     ASSERT_EQ(ours.size(), 5u);
     ASSERT_GT(others.size(), 20u);
     const ScreenRect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};

@@ -108,6 +108,9 @@ bool Input::keyReleased(std::string_view name) const {
 // ============================================================================ mouse
 
 void Input::mouseMoved(Vec2 position) {
+  // Where the pointer first shows is no movement: a window opening under it gives no jump.
+  if (!mouseSeen_) mouseLatched_ = position;
+  mouseSeen_ = true;
   mousePosition_ = position;
   if (!touchScreen_ && mouseButtons_[0].held) feedPointer(PointerChange::Move, 0, position);
 }

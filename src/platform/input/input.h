@@ -198,6 +198,7 @@ class Input {
   std::vector<Axis> axes_;
   uint64_t moveCounter_ = 0;
   Vec2 mousePosition_, mouseDelta_, mouseLatched_;
+  bool mouseSeen_ = false;  // a position has been fed
   float scroll_ = 0, scrollPending_ = 0;
   KeyState mouseButtons_[3];
   bool touchScreen_ = false;
