@@ -12,4 +12,4 @@ printf 'seconds 1.5\ncall /MenuManager:MenuManager CariGambarBody\nframes 2\npic
   --script "$work/script.txt" > "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
 grep -q '"cmd":"screenshot"' "$work/out.jsonl" || { cat "$work/out.jsonl"; exit 1; }
 # The orange PLAY button (above the banner), and the vehicle's body in the picture's green.
-"$checker" "$work/menu.png" 1280 720 900 604 255 133 20 40 540 408 20 230 60 40
+"$checker" "$work/menu.png" 1280 720 900 604 255 133 20 40 560 372 20 230 60 40
