@@ -977,8 +977,9 @@ uint64_t OgreBackend::guiTexture(const std::string& name) {
   return t ? static_cast<uint64_t>(t->getHandle()) : 0;
 }
 
-void OgreBackend::resized(int width, int height) {
-  impl_->window->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
+void OgreBackend::resized(int, int) {
+  // The host's window has its new size already; OGRE reads it from the window. Asking OGRE to
+  // resize a window it does not own fails on X (BadWindow) and ends the program.
   impl_->window->windowMovedOrResized();
   impl_->updateSceneTarget();
 }

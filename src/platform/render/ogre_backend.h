@@ -71,7 +71,7 @@ class OgreBackend : public RenderBackend {
   // The window's last frame as pixels (alpha made opaque); false (logged) before the first frame.
   bool captureImage(TextureImage& out);
 
-  void resized(int width, int height);  // the host window's new size, pixels
+  void resized(int width, int height);  // the host window was resized to this, pixels
   // The GUI overlay's id for the texture NAME (an ImGui texture id), 0 when there is none.
   uint64_t guiTexture(const std::string& name);
   double warmUpSeconds() const;         // what the start-up shader warm-up took
