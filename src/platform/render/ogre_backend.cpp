@@ -244,6 +244,7 @@ struct OgreBackend::Impl {
   void syncCameras();
   void dropCamera(CameraEntry& e);
   void syncTargets(const std::vector<Camera*>& cameras);
+  void refillSamplers(const std::string& texture);
   Ogre::RenderTarget* targetFor(const Camera& c);
   void updateOverlayCamera();
   void startPresent();
@@ -796,10 +797,19 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
                                                           w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     t->getBuffer()->getRenderTarget()->addListener(&flipper);
     t->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the screen: see render()
-    for (auto& [name, version] : materialVersions) version = 0;  // materials pick the new texture up
-    seenRevision = 0;
+    refillSamplers(c.targetTexture);  // they pick the new texture up
   }
   return t->getBuffer()->getRenderTarget();
+}
+
+// Materials that sample the texture NAME are filled again at the next material sync; the rest,
+// and pictures shown by the GUI, are left alone.
+void OgreBackend::Impl::refillSamplers(const std::string& texture) {
+  for (auto& [name, version] : materialVersions)
+    if (library.material(name).mainTexture == texture) {
+      version = 0;
+      seenRevision = 0;
+    }
 }
 
 // Frees the textures no camera draws into any more, or that must be made at a new size (the
@@ -817,9 +827,9 @@ void OgreBackend::Impl::syncTargets(const std::vector<Camera*>& live) {
     for (auto& [key, e] : cameras)  // their viewports live on the texture going away
       if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
     Ogre::TextureManager::getSingleton().remove(t);
+    const std::string name = it->first;
     it = renderTextures.erase(it);
-    for (auto& [name, version] : materialVersions) version = 0;  // materials let go of it
-    seenRevision = 0;
+    refillSamplers(name);  // they let go of it
   }
 }
 
