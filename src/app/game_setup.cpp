@@ -4,6 +4,7 @@
 
 #include "app/data_folders.h"
 #include "ads/register_ads_types.h"
+#include "cameras/map_pictures.h"
 #include "cameras/register_cameras_types.h"
 #include "flow/register_flow_types.h"
 #include "paths/register_paths_types.h"
@@ -88,6 +89,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<Labels>(session.labels.get());
   session.materials = std::make_unique<MaterialLibrary>(content);
   world.provide<MaterialLibrary>(session.materials.get());
+  defineMapPictures(*session.materials, world.content());
   if (!desktop) {
     session.nullRenderer = std::make_unique<NullBackend>(world);
     session.renderer = session.nullRenderer.get();

@@ -170,9 +170,22 @@ void GuiPainter::present() {
     if (item.overImmediateGui) paint(list, item);
 }
 
+namespace {
+// A round picture or rectangle: the ellipse inside the rectangle (a circle when it is square).
+void roundItem(ImDrawList& list, const DrawItem& item, ImTextureID texture, ImU32 c) {
+  const ScreenRect& r = item.rect;
+  const float rounding = std::min(r.width, r.height) * 0.5f;
+  const ImVec2 min{r.x, r.y}, max{r.x + r.width, r.y + r.height};
+  if (texture) list.AddImageRounded(texture, min, max, {item.uvMin.x, 1 - item.uvMax.y}, {item.uvMax.x, 1 - item.uvMin.y}, c, rounding);
+  else list.AddRectFilled(min, max, c, rounding);
+}
+}  // namespace
+
 void GuiPainter::paint(ImDrawList& list, const DrawItem& item) {
   const uint64_t texture = item.kind == DrawKind::Picture && textures_ ? textures_(item.picture) : 0;
-  if (item.kind == DrawKind::Text)
+  if (item.round && item.kind != DrawKind::Text)
+    roundItem(list, item, reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), colour(item.color));
+  else if (item.kind == DrawKind::Text)
     text(list, item.rect, item.text, item.fontSize, item.alignment, colour(item.color));
   else if (texture)
     picture(list, item, reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(texture)), colour(item.color));

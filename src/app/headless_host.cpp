@@ -37,6 +37,9 @@ int runHeadless(const Options& options) {
     return 2;
   }
   World& world = *session->world;
+  // The console's pointers are fingers: a headless run plays as on a phone, where no resting
+  // mouse sits over the UI.
+  session->input->setTouchScreenPresent(true);
   Console console(world, in, std::cout);
   addSessionCommands(console, *session);
   drainThreadLog();

@@ -49,7 +49,8 @@ void addSessionCommands(Console& console, GameSession& session) {
     if (session.renderer) {
       const RenderStats& r = session.renderer->stats();
       out["render"] = {{"frames", r.frames}, {"cameras", r.cameras}, {"visibleRenderers", r.visibleRenderers},
-                       {"lights", r.lights}, {"qualityLevel", r.qualityLevel}, {"drawCalls", r.drawCalls}};
+                       {"lights", r.lights}, {"qualityLevel", r.qualityLevel}, {"drawCalls", r.drawCalls},
+                       {"textures", r.textures}, {"texturesDrawn", r.texturesDrawn}};
     }
     if (session.audio) out["voices"] = session.audio->voicesPlaying();
     return out;

@@ -1,6 +1,12 @@
 #include "cameras/register_cameras_types.h"
 
+#include "cameras/cam_map.h"
+#include "cameras/cam_rotate.h"
 #include "cameras/camera_controller.h"
+#include "cameras/camera_orbit_car.h"
+#include "cameras/driver_seat_look.h"
+#include "cameras/map_overlay.h"
+#include "cameras/mini_map_cam_compas.h"
 #include "cameras/vehicle_view_config.h"
 #include "cameras/vehicle_visuals.h"
 #include "platform/core/reflection.h"
@@ -18,6 +24,13 @@ void registerCamerasTypes() {
   r.component<VehicleViewConfig>("VehicleViewConfig");
   r.component<VehicleVisuals>("VehicleVisuals");
   r.component<CameraController>("CameraController");
+  r.component<CameraOrbitCar>("CameraOrbitCar");
+  r.component<CamRotate>("CamRotate");
+  r.component<CamMap>("CamMap");
+  r.component<MiniMapCamCompas>("MiniMapCamCompas");
+  r.record<MapPlace>("MapPlace");
+  r.component<MapOverlay>("MapOverlay");
+  r.component<DriverSeatLook>("DriverSeatLook");
 }
 
 }  // namespace ravo

@@ -2,6 +2,7 @@
 
 #include "flow/city_jobs.h"
 #include "flow/city_lamps.h"
+#include "flow/map_layer.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/packages/traffic/waypoint_mover.h"
@@ -59,6 +60,8 @@ void CityWorld::onCreated() {
   build(layOutWater(shape), *world().createObject("Water", &object()));
   buildRailway();
   for (const ReservedArea& area : reserved) world().createObject(area.name, &object())->setPosition(area.center);
+  // The map's own flat world, outside this object so that tile streaming never switches it off.
+  buildMapLayer(*world().createObject("Peta"), layOutMap({grid, cities, links, terrain, water, railway}));
   if (traffic) traffic->setLanes(lanes(links));
   addCityJobs(object(), cities, grid);
   lightStreetLamps(object());

@@ -10,7 +10,7 @@
 // (on the child "Railway"); the train's RailFollower `train` is given it and its object is set
 // on the line `railway.trainAt` metres from the start, facing along it. Each area kept free gets
 // an empty marker object of its name. The street and road lanes go to the traffic spawner
-// `traffic`, when set. A road link naming a city that does not exist is skipped, and terrain
+// `traffic`, when set. The map layer (map_layer.h) is made under a top-level object "Peta". A road link naming a city that does not exist is skipped, and terrain
 // numbers it cannot be built from are replaced (both logged).
 #pragma once
 

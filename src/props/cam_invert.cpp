@@ -9,9 +9,9 @@ namespace {
 
 // Width over height of the part of the screen or texture the camera draws into.
 float drawnAspect(const Camera& camera, const Screen& screen) {
-  const bool onScreen = camera.targetTexture.empty();
-  const float width = static_cast<float>(onScreen ? screen.width : camera.targetWidth) * camera.viewport.width;
-  const float height = static_cast<float>(onScreen ? screen.height : camera.targetHeight) * camera.viewport.height;
+  const PixelSize size = targetSize(camera, screen);
+  const float width = static_cast<float>(size.width) * camera.viewport.width;
+  const float height = static_cast<float>(size.height) * camera.viewport.height;
   return height > 0 ? width / height : 1;
 }
 

@@ -232,3 +232,10 @@ add_test(NAME gameplay.desktop_jobs
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/jobs_screenshots.sh $<TARGET_FILE:ravo-drive> $<TARGET_FILE:check_png>
           ${CMAKE_CURRENT_BINARY_DIR}/jobs_desktop ${CMAKE_SOURCE_DIR}/content)
 set_tests_properties(gameplay.desktop_jobs PROPERTIES SKIP_RETURN_CODE 77)
+
+# The cameras and the map played as on a phone (scripts of the cameras layer).
+set(CAMERA_SCRIPTS ${CMAKE_SOURCE_DIR}/tests/cameras/scripts)
+foreach(name map_on_screen camera_buttons showroom_orbit)
+  gameplay_play(${name} ${CAMERA_SCRIPTS}/${name}.txt)
+endforeach()
+gameplay_play(orbit_by_finger ${CAMERA_SCRIPTS}/orbit_by_finger.txt get "\"distance\":7\\.75")

@@ -15,4 +15,4 @@ printf 'seconds 1.5\ncall /MenuManager:MenuManager CariGambarBody\nseconds 1\nsc
 # The chooser's grid: the broken file (first by name) as a dark red tile, the picture's green one.
 "$checker" "$work/chooser.png" 1280 720 215 180 115 25 25 30 430 200 20 230 60 40 || exit 1
 # The orange PLAY button (above the banner), and the vehicle's body in the picture's green.
-"$checker" "$work/menu.png" 1280 720 900 604 255 133 20 40 540 408 20 230 60 40
+"$checker" "$work/menu.png" 1280 720 900 604 255 133 20 40 560 372 20 230 60 40

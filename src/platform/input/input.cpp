@@ -108,6 +108,9 @@ bool Input::keyReleased(std::string_view name) const {
 // ============================================================================ mouse
 
 void Input::mouseMoved(Vec2 position) {
+  // Where the pointer first shows is no movement: a window opening under it gives no jump.
+  if (!mouseSeen_) mouseLatched_ = position;
+  mouseSeen_ = true;
   mousePosition_ = position;
   if (!touchScreen_ && mouseButtons_[0].held) feedPointer(PointerChange::Move, 0, position);
 }
@@ -372,13 +375,15 @@ void Input::beginFrame(float seconds) {
   for (const PointerChangeEvent& e : changes)
     for (const auto& [id, listener] : std::map<int, PointerListener>(pointerListeners_)) listener(e);
 
+  // On a touch screen the first finger moves the pointer axes, as a phone's only pointer does.
+  const Vec2 moved = touchScreen_ && !touches_.empty() ? touches_.front().deltaPosition : mouseDelta_;
   for (Axis& a : axes_) {
     advanceKeyFeed(a, seconds);
     const float scale = a.setup.mouseScale;
     switch (a.setup.mouse) {
       case MouseSource::None: break;
-      case MouseSource::MoveX: setFeed(a, AxisFeedKind::Mouse, mouseDelta_.x * scale); break;
-      case MouseSource::MoveY: setFeed(a, AxisFeedKind::Mouse, -mouseDelta_.y * scale); break;  // up is +
+      case MouseSource::MoveX: setFeed(a, AxisFeedKind::Mouse, moved.x * scale); break;
+      case MouseSource::MoveY: setFeed(a, AxisFeedKind::Mouse, -moved.y * scale); break;  // up is +
       case MouseSource::Scroll: setFeed(a, AxisFeedKind::Mouse, scroll_ * scale); break;
     }
   }

@@ -120,7 +120,8 @@ class Input final : public EngineModule {
   bool mouseReleased(int button) const;    // this frame
 
   // ========================================================================== touches
-  // With a touch screen present the mouse stops acting as touch 0 (phones: true).
+  // With a touch screen present the mouse stops acting as touch 0 (phones: true), and the first
+  // finger down moves the mouse-fed axes ("Mouse X", "Mouse Y") while it drags.
   void setTouchScreenPresent(bool present) { touchScreen_ = present; }
   bool touchScreenPresent() const { return touchScreen_; }
   void touchDown(int id, Vec2 position);   // a finger already down just moves
@@ -208,6 +209,7 @@ class Input final : public EngineModule {
   std::vector<Axis> axes_;
   uint64_t moveCounter_ = 0;
   Vec2 mousePosition_, mouseDelta_, mouseLatched_;
+  bool mouseSeen_ = false;  // a position has been fed
   float scroll_ = 0, scrollPending_ = 0;
   KeyState mouseButtons_[3];
   bool touchScreen_ = false;

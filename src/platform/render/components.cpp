@@ -82,6 +82,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("clearDepthOnly", &Camera::clearDepthOnly).field("invertCulling", &Camera::invertCulling);
   t.field("targetTexture", &Camera::targetTexture);
   t.field("targetWidth", &Camera::targetWidth, "px").field("targetHeight", &Camera::targetHeight, "px");
+  t.field("targetScreenHeight", &Camera::targetScreenHeight).field("targetAspect", &Camera::targetAspect);
+  t.field("updateEvery", &Camera::updateEvery, "frames");
+  t.field("drawsFog", &Camera::drawsFog).field("drawsShadows", &Camera::drawsShadows);
 }
 
 void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {

@@ -95,9 +95,11 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
     callCameraHooks(*c, CameraStage::PreCull);
     if (reapply) reapply(*c);
     callCameraHooks(*c, CameraStage::PreRender);
+    if (!c->drawsFog) liftFog();
   }
   void postViewportUpdate(const Ogre::RenderTargetViewportEvent& e) override {
     Ogre::Root::getSingleton().getRenderSystem()->setInvertVertexWinding(false);
+    if (fogLifted_) lowerFog();
     if (Camera* c = cameraOf(e.source)) callCameraHooks(*c, CameraStage::PostRender);
   }
 
@@ -106,6 +108,19 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
     auto it = hooked.find(v);
     return it == hooked.end() ? nullptr : it->second.get();
   }
+  // The fog stays in the generated shaders; for one viewport it starts beyond anything drawn.
+  void liftFog() {
+    fogStart_ = scene->getFogStart();
+    fogEnd_ = scene->getFogEnd();
+    scene->setFog(scene->getFogMode(), scene->getFogColour(), scene->getFogDensity(), 1e7f, 2e7f);
+    fogLifted_ = true;
+  }
+  void lowerFog() {
+    scene->setFog(scene->getFogMode(), scene->getFogColour(), scene->getFogDensity(), fogStart_, fogEnd_);
+    fogLifted_ = false;
+  }
+  bool fogLifted_ = false;
+  float fogStart_ = 0, fogEnd_ = 0;
 };
 
 struct RendererEntry {
@@ -194,6 +209,7 @@ struct OgreBackend::Impl {
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
+  CameraTargets targets;                                   // which exist, their sizes, which draw now
   std::map<BatchKey, Batch> batches;                    // merged static renderers
   bool batchesDirty = false;                            // some batch is dirty
   uint64_t seenRevision = 0;
@@ -227,6 +243,8 @@ struct OgreBackend::Impl {
   void syncLights();
   void syncCameras();
   void dropCamera(CameraEntry& e);
+  void syncTargets(const std::vector<Camera*>& cameras);
+  void refillSamplers(const std::string& texture);
   Ogre::RenderTarget* targetFor(const Camera& c);
   void updateOverlayCamera();
   void startPresent();
@@ -495,6 +513,13 @@ void OgreBackend::Impl::fillPass(Ogre::Pass& pass, const MaterialDesc& d) {
 
 Ogre::TexturePtr OgreBackend::Impl::texture(const std::string& name) {
   if (auto rt = renderTextures.find(name); rt != renderTextures.end()) return rt->second;
+  // A camera's texture not made yet (or freed) is no file to read: the GUI may ask before the
+  // first frame draws it.
+  if (targets.wasTarget(name)) return {};
+  if (library.textureVersion(name) == 0) {
+    const std::vector<Camera*> all = world->findAll<Camera>();
+    if (std::any_of(all.begin(), all.end(), [&](const Camera* c) { return c->targetTexture == name; })) return {};
+  }
   const TextureImage* image = library.texture(name);
   auto& manager = Ogre::TextureManager::getSingleton();
   const std::string ogreName = "ravo:" + name;
@@ -769,22 +794,47 @@ Ogre::RenderTarget* OgreBackend::Impl::targetFor(const Camera& c) {
   if (c.targetTexture.empty())
     return sceneTexture ? sceneTexture->getBuffer()->getRenderTarget() : static_cast<Ogre::RenderTarget*>(window);
   Ogre::TexturePtr& t = renderTextures[c.targetTexture];
-  const auto w = static_cast<Ogre::uint>(std::max(c.targetWidth, 1)), h = static_cast<Ogre::uint>(std::max(c.targetHeight, 1));
-  if (t && (t->getWidth() != w || t->getHeight() != h)) {
-    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
-      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
-    Ogre::TextureManager::getSingleton().remove(t);
-    t.reset();
-  }
+  const PixelSize size = targets.find(c.targetTexture)->size;
+  const auto w = static_cast<Ogre::uint>(size.width), h = static_cast<Ogre::uint>(size.height);
   if (!t) {
     t = Ogre::TextureManager::getSingleton().createManual("ravo:target:" + c.targetTexture, kGroup, Ogre::TEX_TYPE_2D,
                                                           w, h, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
     t->getBuffer()->getRenderTarget()->addListener(&flipper);
     t->getBuffer()->getRenderTarget()->setAutoUpdated(false);  // drawn before the screen: see render()
-    for (auto& [name, version] : materialVersions) version = 0;  // materials pick the new texture up
-    seenRevision = 0;
+    refillSamplers(c.targetTexture);  // they pick the new texture up
   }
   return t->getBuffer()->getRenderTarget();
+}
+
+// Materials that sample the texture NAME are filled again at the next material sync; the rest,
+// and pictures shown by the GUI, are left alone.
+void OgreBackend::Impl::refillSamplers(const std::string& texture) {
+  for (auto& [name, version] : materialVersions)
+    if (library.material(name).mainTexture == texture) {
+      version = 0;
+      seenRevision = 0;
+    }
+}
+
+// Frees the textures no camera draws into any more, or that must be made at a new size (the
+// screen was resized), with the viewports on them; targetFor makes them again.
+void OgreBackend::Impl::syncTargets(const std::vector<Camera*>& live) {
+  targets.update(live, world->screen());
+  for (auto it = renderTextures.begin(); it != renderTextures.end();) {
+    const CameraTarget* want = targets.find(it->first);
+    const Ogre::TexturePtr& t = it->second;
+    if (want && t->getWidth() == static_cast<Ogre::uint>(want->size.width) &&
+        t->getHeight() == static_cast<Ogre::uint>(want->size.height)) {
+      ++it;
+      continue;
+    }
+    for (auto& [key, e] : cameras)  // their viewports live on the texture going away
+      if (e.target == t->getBuffer()->getRenderTarget()) dropCamera(e);
+    Ogre::TextureManager::getSingleton().remove(t);
+    const std::string name = it->first;
+    it = renderTextures.erase(it);
+    refillSamplers(name);  // they let go of it
+  }
 }
 
 void OgreBackend::Impl::dropCamera(CameraEntry& e) {
@@ -805,7 +855,7 @@ void OgreBackend::Impl::applyCamera(const Camera& cam, CameraEntry& e) {
   e.viewport->setBackgroundColour(toOgre(c->clearColor));
   e.viewport->setClearEveryFrame(true, c->clearDepthOnly ? Ogre::FBT_DEPTH : Ogre::FBT_COLOUR | Ogre::FBT_DEPTH);
   e.viewport->setVisibilityMask(c->cullingMask);
-  e.viewport->setShadowsEnabled(shadowsOn);
+  e.viewport->setShadowsEnabled(shadowsOn && c->drawsShadows);
   if (c->invertCulling) flipper.inverted.insert(e.viewport);
   else flipper.inverted.erase(e.viewport);
   e.camera->setNearClipDistance(std::max(c->nearClip, 0.001f));
@@ -820,7 +870,9 @@ void OgreBackend::Impl::applyCamera(const Camera& cam, CameraEntry& e) {
 void OgreBackend::Impl::syncCameras() {
   std::set<const Camera*> live;
   flipper.hooked.clear();
-  for (const Camera* c : camerasInDrawOrder(*world)) {
+  const std::vector<Camera*> inOrder = camerasInDrawOrder(*world);
+  syncTargets(inOrder);
+  for (const Camera* c : inOrder) {
     live.insert(c);
     CameraEntry& e = cameras[c];
     if (e.camera && (e.ref.get() != c || e.depth != c->depth || e.targetTexture != c->targetTexture)) dropCamera(e);
@@ -903,7 +955,8 @@ void OgreBackend::present() {
   m.syncLights();
   // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
   // textures, then the scaled scene, then the window with the GUI.
-  for (auto& [name, texture] : m.renderTextures) texture->getBuffer()->getRenderTarget()->update();
+  for (auto& [name, texture] : m.renderTextures)
+    if (m.targets.find(name)->drawnNow) texture->getBuffer()->getRenderTarget()->update();
   if (m.sceneTexture) m.sceneTexture->getBuffer()->getRenderTarget()->update();
   m.root->renderOneFrame();
   if (m.gui) {
@@ -911,18 +964,27 @@ void OgreBackend::present() {
     Ogre::ImGuiOverlay::NewFrame();
   }
   const uint64_t frames = m.stats.frames;
-  m.stats = countFrame(*m.world);
+  m.stats = countFrame(*m.world, &m.targets);
   m.stats.frames = frames + 1;
   // Every target drawn this frame: the window, the scene texture and camera textures.
   m.stats.drawCalls = static_cast<int>(m.window->getStatistics().batchCount);
   if (m.sceneTexture) m.stats.drawCalls += static_cast<int>(m.sceneTexture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
   for (const auto& [name, texture] : m.renderTextures)
-    m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+    if (m.targets.find(name)->drawnNow)
+      m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
 }
 
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }
 
 double OgreBackend::warmUpSeconds() const { return impl_->warmUp; }
+
+size_t OgreBackend::textureCount() const {
+  size_t count = 0;
+  for (auto it = Ogre::TextureManager::getSingleton().getResourceIterator(); it.hasMoreElements(); it.moveNext()) ++count;
+  return count;
+}
+
+size_t OgreBackend::textureBytes() const { return Ogre::TextureManager::getSingleton().getMemoryUsage(); }
 
 uint64_t OgreBackend::guiTexture(const std::string& name) {
   const Ogre::TexturePtr t = impl_->texture(name);
@@ -930,6 +992,8 @@ uint64_t OgreBackend::guiTexture(const std::string& name) {
 }
 
 void OgreBackend::resized(int width, int height) {
+  // OGRE learns the new size only from resize(); the BadWindow X error it provokes on a window
+  // it does not own is dropped by the desktop host (native_window.h).
   impl_->window->resize(static_cast<unsigned>(width), static_cast<unsigned>(height));
   impl_->window->windowMovedOrResized();
   impl_->updateSceneTarget();

@@ -18,8 +18,10 @@
 //     screen cameras draw into a scaled, multisampled texture that is then copied to the window
 //     (the GUI stays at full size on top);
 //   - shadows are drawn only while some Light casts them;
-//   - camera textures are drawn, then the screen with this frame's GUI, then the next ImGui frame
-//     is opened for the next frame's immediate-mode pass.
+//   - camera textures are kept as CameraTargets says (render.h): made at their size, made again
+//     when it changes (screen-following ones on a resize), freed when no camera draws into them;
+//   - the camera textures due this frame are drawn, then the screen with this frame's GUI, then
+//     the next ImGui frame is opened for the next frame's immediate-mode pass.
 //
 // Static renderers are merged per batch group and layer into one mesh: they are never culled by
 // draw distance (tile streaming switches far groups off instead).
@@ -69,10 +71,13 @@ class OgreBackend : public RenderBackend {
   // The window's last frame as pixels (alpha made opaque); false (logged) before the first frame.
   bool captureImage(TextureImage& out);
 
-  void resized(int width, int height);  // the host window's new size, pixels
+  void resized(int width, int height);  // the host window was resized to this, pixels
   // The GUI overlay's id for the texture NAME (an ImGui texture id), 0 when there is none.
   uint64_t guiTexture(const std::string& name);
   double warmUpSeconds() const;         // what the start-up shader warm-up took
+  // Textures OGRE holds, of every kind, and the bytes they take (to check that nothing leaks).
+  size_t textureCount() const;
+  size_t textureBytes() const;
 
  private:
   struct Impl;

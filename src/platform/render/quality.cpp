@@ -55,17 +55,22 @@ bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const Quali
   return distance(camera.object().position(), o.position()) <= limit;
 }
 
-RenderStats countFrame(const World& world) {
+RenderStats countFrame(const World& world, const CameraTargets* targets) {
   RenderStats stats;
   stats.qualityLevel = std::clamp(world.clock().qualityLevel, 0, static_cast<int>(kQualityTable.size()) - 1);
   const QualityLevel& quality = qualityLevel(stats.qualityLevel);
   const std::vector<MeshRenderer*>& renderers = liveRenderers(world);
   for (const Camera* camera : camerasInDrawOrder(world)) {
+    if (targets && !targets->drawsNow(*camera)) continue;
     ++stats.cameras;
     for (const MeshRenderer* r : renderers) stats.visibleRenderers += !r->isDestroyed() && cameraDraws(*camera, *r, quality);
   }
   const std::vector<Light*>& lights = liveLights(world);
   stats.lights = static_cast<int>(std::count_if(lights.begin(), lights.end(), [](const Light* l) { return !l->isDestroyed(); }));
+  if (targets) {
+    stats.textures = static_cast<int>(targets->all().size());
+    for (const auto& [name, t] : targets->all()) stats.texturesDrawn += t.drawnNow;
+  }
   return stats;
 }
 
@@ -82,15 +87,18 @@ void callCameraHooks(Camera& camera, CameraStage stage) {
 }
 
 void NullBackend::present() {
-  // No pixels, but the cameras' hooks run as they would around a drawing.
-  for (Camera* c : camerasInDrawOrder(world_))
-    for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})
+  // No pixels, but the textures come and go and the cameras' hooks run as they would around a drawing.
+  const std::vector<Camera*> cameras = camerasInDrawOrder(world_);
+  targets_.update(cameras, world_.screen());
+  for (Camera* c : cameras)
+    if (targets_.drawsNow(*c))
+      for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})
       callCameraHooks(*c, stage);
   ++frames_;
 }
 
 const RenderStats& NullBackend::stats() const {
-  stats_ = countFrame(world_);
+  stats_ = countFrame(world_, &targets_);
   stats_.frames = frames_;
   return stats_;
 }

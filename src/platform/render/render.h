@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,16 @@ class Camera : public Component {
   std::string targetTexture;             // "" = the screen; else renders into this texture name
   int targetWidth = 512;                 // pixels, when rendering into a texture
   int targetHeight = 512;                // pixels
+  // > 0: the texture follows the screen instead: its height is this fraction of the screen's
+  // height and its width targetAspect times that, made again when the screen changes size. A
+  // picture shown smaller than the screen needs fewer pixels than the screen has.
+  float targetScreenHeight = 0;          // 0..1
+  float targetAspect = 0;                // width over height; 0 = the screen's
+  int updateEvery = 1;                   // into a texture: draws every N-th frame, keeping the picture between
+  // Views from high above (maps) turn these off: the world's distance fog would grey them out,
+  // and shadow maps would be drawn again for them.
+  bool drawsFog = true;
+  bool drawsShadows = true;
   // Replaces the perspective made from fieldOfView and the clips (code only, not in files). Maps
   // camera space (looking down +z) to clip space with depth -1..1, like Mat4::perspective.
   std::optional<Mat4> customProjection;
@@ -80,6 +91,46 @@ class CameraHooks {
 };
 
 enum class CameraStage { PreCull, PreRender, PostRender };
+
+// ---------------------------------------------------------------------------- camera textures
+
+struct PixelSize {
+  int width = 0, height = 0;  // pixels
+  bool operator==(const PixelSize&) const = default;
+};
+
+// What a camera draws into now: the screen, its fixed texture size, or its share of the screen.
+PixelSize targetSize(const Camera& camera, const Screen& screen);
+
+// One texture cameras draw into, as a back end keeps it.
+struct CameraTarget {
+  PixelSize size;          // of the first camera in draw order that draws into it
+  int every = 1;           // frames between drawings: the smallest updateEvery of its cameras
+  uint64_t age = 0;        // frames since it was made
+  bool drawnNow = false;   // drawn in this frame
+};
+
+// The textures the cameras of a world draw into, kept the same way by both back ends, so a
+// headless run makes, frees and skips what a window would. A texture is made when a camera first
+// draws into it, made again when its size changes (a screen-following one when the screen is
+// resized), and freed once no active camera draws into it. It is drawn in its first frame and
+// then every `every` frames; in between it keeps its last picture.
+class CameraTargets {
+ public:
+  // Once per frame, before drawing: this frame's cameras (camerasInDrawOrder) and screen.
+  void update(const std::vector<Camera*>& cameras, const Screen& screen);
+  const CameraTarget* find(std::string_view name) const;
+  bool drawsNow(const Camera& camera) const;   // screen cameras always
+  bool wasTarget(std::string_view name) const;  // some camera drew into it: not a picture file
+  const std::map<std::string, CameraTarget, std::less<>>& all() const { return targets_; }
+  uint64_t made() const { return made_; }       // textures made since the start, remakes included
+  uint64_t freed() const { return freed_; }     // freed since the start, remakes included
+
+ private:
+  std::map<std::string, CameraTarget, std::less<>> targets_;
+  std::set<std::string, std::less<>> names_;  // every name ever drawn into
+  uint64_t made_ = 0, freed_ = 0;
+};
 void callCameraHooks(Camera& camera, CameraStage stage);  // every live CameraHooks on its object
 
 // ============================================================================ mesh renderer
@@ -298,6 +349,8 @@ struct RenderStats {
   int lights = 0;               // active lights
   int qualityLevel = 0;         // the level the frame was drawn at
   int drawCalls = 0;            // batches sent to the graphics card last frame (0 without one)
+  int textures = 0;             // camera textures that exist
+  int texturesDrawn = 0;        // camera textures drawn this frame
 };
 
 // A renderer the host picks. As an engine module it draws in World::render (frame step 6).
@@ -317,9 +370,11 @@ class NullBackend : public RenderBackend {
   void present() override;
   const RenderStats& stats() const override;
   bool capture(const std::filesystem::path& png) override;  // always false: there are no pixels
+  const CameraTargets& cameraTargets() const { return targets_; }
 
  private:
   World& world_;
+  CameraTargets targets_;
   uint64_t frames_ = 0;
   mutable RenderStats stats_;
 };
@@ -336,8 +391,9 @@ std::vector<Camera*> camerasInDrawOrder(const World& world);
 float meshReach(const MeshRenderer& renderer);
 // Whether a camera draws a renderer: layer in its mask, and within the draw distance and far clip.
 bool cameraDraws(const Camera& camera, const MeshRenderer& renderer, const QualityLevel& quality);
-// The statistics of drawing the world now at its clock's quality level.
-RenderStats countFrame(const World& world);
+// The statistics of drawing the world now at its clock's quality level; with `targets`, cameras
+// whose texture is not drawn this frame count nothing, and the textures are counted.
+RenderStats countFrame(const World& world, const CameraTargets* targets = nullptr);
 
 // ============================================================================ registration
 

@@ -94,7 +94,7 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("kind", &Image::kind);
   t.field("fillAmount", &Image::fillAmount);
   t.field("fillDirection", &Image::fillDirection);
-  t.field("catchesPointer", &Image::catchesPointer);
+  t.field("catchesPointer", &Image::catchesPointer).field("round", &Image::round);
 }
 
 void Text::onCreated() {

@@ -121,6 +121,7 @@ class Image : public Component {
   Fraction fillAmount = 1;       // 0..1, used when kind is Filled
   FillDirection fillDirection = FillDirection::LeftToRight;
   bool catchesPointer = true;    // pointers hit it (and stop here) when true
+  bool round = false;            // drawn as the ellipse inside its rectangle, unturned (a round minimap)
 
   static void describe(TypeBuilder<Image>& t);
 };

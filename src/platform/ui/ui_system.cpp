@@ -214,6 +214,7 @@ std::vector<DrawItem> UiSystem::drawList() const {
       item.kind = image->picture.empty() ? DrawKind::Rectangle : DrawKind::Picture;
       item.picture = image->picture.name;
       item.color = image->color;
+      item.round = image->round;
       if (const Button* b = enabledOn<Button>(*o)) item.color = times(item.color, b->tint());
       item.color.a *= opacity;
       applyFill(*image, item);

@@ -46,6 +46,7 @@ struct DrawItem {
   float fontSize = 0;            // Text: screen pixels
   TextAlignment alignment = TextAlignment::MiddleCenter;
   bool overImmediateGui = false;  // on a canvas drawn over the immediate-mode pass
+  bool round = false;            // Rectangle, Picture: the ellipse inside `rect`, not turned
 };
 
 class UiSystem final : public EngineModule {

@@ -110,5 +110,37 @@ TEST_F(Axes, MouseAxesFollowThisFramesMovement) {
   EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.0f);
 }
 
+// Where the pointer first shows (a window opening under it) is no movement; later moves are.
+TEST_F(Axes, FirstMousePositionIsNoMovement) {
+  input.mouseMoved({640, 360});
+  frames(1);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 0.0f);
+  input.mouseMoved({650, 350});
+  frames(1);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 1.0f);
+  EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 1.0f);
+}
+
+// On a touch screen the first finger moves the pointer axes, as a phone's only pointer does;
+// without one the mouse does, whatever fingers report.
+TEST_F(Axes, FirstFingerMovesThePointerAxesOnATouchScreen) {
+  for (const bool touchScreen : {true, false}) {
+    SCOPED_TRACE(touchScreen);
+    input.setTouchScreenPresent(touchScreen);
+    input.touchDown(1, {100, 100});
+    frames(1);
+    input.touchDown(2, {500, 100});
+    input.touchMoved(1, {130, 80});
+    input.touchMoved(2, {400, 400});  // a second finger does not count
+    frames(1);
+    EXPECT_FLOAT_EQ(input.axis("Mouse X"), touchScreen ? 3.0f : 0.0f);
+    EXPECT_FLOAT_EQ(input.axis("Mouse Y"), touchScreen ? 2.0f : 0.0f);
+    input.touchUp(1, {130, 80});
+    input.touchUp(2, {400, 400});
+    frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace ravo

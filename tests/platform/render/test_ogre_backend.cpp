@@ -293,6 +293,42 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
   world.removeModule(&backend);
 }
 
+// A map and a minimap texture through twenty screen resizes: each is made again at its share of
+// the new size, and OGRE ends holding as many textures, and as many bytes, as at the same size before.
+TEST_F(OgreBackendDraws, CameraTexturesFollowResizesWithoutLeaking) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  lookingAtTheOrigin();
+  auto* map = world.createObject("Map")->addComponent<Camera>();
+  map->targetTexture = "map";
+  map->targetScreenHeight = 0.5f;
+  auto* minimap = world.createObject("Minimap")->addComponent<Camera>();
+  minimap->targetTexture = "minimap";
+  minimap->targetScreenHeight = 0.3f;
+  minimap->targetAspect = 1;
+  minimap->updateEvery = 2;
+  const auto resize = [&](int w, int h) {
+    world.screen().width = w;  // what the cameras' textures follow (the window itself stays)
+    world.screen().height = h;
+    for (int i = 0; i < 2; ++i) world.runFrame(1.0f / 60);
+  };
+  resize(kWidth, kHeight);
+  const size_t textures = backend.textureCount(), bytes = backend.textureBytes();
+  EXPECT_NE(backend.guiTexture("map"), 0u);
+  for (int i = 0; i < 10; ++i) {
+    resize(kWidth + 40 + i * 8, kHeight + 20);
+    EXPECT_EQ(backend.stats().textures, 2);
+    resize(kWidth, kHeight);
+  }
+  EXPECT_EQ(backend.textureCount(), textures);
+  EXPECT_EQ(backend.textureBytes(), bytes);
+  map->object().setActive(false);  // the map closed: its texture goes
+  world.runFrame(1.0f / 60);
+  EXPECT_EQ(backend.textureCount(), textures - 1);
+  EXPECT_EQ(backend.guiTexture("map"), 0u);
+  world.removeModule(&backend);
+}
+
 // Static renderers of two batch groups (as tile streaming gives two tiles): streaming one group
 // out takes its batch's draw calls away and leaves the other drawn; streamed in, it draws again.
 TEST_F(OgreBackendDraws, StaticBatchesFollowTheirGroupInAndOut) {
