@@ -205,6 +205,9 @@ foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_
 endforeach()
 # The pause panel: what stands still under it, and the way back to the menu from it.
 gameplay_play(pause_panel ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_panel.txt)
+# A full-screen advertisement holds the same pause while it is up.
+gameplay_play(interstitial_pause ${CMAKE_CURRENT_SOURCE_DIR}/scripts/interstitial_pause.txt
+  engine "\"timeScale\":0")
 gameplay_play(pause_to_menu ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_to_menu.txt
   engine "\"scene\":\"GameMenu\",.*\"timeScale\":1\.0")
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
