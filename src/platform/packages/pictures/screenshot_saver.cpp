@@ -123,7 +123,8 @@ void ScreenshotSaver::work() {
     const std::shared_ptr<Write> write = toWrite_.front();
     toWrite_.pop_front();
     lock.unlock();
-    PictureSaveResult result = writer_(write->image, write->request.album, write->request.fileName, write->request.fileType);
+    const Request& r = write->request;
+    PictureSaveResult result = writer_(write->image, r.album, r.fileName, r.fileType);
     lock.lock();
     write->result = std::move(result);
     write->done = true;
@@ -134,7 +135,8 @@ void ScreenshotSaver::work() {
 void ScreenshotSaver::report(bool waitForAll) {
   while (!writes_.empty()) {
     const std::shared_ptr<Write> write = writes_.front();
-    const Clock::time_point deadline = write->asked + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(confirmSeconds_));
+    const auto confirm = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(confirmSeconds_));
+    const Clock::time_point deadline = write->asked + confirm;
     bool done = false;
     {
       std::unique_lock lock(mutex_);
@@ -144,7 +146,9 @@ void ScreenshotSaver::report(bool waitForAll) {
     if (!done && Clock::now() < deadline) return;  // still writing: reported at a later frame
     writes_.pop_front();
     std::string result = done ? "DENIED" : "TIMEOUT";
-    if (!done) logWarning("saving " + write->request.fileName + " was not confirmed within " + std::to_string(confirmSeconds_) + " s");
+    if (!done)
+      logWarning("saving " + write->request.fileName + " was not confirmed within " +
+                 std::to_string(confirmSeconds_) + " s");
     else if (write->result.saved) result = write->result.path.string();
     else if (!write->image.empty())  // one not taken was told of when the capture failed
       logWarning("could not save " + write->result.path.string() + ": " + write->result.error);

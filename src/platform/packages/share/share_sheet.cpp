@@ -18,7 +18,8 @@ constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kBox{0.12f, 0.14f, 0.18f, 0.97f};
 constexpr Color kButton{0.2f, 0.45f, 0.85f, 1};
 
-Object* node(World& world, const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin, Vec2 offsetMax) {
+Object* node(World& world, const char* name, Object* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+             Vec2 offsetMax) {
   Object* o = world.createObject(name, parent);
   auto* rect = o->addComponent<UiRect>();
   rect->anchorMin = anchorMin;
@@ -50,7 +51,9 @@ ShareSheet::ShareSheet(World& world, bool showPanel, Launch launch)
 
 ShareSheet::~ShareSheet() { world_.provide<ShareSheet>(nullptr); }
 
-std::string ShareSheet::clipboardText(const ShareRequest& request) { return request.text + "\n" + request.picture().string(); }
+std::string ShareSheet::clipboardText(const ShareRequest& request) {
+  return request.text + "\n" + request.picture().string();
+}
 
 bool ShareSheet::share(const ShareRequest& request) {
   const std::filesystem::path picture = request.picture();
