@@ -1,9 +1,12 @@
 #include "ads/banner_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "ads/ad_manager1.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/packages/ads/banner_ad.h"
 #include "platform/ui/ui_elements.h"
 
 namespace ravo {
@@ -13,11 +16,21 @@ namespace {
 constexpr float kStripWidth = 960;  // pixels
 constexpr float kBannerGap = 10;  // pixels between the banner and what it keeps clear
 
-// The banner height on this component's screen, with TinggiAds set on the way.
-int bannerHeightFor(const Component& c, int& tinggiAds) {
+// Whether the live manager puts its banner at the top (or else the bottom) of the screen; with
+// no manager alive there is no banner on either side.
+bool bannerOn(bool top) {
+  const Ref<AdManager1>& manager = AdManager1::instance;
+  return manager && !manager->isDestroyed() && manager->isOnTop == top;
+}
+
+// The banner height on this component's screen in its rectangle's reference pixels, with
+// TinggiAds set on the way.
+float bannerHeightFor(const Component& c, int& tinggiAds) {
   const Screen& screen = c.world().screen();
   tinggiAds = densityScale(screen.dpi);
-  return bannerHeight(tinggiAds, screen.height);
+  const Canvas* canvas = c.object().getComponent<UiRect>()->canvas();
+  const float scale = canvas ? canvas->scale() : 1;
+  return static_cast<float>(bannerHeight(screen.dpi, screen.height)) / (scale > 0 ? scale : 1);
 }
 
 }  // namespace
@@ -31,14 +44,20 @@ int densityScale(float dotsPerInch) {
 }
 
 int bannerHeight(int scale, int screenHeight) {
-  if (screenHeight > scale * 400) return screenHeight > scale * 720 ? scale * 90 : scale * 50;
-  return scale * 32;
+  return screenHeight > scale * 720 ? scale * 90 : scale * 50;
+}
+
+int bannerHeight(float dotsPerInch, int screenHeight) {
+  const int scale = densityScale(dotsPerInch);
+  if (scale == 0) return 0;
+  const int shown = static_cast<int>(std::ceil(AdSize::standardBanner().heightDp * dotsPerInch / 160));
+  return std::max(bannerHeight(scale, screenHeight), shown);
 }
 
 void Tinggi::describe(TypeBuilder<Tinggi>& t) { t.field("TinggiAds", &Tinggi::TinggiAds); }
 
 void Tinggi::onFirstFrame() {
-  const float height = static_cast<float>(bannerHeightFor(*this, TinggiAds));
+  const float height = bannerHeightFor(*this, TinggiAds);
   UiRect* rect = object().getComponent<UiRect>();
   // The size changes about the pivot, as a rectangle's size does.
   const Vec2 grow = Vec2{kStripWidth, height} - (rect->offsetMax - rect->offsetMin);
@@ -49,8 +68,8 @@ void Tinggi::onFirstFrame() {
 void BatasAtas::describe(TypeBuilder<BatasAtas>& t) { t.field("TinggiAds", &BatasAtas::TinggiAds); }
 
 void BatasAtas::onFirstFrame() {
-  const float height = static_cast<float>(bannerHeightFor(*this, TinggiAds));
-  object().getComponent<UiRect>()->offsetMax = {0, -height - kBannerGap};
+  const float height = bannerHeightFor(*this, TinggiAds);
+  if (bannerOn(true)) object().getComponent<UiRect>()->offsetMax = {0, -height - kBannerGap};
 }
 
 void ClearOfBanner::describe(TypeBuilder<ClearOfBanner>& t) {
@@ -58,8 +77,8 @@ void ClearOfBanner::describe(TypeBuilder<ClearOfBanner>& t) {
 }
 
 void ClearOfBanner::onFirstFrame() {
-  const float height = static_cast<float>(bannerHeightFor(*this, TinggiAds));
-  object().getComponent<UiRect>()->offsetMin = {0, height + kBannerGap};
+  const float height = bannerHeightFor(*this, TinggiAds);
+  if (bannerOn(false)) object().getComponent<UiRect>()->offsetMin = {0, height + kBannerGap};
 }
 
 }  // namespace ravo

@@ -3,6 +3,7 @@
 #include "ads/ad_manager1.h"
 #include "ads/ads_velta.h"
 #include "ads/banner_layout.h"
+#include "ads/demo_script.h"
 #include "ads/iklan.h"
 #include "platform/core/reflection.h"
 
@@ -21,6 +22,7 @@ void registerAdsTypes() {
   r.component<Tinggi>("Tinggi");
   r.component<BatasAtas>("BatasAtas");
   r.component<ClearOfBanner>("ClearOfBanner");
+  r.component<DemoScript>("DemoScript");
 }
 
 }  // namespace ravo

@@ -14,6 +14,7 @@
 #include "app/gui_painter.h"
 #include "app/host_commands.h"
 #include "app/native_window.h"
+#include "app/sdl_clipboard.h"
 #include "app/sdl_input.h"
 #include "platform/core/log.h"
 #include "platform/render/ogre_backend.h"
@@ -97,6 +98,8 @@ int runDesktop(const Options& options) {
   GuiPainter painter(*session->ui, *session->input, *session->picker, *session->pictures, *session->materials,
                      *session->labels, [&renderer](const std::string& name) { return renderer->guiTexture(name); });
   world.addModule(&painter);  // the host's slots of the module order
+  SdlClipboard clipboard;
+  world.provide<Clipboard>(&clipboard);
   world.addModule(renderer.get());
   session->renderer = renderer.get();
   session->screenshots->setCapture([&renderer]() -> std::optional<Bitmap> {

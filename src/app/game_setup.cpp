@@ -16,6 +16,7 @@
 #include "platform/input/register_input_types.h"
 #include "platform/ui/register_ui_types.h"
 #include "platform/packages/outside/reachability.h"
+#include "platform/packages/outside/system_opener.h"
 #include "platform/packages/register_package_types.h"
 
 namespace ravo {
@@ -138,6 +139,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   session.picker = std::make_unique<PicturePicker>(*session.pictures, session.picturesFolder->path);
   session.screenshots = std::make_unique<ScreenshotSaver>(world, session.picturesFolder->path, nullptr);
   world.provide<PicturePicker>(session.picker.get());
+  session.share = std::make_unique<ShareSheet>(world, desktop, launchSystemOpener);
   // Each goes into its own slot of the module order, whatever the order here; a host that draws
   // plugs in its renderer and painter itself.
   for (EngineModule* module : std::initializer_list<EngineModule*>{

@@ -18,6 +18,7 @@
 #include "platform/packages/pictures/picture_loader.h"
 #include "platform/packages/pictures/picture_picker.h"
 #include "platform/packages/pictures/screenshot_saver.h"
+#include "platform/packages/share/share_sheet.h"
 #include "platform/physics/physics_module.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
@@ -61,6 +62,7 @@ struct GameSession {
   std::unique_ptr<AnimationSystem> animation;  // likewise
   std::unique_ptr<AdNetwork> ads;  // likewise
   std::unique_ptr<ScreenshotSaver> screenshots;  // likewise; a host that draws sets its capture
+  std::unique_ptr<ShareSheet> share;  // likewise: the share panel on a desktop, an event headless
   std::string startScene;
 };
 

@@ -28,6 +28,10 @@ void addSessionCommands(Console& console, GameSession& session) {
     console.event("ad", fields);
   });
   session.addresses->setListener([&console](const std::string& address) { console.event("address", {{"address", address}}); });
+  session.share->setListener([&console](const std::string& what, const ShareRequest& r) {
+    console.event("share", {{"what", what}, {"chooser", r.chooserTitle}, {"action", r.action}, {"mimeType", r.type},
+                            {"stream", r.stream}, {"subject", r.subject}, {"text", r.text}});
+  });
   session.picker->setOpenListener([&console](const std::vector<std::filesystem::path>& pictures) {
     Json list = Json::array();
     for (const auto& p : pictures) list.push_back(p.string());

@@ -2,6 +2,7 @@
 #include "platform/packages/ads/banner_ad.h"
 #include "platform/packages/ads/interstitial_ad.h"
 #include "platform/packages/ads/house_ads.h"
+#include "platform/packages/ads/rewarded_video_ad.h"
 
 namespace ravo {
 namespace {
@@ -123,6 +124,30 @@ TEST(AdNetwork, TheBannerIsTheStandardSizeScaledByTheScreenDensity) {
   EXPECT_FLOAT_EQ(r.width, 960);
   EXPECT_FLOAT_EQ(r.height, 150);
   EXPECT_FLOAT_EQ(r.y + r.height, 1920);  // on the bottom edge
+}
+
+// A full-screen advertisement holds the game's pause while it is up, so its close delay and a
+// video's countdown run on real time: they end although game time stands still.
+TEST(AdNetwork, AFullScreenAdvertisementPausesTheGameAndCountsRealSeconds) {
+  AdWorld w;
+  auto video = w.network->rewardedVideo();
+  video->load(AdRequest::Builder().build(), "unit-r");
+  w.seconds(1.1);
+  int rewards = 0;
+  video->onRewarded.subscribe([&](const Reward&) { ++rewards; });
+  video->show();
+  EXPECT_TRUE(w.world.pause().isHeldBy(AdOverlay::kPauseHolder));
+  const double gameTime = w.world.clock().time;
+  w.seconds(2.1);
+  EXPECT_NE(w.network->overlay().closeButton(), nullptr);  // the 2 s delay, in real seconds
+  EXPECT_EQ(rewards, 0);
+  w.seconds(3);
+  EXPECT_EQ(rewards, 1);                                     // watched to the end after 5 s
+  EXPECT_EQ(w.world.clock().time, gameTime);
+  w.network->overlay().closeButton()->Click();
+  EXPECT_FALSE(w.world.pause().isPaused());
+  w.seconds(0.5);
+  EXPECT_NEAR(w.world.clock().time, gameTime + 0.5, 0.02);
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TEST(SessionCommands, HelpListsEveryCommandWithItsUsage) {
   const Lines lines = runScript(*session->world, console, out);
   session->ads->setListener({});  // they point at this console
   session->addresses->setListener({});
+  session->share->setListener({});
   session->picker->setOpenListener({});
   session->prefs->setWriteListener({});
   for (const Json& log : ofType(lines, "log")) EXPECT_NE(log["level"], "error") << log["text"];

@@ -205,6 +205,11 @@ foreach(name dashboard_lamps board_lockout hide_controls leave_put_point second_
 endforeach()
 # The pause panel: what stands still under it, and the way back to the menu from it.
 gameplay_play(pause_panel ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_panel.txt)
+# The camera button and the share with nothing to capture.
+gameplay_play(camera_headless ${CMAKE_CURRENT_SOURCE_DIR}/scripts/camera_headless.txt)
+# A full-screen advertisement holds the same pause while it is up.
+gameplay_play(interstitial_pause ${CMAKE_CURRENT_SOURCE_DIR}/scripts/interstitial_pause.txt
+  engine "\"timeScale\":0")
 gameplay_play(pause_to_menu ${CMAKE_CURRENT_SOURCE_DIR}/scripts/pause_to_menu.txt
   engine "\"scene\":\"GameMenu\",.*\"timeScale\":1\.0")
 # Scripts whose advertising events are checked in order (#> and #!> lines in the script).
@@ -239,3 +244,9 @@ foreach(name map_on_screen camera_buttons showroom_orbit)
   gameplay_play(${name} ${CAMERA_SCRIPTS}/${name}.txt)
 endforeach()
 gameplay_play(orbit_by_finger ${CAMERA_SCRIPTS}/orbit_by_finger.txt get "\"distance\":7\\.75")
+
+# The camera button and the share panel in a window: the photos in the album, checked.
+add_test(NAME gameplay.desktop_share
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/share_screenshots.sh $<TARGET_FILE:ravo-drive> $<TARGET_FILE:check_png>
+          ${CMAKE_CURRENT_BINARY_DIR}/share_desktop)
+set_tests_properties(gameplay.desktop_share PROPERTIES SKIP_RETURN_CODE 77)

@@ -47,7 +47,8 @@ TEST(GameLabels, EveryTextOnScreenComesFromTheTableInBothLanguages) {
       EXPECT_TRUE(english.has(t.label)) << t.where << ": no label \"" << t.label << "\"";
     }
   EXPECT_GT(labelled, 50);
-  for (const char* key : {"trip_time", "jobs_done", "picture_refused", "choose_picture", "cancel", "no_pictures", "not_a_picture"})
+  for (const char* key : {"trip_time", "jobs_done", "picture_refused", "choose_picture", "cancel", "no_pictures", "not_a_picture", "share_nothing",
+                          "share_copy", "share_folder", "share_open", "share_copied", "share_no_clipboard"})
     EXPECT_TRUE(english.has(key)) << key;
   // The driving screen's words differ between the two languages (its symbols need not).
   EXPECT_EQ(english.text("get_out"), "Get out");

@@ -42,6 +42,8 @@ void setText(const Ref<Text>& text, std::string value) {
 
 AdOverlay::AdOverlay(World& world, const AdNetworkSettings& settings) : world_(world), settings_(settings) {}
 
+AdOverlay::~AdOverlay() { world_.pause().release(kPauseHolder); }
+
 float AdOverlay::pixelsPerDp() const { return world_.screen().dpi / 160.0f; }
 
 void AdOverlay::build() {
@@ -112,7 +114,7 @@ bool AdOverlay::showFullScreen(FullScreenKind kind, const HouseAd& card, bool te
   kind_ = kind;
   handlers_ = std::move(handlers);
   fullAddress_ = card.address;
-  shownAt_ = world_.clock().time;
+  shownAt_ = world_.clock().unscaledTime;
   videoDone_ = false;
   full_->getComponent<Image>()->color = card.color;
   setText(headline_, card.headline);
@@ -125,6 +127,7 @@ bool AdOverlay::showFullScreen(FullScreenKind kind, const HouseAd& card, bool te
   rect->offsetMax = {-margin, -margin};
   close_->setActive(settings_.closeDelaySeconds <= 0);
   full_->setActive(true);
+  world_.pause().hold(kPauseHolder);
   update();
   return true;
 }
@@ -132,14 +135,17 @@ bool AdOverlay::showFullScreen(FullScreenKind kind, const HouseAd& card, bool te
 bool AdOverlay::fullScreenShown() const { return full_ && full_->activeSelf(); }
 
 void AdOverlay::finishVideo() {
-  if (fullScreenShown() && kind_ == FullScreenKind::Video) shownAt_ = world_.clock().time - settings_.videoSeconds;
+  if (fullScreenShown() && kind_ == FullScreenKind::Video) shownAt_ = world_.clock().unscaledTime - settings_.videoSeconds;
   update();
 }
 
 void AdOverlay::update() {
   if (root_) root_->getComponent<Canvas>()->referenceWidth = static_cast<float>(world_.screen().width);
-  if (!fullScreenShown()) return;
-  const double shownFor = world_.clock().time - shownAt_;
+  if (!fullScreenShown()) {
+    world_.pause().release(kPauseHolder);  // also when something removed the card while it was up
+    return;
+  }
+  const double shownFor = world_.clock().unscaledTime - shownAt_;
   if (shownFor >= settings_.closeDelaySeconds) close_->setActive(true);
   if (kind_ != FullScreenKind::Video || videoDone_) return;
   const double left = settings_.videoSeconds - shownFor;
@@ -156,6 +162,7 @@ void AdOverlay::update() {
 void AdOverlay::close() {
   if (!fullScreenShown()) return;
   full_->setActive(false);
+  world_.pause().release(kPauseHolder);
   const FullScreenHandlers ended = std::exchange(handlers_, {});
   if (ended.closed) ended.closed();
 }

@@ -10,8 +10,13 @@
 // One banner is shown at a time: a newer banner takes the strip. One full-screen card is shown
 // at a time; showing another while one is up is refused. A video counts down videoSeconds, then
 // reports that it was watched to the end; closing it earlier ends it without that report.
-// Times are game seconds, the network's clock. The objects are made when first needed and made
-// again if something removed them.
+//
+// While a full-screen card is up the game is paused (World::pause(), holder "advertisement"):
+// no physics, no input to the vehicle, game time and its timers stand still, while the UI,
+// fades and UI sequences go on (a fade that asked for the card still loads its scene). The
+// game goes on where it was when the card closes. So the close delay and a video's countdown
+// count real seconds. The objects are made when first needed and made again if something
+// removed them.
 #pragma once
 
 #include <functional>
@@ -39,6 +44,11 @@ struct FullScreenHandlers {
 class AdOverlay {
  public:
   AdOverlay(World& world, const AdNetworkSettings& settings);
+  ~AdOverlay();
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+
+  static constexpr const char* kPauseHolder = "advertisement";  // its name among the pause's holders
 
   // ========================================================================== banner
   // sizeDp in density-independent pixels (320 x 50 standard), scaled by the screen's dpi / 160.
@@ -78,7 +88,7 @@ class AdOverlay {
   FullScreenKind kind_ = FullScreenKind::Interstitial;
   FullScreenHandlers handlers_;
   std::string fullAddress_;
-  double shownAt_ = 0;              // game time
+  double shownAt_ = 0;              // real time (FrameClock::unscaledTime)
   bool videoDone_ = false;
 };
 

@@ -1,15 +1,9 @@
 #include "platform/packages/outside/address_opener.h"
 
 #include <cctype>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 #include "platform/core/log.h"
-
-extern char** environ;
+#include "platform/packages/outside/system_opener.h"
 
 namespace ravo {
 
@@ -74,27 +68,7 @@ bool AddressOpener::open(std::string_view address) {
     return false;
   }
   if (listener_) listener_(*resolved);
-  return launch_ ? launch(*resolved) : true;
-}
-
-bool AddressOpener::launch(const std::string& address) const {
-  // posix_spawnp: no shell, the address is one argument; "--" is not used since xdg-open takes
-  // exactly one argument and the address cannot start with '-' (it starts with a scheme).
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t child = 0;
-  const int error = posix_spawnp(&child, "xdg-open", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
-    logWarning("cannot open \"" + address + "\": xdg-open did not start");
-    return false;
-  }
-  // Reaped on a thread of its own, so no zombie is left and the frame does not wait.
-  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-  return true;
+  return launch_ ? launchSystemOpener(*resolved) : true;
 }
 
 }  // namespace ravo

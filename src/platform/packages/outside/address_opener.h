@@ -4,9 +4,10 @@
 // Only http, https, mailto and market addresses are passed on; anything else is refused with a
 // log line. A phone store link goes to the store's web page: "market://details?id=X" to app X's
 // page, "market://search?q=Q" to the search for Q (the maker's apps: "pub:Name"),
-// "market://dev?id=D" to developer D's page; other store links are refused. The address is handed to the system opener (xdg-open) as one argument of a forked
-// process, never through a shell, so no address can run a command. Every opening is also told
-// to the listeners (the console writes an "event" line). A headless game never opens anything.
+// "market://dev?id=D" to developer D's page; other store links are refused. The address is
+// handed to the system opener (system_opener.h: xdg-open, one argument of a forked process,
+// never through a shell), so no address can run a command. Every opening is also told to the
+// listeners (the console writes an "event" line). A headless game never opens anything.
 #pragma once
 
 #include <functional>
@@ -30,7 +31,6 @@ class AddressOpener {
   static std::optional<std::string> resolve(std::string_view address, std::string& reason);
 
  private:
-  bool launch(const std::string& address) const;
   bool launch_;
   Listener listener_;
 };

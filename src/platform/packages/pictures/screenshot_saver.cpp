@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/core/log.h"
-#include "platform/packages/pictures/picture_files.h"
 
 namespace ravo {
 
@@ -20,13 +19,25 @@ std::tm localNow() {
 
 ScreenshotSaver::ScreenshotSaver(World& world, std::filesystem::path picturesFolder, Capture capture)
     : world_(world), folder_(std::move(picturesFolder)), capture_(std::move(capture)) {
+  writer_ = [folder = folder_](const Bitmap& image, const std::string& album, const std::string& fileName,
+                               const std::string& fileType) {
+    return savePicture(image, folder, album, fileName, fileType, localNow());
+  };
   world_.provide<ScreenshotSaver>(this);
 }
 
 ScreenshotSaver::~ScreenshotSaver() {
   world_.provide<ScreenshotSaver>(nullptr);
   world_.removeModule(this);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;  // the worker writes what is queued, then ends
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
+
+void ScreenshotSaver::setWriter(Writer writer) { writer_ = std::move(writer); }
 
 void ScreenshotSaver::saveScreenshot(const std::string& fileName, const std::string& album, const std::string& fileType,
                                      ScreenArea area) {
@@ -36,8 +47,7 @@ void ScreenshotSaver::saveScreenshot(const std::string& fileName, const std::str
 
 void ScreenshotSaver::saveImage(const Bitmap& image, const std::string& fileName, const std::string& album,
                                 const std::string& fileType) {
-  const std::string result = write(image, {fileName, album, fileType, {}});
-  for (const auto& l : std::vector(imageSaved_)) l.call(result);
+  queue(image, {fileName, album, fileType, {}}, false);
 }
 
 int ScreenshotSaver::onScreenshotTaken(Taken listener) {
@@ -75,27 +85,75 @@ std::optional<Bitmap> ScreenshotSaver::cut(const Bitmap& whole, const ScreenArea
 }
 
 void ScreenshotSaver::frameEnded() {
-  if (pending_.empty()) return;
   const std::vector<Request> requests = std::exchange(pending_, {});
-  const std::optional<Bitmap> frame = capture_ ? capture_() : std::nullopt;
+  const std::optional<Bitmap> frame = !requests.empty() && capture_ ? capture_() : std::nullopt;
   for (const Request& r : requests) {
     std::optional<Bitmap> image = frame ? cut(*frame, r.area) : std::nullopt;
-    std::string result = "DENIED";
-    if (!image) {
-      logWarning("screenshot " + r.fileName + " not taken: " + (frame ? "the area lies outside the screen" : "nothing was drawn to capture"));
-    } else {
+    if (image) {
       for (const auto& l : std::vector(taken_)) l.call(*image);
-      result = write(*image, r);
+      queue(std::move(*image), r, true);
+      continue;
     }
-    for (const auto& l : std::vector(saved_)) l.call(result);
+    logWarning("screenshot " + r.fileName + " not taken: " + (frame ? "the area lies outside the screen" : "nothing was drawn to capture"));
+    // Nothing to write: reported in turn, after the writes asked before it.
+    auto refused = std::make_shared<Write>(Write{{}, r, true, Clock::now(), true, {}});
+    writes_.push_back(std::move(refused));
+  }
+  report(false);
+}
+
+void ScreenshotSaver::finishWrites() { report(true); }
+
+void ScreenshotSaver::queue(Bitmap image, const Request& r, bool screenshot) {
+  auto write = std::make_shared<Write>(Write{std::move(image), r, screenshot, Clock::now(), false, {}});
+  writes_.push_back(write);
+  {
+    std::lock_guard lock(mutex_);
+    toWrite_.push_back(std::move(write));
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+  }
+  wake_.notify_one();
+}
+
+void ScreenshotSaver::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !toWrite_.empty(); });
+    if (toWrite_.empty()) return;  // stopping, and everything asked for is written
+    const std::shared_ptr<Write> write = toWrite_.front();
+    toWrite_.pop_front();
+    lock.unlock();
+    const Request& r = write->request;
+    PictureSaveResult result = writer_(write->image, r.album, r.fileName, r.fileType);
+    lock.lock();
+    write->result = std::move(result);
+    write->done = true;
+    finished_.notify_all();
   }
 }
 
-std::string ScreenshotSaver::write(const Bitmap& image, const Request& r) {
-  const PictureSaveResult saved = savePicture(image, folder_, r.album, r.fileName, r.fileType, localNow());
-  if (saved.saved) return saved.path.string();
-  logWarning("could not save " + saved.path.string() + ": " + saved.error);
-  return "DENIED";
+void ScreenshotSaver::report(bool waitForAll) {
+  while (!writes_.empty()) {
+    const std::shared_ptr<Write> write = writes_.front();
+    const auto confirm = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(confirmSeconds_));
+    const Clock::time_point deadline = write->asked + confirm;
+    bool done = false;
+    {
+      std::unique_lock lock(mutex_);
+      if (waitForAll) finished_.wait_until(lock, deadline, [&] { return write->done; });
+      done = write->done;
+    }
+    if (!done && Clock::now() < deadline) return;  // still writing: reported at a later frame
+    writes_.pop_front();
+    std::string result = done ? "DENIED" : "TIMEOUT";
+    if (!done)
+      logWarning("saving " + write->request.fileName + " was not confirmed within " +
+                 std::to_string(confirmSeconds_) + " s");
+    else if (write->result.saved) result = write->result.path.string();
+    else if (!write->image.empty())  // one not taken was told of when the capture failed
+      logWarning("could not save " + write->result.path.string() + ": " + write->result.error);
+    for (const auto& l : std::vector(write->screenshot ? saved_ : imageSaved_)) l.call(result);
+  }
 }
 
 }  // namespace ravo
