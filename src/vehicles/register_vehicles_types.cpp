@@ -5,6 +5,9 @@
 #include "vehicles/car_control.h"
 #include "vehicles/car_input.h"
 #include "vehicles/drive_wheel.h"
+#include "vehicles/heli_controller.h"
+#include "vehicles/heli_propeller.h"
+#include "vehicles/heli_sounds.h"
 #include "vehicles/setir.h"
 #include "vehicles/vehicle_kereta_input.h"
 #include "vehicles/vehicle_stop.h"
@@ -25,6 +28,11 @@ void registerVehiclesTypes() {
   r.component<Break_Joint>("Break_Joint");
   r.component<VehicleStop>("VehicleStop");
   r.component<WheelPicture>("WheelPicture");
+  r.enumeration<HeliPropeller::Type>("HeliPropeller.Type", {{"MainRotor", HeliPropeller::Type::MainRotor},
+                                              {"TailRotor", HeliPropeller::Type::TailRotor}});
+  r.component<HeliController>("HeliController");
+  r.component<HeliPropeller>("HeliPropeller");
+  r.component<HeliSounds>("HeliSounds");
 }
 
 }  // namespace ravo

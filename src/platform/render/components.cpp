@@ -3,6 +3,8 @@
 
 #include <unordered_map>
 
+#include "platform/render/particles.h"
+
 namespace ravo {
 
 // ============================================================================ live lists
@@ -121,6 +123,7 @@ void registerRenderTypes() {
   r.component<Camera>("Camera");
   r.component<MeshRenderer>("MeshRenderer");
   r.component<Light>("Light");
+  r.component<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace ravo
