@@ -2,6 +2,7 @@
 
 #include "flow/city_jobs.h"
 #include "flow/city_lamps.h"
+#include "flow/water_surfaces.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/packages/traffic/waypoint_mover.h"
@@ -56,7 +57,9 @@ void CityWorld::onCreated() {
     build(layOutBridges(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
   }
   build(layOutTerrain(shape), *world().createObject("Terrain", &object()));
-  build(layOutWater(shape), *world().createObject("Water", &object()));
+  Object* waterRoot = world().createObject("Water", &object());
+  build(layOutWater(shape), *waterRoot);
+  makeWaterSurfaces(*waterRoot, shape);
   buildRailway();
   for (const ReservedArea& area : reserved) world().createObject(area.name, &object())->setPosition(area.center);
   if (traffic) traffic->setLanes(lanes(links));

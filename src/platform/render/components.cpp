@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/render/particles.h"
+#include "platform/render/water.h"
 
 namespace ravo {
 
@@ -124,6 +125,7 @@ void registerRenderTypes() {
   r.component<MeshRenderer>("MeshRenderer");
   r.component<Light>("Light");
   r.component<ParticleSystem>("ParticleSystem");
+  r.component<Water>("Water");
 }
 
 }  // namespace ravo
