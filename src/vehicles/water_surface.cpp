@@ -2,9 +2,15 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/physics/collider_components.h"
+#include "vehicles/boat_controller.h"
 
 namespace ravo {
+
+namespace {
+constexpr float kDrownDepth = 0.6f;  // m of a vehicle's position below the level
+}  // namespace
 
 void WaterSurface::describe(TypeBuilder<WaterSurface>& t) {
   t.field("waterLevelOffset", &WaterSurface::waterLevelOffset, "m");
@@ -26,6 +32,19 @@ void WaterSurface::onFirstFrame() {
     top = std::max(top, object().transformPoint(corner).y);
   }
   waterLevelOffset = top - object().position().y;
+}
+
+}  // namespace ravo
+
+namespace ravo {
+
+void WaterSurface::onTriggerStayed(const CollisionReport& report) {
+  Object* vehicle = report.otherRoot;
+  if (!vehicle || vehicle->getComponent<BoatController>()) return;
+  auto* unit = vehicle->getComponent<VehicleControlUnit>();
+  if (!unit || vehicle->position().y > GetWaterLevel() - kDrownDepth || !unit->controlled()) return;
+  unit->setControlled(false);
+  logInfo(world().pathOf(vehicle) + " drowned in " + world().pathOf(&object()));
 }
 
 }  // namespace ravo

@@ -3,6 +3,10 @@
 // object; GetWaterLevel() is then the object's present height plus that, so a moving water
 // object carries its level along. A water object without a BoxCollider logs so; its level is its
 // own height.
+//
+// A vehicle that is not a boat (it has a VehicleControlUnit and no BoatController) drowns when
+// its position sinks 0.6 m below the level inside the water's volume: its controlling parts are
+// switched off, so it stalls where it lies (on the river bed) and no longer answers the player.
 #pragma once
 
 #include "platform/core/component.h"
@@ -20,6 +24,7 @@ class WaterSurface : public Component {
 
  protected:
   void onFirstFrame() override;
+  void onTriggerStayed(const CollisionReport& report) override;
 };
 
 }  // namespace ravo

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "driving_session.h"
+#include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
@@ -221,6 +222,25 @@ TEST_F(Boat, TheSeaSensorFiresOnlyForThePlayer) {
   EXPECT_GT(hull().position().z, 45.0f);
   EXPECT_FALSE(find("/Ui/Failed").activeSelf());
   EXPECT_TRUE(find("/Ui/ControlBoat").activeSelf());
+}
+
+TEST_F(Boat, ACarDrivenIntoTheWaterSinksToTheBedAndStalls) {
+  LogCapture log;
+  Object& car = find("/Car");
+  car.setTag("Untagged");
+  car.setActive(true);
+  auto& unit = get<VehicleControlUnit>("/Car");
+  input().holdAxis("Vertical", 1);
+  frames(2);
+  ASSERT_TRUE(unit.controlled()) << "still above the water";
+  seconds(6);
+  EXPECT_LT(car.position().y, -10.0f) << "no buoyancy: down on the bed";
+  EXPECT_FALSE(unit.controlled());
+  EXPECT_EQ(log.linesMentioning({"/Car drowned in /Water"}).size(), 1u);
+  const Vec3 at = car.position();
+  seconds(3);
+  EXPECT_LT(distance(car.position(), at), 0.5f) << "stalled, although the throttle is held";
+  EXPECT_TRUE(boat().controlled()) << "the boat floats on, its own";
 }
 
 TEST_F(Boat, WithoutHullMeshesItSaysSoAndDoesNothing) {
