@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "driving_session.h"
+#include "platform/audio/audio.h"
 #include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particles.h"
@@ -241,6 +242,25 @@ TEST_F(Boat, ACarDrivenIntoTheWaterSinksToTheBedAndStalls) {
   seconds(3);
   EXPECT_LT(distance(car.position(), at), 0.5f) << "stalled, although the throttle is held";
   EXPECT_TRUE(boat().controlled()) << "the boat floats on, its own";
+}
+
+TEST_F(Boat, TheEngineSoundFollowsTheThrottleAndNeverDropsBelowHalfPitch) {
+  seconds(1);
+  auto& sound = get<AudioSource>("/Boat");  // added at start: the boat had none
+  EXPECT_TRUE(sound.isPlaying());
+  EXPECT_FLOAT_EQ(sound.pitch, 0.5f) << "idle in the water";
+  EXPECT_NEAR(sound.volume, 0.5f, 1e-3f);
+  input().holdAxis("Vertical", 1);
+  seconds(5);
+  EXPECT_GT(sound.pitch, 0.5f);
+  EXPECT_GT(sound.volume, 1.0f);
+  find("/Boat").setPosition({0, 50, 0});  // out of the water's volume
+  seconds(0.1);
+  EXPECT_EQ(boat().water(), nullptr);
+  EXPECT_FLOAT_EQ(sound.pitch, 1.25f);
+  input().holdAxis("Vertical", 0);
+  seconds(0.1);
+  EXPECT_FLOAT_EQ(sound.pitch, 0.5f);
 }
 
 TEST_F(Boat, WithoutHullMeshesItSaysSoAndDoesNothing) {

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "driving_session.h"
+#include "platform/audio/audio.h"
+#include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particles.h"
@@ -48,6 +50,9 @@ TEST_F(HeliEngine, SpoolsUpTakesOffAndHoversWithASlowSink) {
   EXPECT_GT(sink, 0.0f) << "hover holds a little under the weight";
   EXPECT_LT(sink, 0.5f);
   EXPECT_NEAR(heli().GetEngineForceValue(), 0.9f, 0.03f);
+  const auto& sound = get<AudioSource>("/Heli/EngineSound");  // follows the engine
+  EXPECT_NEAR(sound.volume, heli().GetEngineForceValue(), 0.02f);
+  EXPECT_NEAR(sound.pitch, heli().GetEngineForceValue() + 0.1f, 0.02f);
   std::cout << "hover sink " << sink << " m/s at " << find("/Heli").position().y << " m, engine "
             << heli().GetEngineForceValue() << "\n";
   expectAllFinite();
@@ -91,6 +96,20 @@ TEST_F(HeliEngine, TurnsOnHorizontalAndTheRotorsSpinWithTheEngine) {
   EXPECT_NEAR(std::min(pivot.x, 360 - pivot.x), 0, 0.01f);
   EXPECT_NEAR(std::min(pivot.z, 360 - pivot.z), 0, 0.01f);
   EXPECT_NEAR(deltaAngle(pivot.y, find("/Heli").eulerAngles().y), 0, 1.0f);
+}
+
+TEST_F(HeliEngine, BoardingSwitchesItsControllerAsOneUnitAndTheEngineKeepsItsForce) {
+  start("HeliPad");
+  climbTo(10);
+  const float engine = heli().CurEngineForce;
+  auto& unit = get<VehicleControlUnit>("/Heli");
+  unit.setControlled(false);
+  EXPECT_FALSE(heli().enabled());
+  body().isKinematic = true;  // as the boarding controller freezes a helicopter left behind
+  seconds(1);
+  EXPECT_EQ(heli().CurEngineForce, engine);
+  unit.setControlled(true);
+  EXPECT_TRUE(unit.controlled());
 }
 
 TEST_F(HeliEngine, ItKeepsUnderItsCeiling) {
