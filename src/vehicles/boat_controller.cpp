@@ -192,6 +192,12 @@ void BoatController::onTriggerEntered(const CollisionReport& report) {
   if (auto* water = report.other->getComponent<WaterSurface>()) waterSurface = water;
 }
 
+// Still inside a water volume after leaving some other trigger: that water is taken back at once,
+// so a boat passing a buoy's or a sensor's volume, or from one water into the next, floats on.
+void BoatController::onTriggerStayed(const CollisionReport& report) {
+  if (!waterSurface) onTriggerEntered(report);
+}
+
 void BoatController::onTriggerLeft(const CollisionReport&) {
   if (!waterSurface) return;
   waterSurface = nullptr;

@@ -12,8 +12,9 @@
 //     the angular velocity taken off every step.
 // The engine sound and the spume behind the propeller follow the throttle. The boat floats
 // whether anyone steers it or not: boarding switches only `canControl` (ControlSwitch), never
-// the component or the body. Leaving any trigger volume forgets the water (the boat then has
-// no buoyancy until it enters water again). With no hull meshes it logs so and does nothing.
+// the component or the body. Leaving any trigger volume forgets the water; a water volume the
+// boat is still in gives it back at the next step's report, so only leaving the water itself
+// leaves the boat to gravity. With no hull meshes it logs so and does nothing.
 #pragma once
 
 #include <vector>
@@ -72,6 +73,7 @@ class BoatController : public Component, public ControlSwitch {
   void onFirstFrame() override;
   void onPhysicsStep() override;
   void onTriggerEntered(const CollisionReport& report) override;
+  void onTriggerStayed(const CollisionReport& report) override;
   void onTriggerLeft(const CollisionReport& report) override;
 
  private:

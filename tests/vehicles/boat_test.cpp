@@ -189,16 +189,33 @@ TEST_F(Boat, APropellerAboveTheWaterDrivesNothing) {
   EXPECT_LT(body().velocity().length(), 0.05f);
 }
 
-TEST_F(Boat, LeavingAnUnrelatedTriggerForgetsTheWater) {
+TEST_F(Boat, LeavingAnUnrelatedTriggerDropsTheWaterOnlyUntilTheNextStep) {
   input().holdAxis("Vertical", 1);
   find("/Buoy").setActive(true);
   seconds(3);
   ASSERT_NE(boat().water(), nullptr);
+  bool dropped = false;
+  for (int i = 0; i < 60 * 30 && hull().position().z < 70; ++i) {
+    frames(1);
+    dropped = dropped || !boat().water();
+  }
+  EXPECT_TRUE(dropped) << "leaving the buoy's volume forgets the water";
+  EXPECT_NE(boat().water(), nullptr) << "the water it is still in takes it back";
+  seconds(2);
+  EXPECT_NEAR(hull().position().y, 0.27f, 0.1f) << "afloat past the buoy";
+}
+
+TEST_F(Boat, LeavingTheWaterLeavesItToGravity) {
+  find("/Water").setPosition({0, 0, -1970});  // the water's edge 30 m ahead
+  seconds(1);
+  ASSERT_NE(boat().water(), nullptr);
+  input().holdAxis("Vertical", 1);
   for (int i = 0; i < 60 * 30 && boat().water(); ++i) frames(1);
   EXPECT_EQ(boat().water(), nullptr);
-  EXPECT_GT(hull().position().z, 55.0f);  // it passed the buoy's volume
-  seconds(2);
-  EXPECT_LT(hull().position().y, 0.0f) << "no buoyancy: it goes under";
+  EXPECT_GT(hull().position().z, 25.0f);
+  EXPECT_LT(hull().position().z, 40.0f);
+  seconds(1);
+  EXPECT_LT(hull().position().y, -1.0f);
 }
 
 TEST_F(Boat, TheSeaSensorEndsARunThatReachesTheOpenSea) {
