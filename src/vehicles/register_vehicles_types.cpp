@@ -7,6 +7,7 @@
 #include "vehicles/car_input.h"
 #include "vehicles/drive_wheel.h"
 #include "vehicles/heli_controller.h"
+#include "vehicles/heli_keys.h"
 #include "vehicles/heli_propeller.h"
 #include "vehicles/heli_sounds.h"
 #include "vehicles/rudder.h"
@@ -37,6 +38,7 @@ void registerVehiclesTypes() {
   r.component<HeliController>("HeliController");
   r.component<HeliPropeller>("HeliPropeller");
   r.component<HeliSounds>("HeliSounds");
+  r.component<HeliKeys>("HeliKeys");
   r.component<BoatController>("BoatController");
   r.component<Rudder>("Rudder");
   r.component<WaterSurface>("WaterSurface");

@@ -112,6 +112,23 @@ TEST_F(HeliEngine, BoardingSwitchesItsControllerAsOneUnitAndTheEngineKeepsItsFor
   EXPECT_TRUE(unit.controlled());
 }
 
+TEST_F(HeliEngine, TheTiltKeysPressAndReleaseTheTiltButtons) {
+  start("HeliPad");
+  input().keyDown("I");
+  input().keyDown("L");
+  frames(1);
+  EXPECT_EQ(heli().input(), (std::array<float, 4>{1, 0, 1, 0}));  // right and forward
+  input().keyUp("L");
+  frames(1);
+  EXPECT_EQ(heli().input(), (std::array<float, 4>{0, 0, 1, 0}));
+  input().keyUp("I");
+  frames(1);
+  EXPECT_EQ(heli().input(), (std::array<float, 4>{0, 0, 0, 0}));
+  heli().TombolKiri();  // an on-screen button between key presses stays held
+  frames(5);
+  EXPECT_EQ(heli().input()[1], 1.0f);
+}
+
 TEST_F(HeliEngine, ItKeepsUnderItsCeiling) {
   start("HeliPad");
   input().holdAxis("Vertical", 1);
