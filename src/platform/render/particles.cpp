@@ -85,15 +85,23 @@ Vec3 ParticleSystem::worldPositionOf(const Particle& p) const {
   return worldSpace ? p.position : object().transformPoint(p.position);
 }
 
+// A scene's numbers that cannot make a particle (a lifetime of NaN would live for ever) make none;
+// a speed that is not a number starts it still.
 void ParticleSystem::emit(int count) {
+  if (!std::isfinite(lifetime) || lifetime <= 0) return;
   const Vec3 axis = worldSpace ? object().transformDirection(direction) : direction;
   const Vec3 origin = worldSpace ? object().position() : Vec3::zero();
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i)
-    particles_.push_back({origin, coneDirection(axis, spread, world()) * speed, 0, std::max(lifetime, 0.0f)});
+  const float startSpeed = std::isfinite(speed) ? speed : 0.0f;
+  const float cone = std::isfinite(spread) ? spread : 0.0f;
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const Vec3 heading = coneDirection(axis, cone, world());
+    particles_.push_back({origin, heading.isFinite() ? heading * startSpeed : Vec3::zero(), 0, lifetime});
+  }
 }
 
 void ParticleSystem::simulate(float dt) {
-  const Vec3 fall = (worldSpace ? Vec3{0, -gravity, 0} : object().inverseTransformDirection({0, -gravity, 0})) * dt;
+  const float g = std::isfinite(gravity) ? gravity : 0.0f;
+  const Vec3 fall = (worldSpace ? Vec3{0, -g, 0} : object().inverseTransformDirection({0, -g, 0})) * dt;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += fall;

@@ -2,6 +2,7 @@
 // lifetime, the emission switch and stop, world and local space, the size curve, the digest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/core/register_core_types.h"
@@ -99,6 +100,20 @@ TEST_F(Particles, SizeFollowsItsCurveOverLifeAndColourFades) {
   EXPECT_NEAR(system->sizeAt(0.425f), 3 * 0.625f, 1e-5f);
   EXPECT_NEAR(system->sizeAt(1), 3, 1e-5f);
   EXPECT_NEAR(system->colorAt(0.5f).a, 0.5f, 1e-5f);
+}
+
+TEST_F(Particles, NumbersThatAreNotNumbersMakeNoEndlessOrLostParticles) {
+  system->lifetime = std::nanf("");
+  system->play();
+  seconds(0.5);
+  EXPECT_TRUE(system->particles().empty());
+  system->lifetime = 0.5f;
+  system->speed = std::nanf("");
+  system->gravity = INFINITY;
+  system->direction = {0, 0, 0};
+  seconds(0.5);
+  ASSERT_FALSE(system->particles().empty());
+  for (const Particle& p : system->particles()) EXPECT_TRUE(p.position.isFinite());
 }
 
 TEST_F(Particles, TheDigestSeesThem) {
