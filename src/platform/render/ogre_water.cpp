@@ -8,6 +8,7 @@ namespace ravo {
 namespace {
 Ogre::Vector3 toOgre(const Vec3& v) { return {v.x, v.y, -v.z}; }
 Ogre::Quaternion toOgre(const Quat& q) { return {q.w, -q.x, -q.y, q.z}; }
+constexpr double kRebuildSeconds = 0.05;  // waves are rebuilt 20 times a second of game time
 }  // namespace
 
 OgreWater::OgreWater(Ogre::SceneManager& scene) : scene_(scene) {
@@ -66,7 +67,11 @@ void OgreWater::sync(World& world) {
     e.seen = true;
     e.node->setPosition(toOgre(water->object().position()));
     e.node->setOrientation(toOgre(water->object().rotation()));
-    fill(*e.mesh, *water, time, first);
+    const bool still = water->waveHeight == 0 && !first;
+    if (first || (!still && std::abs(time - e.builtAt) >= kRebuildSeconds)) {
+      fill(*e.mesh, *water, time, first);
+      e.builtAt = time;
+    }
   }
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.seen) { ++it; continue; }

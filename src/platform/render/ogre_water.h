@@ -1,5 +1,6 @@
-// The desktop back end's water: one dynamic OGRE mesh per live Water surface, rebuilt every frame
-// for its waves (one draw call each), unlit, alpha blended, its colour and alpha per corner from
+// The desktop back end's water: one dynamic OGRE mesh per live Water surface, rebuilt for its
+// waves 20 times a second of game time (slow waves look the same; a still surface is built
+// once) (one draw call each), unlit, alpha blended, its colour and alpha per corner from
 // the depth there (water.h). Only the OGRE back end includes this header.
 #pragma once
 
@@ -26,6 +27,7 @@ class OgreWater {
     Ogre::SceneNode* node = nullptr;
     Ogre::ManualObject* mesh = nullptr;
     bool seen = false;
+    double builtAt = -1;  // game time of the waves last built
   };
   void fill(Ogre::ManualObject& mesh, const Water& water, double time, bool first);
   Ogre::SceneManager& scene_;
