@@ -105,6 +105,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<Input>(session.input.get());
   session.ui = std::make_unique<UiSystem>(world, session.input.get());
   session.animation = std::make_unique<AnimationSystem>(world);
+  session.particles = std::make_unique<ParticleModule>(world);
   world.random().seed(options.seed);
   world.screen() = {options.width, options.height, options.dpi};
 
@@ -143,8 +144,8 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   // Each goes into its own slot of the module order, whatever the order here; a host that draws
   // plugs in its renderer and painter itself.
   for (EngineModule* module : std::initializer_list<EngineModule*>{
-           session.input.get(), session.physics.get(), session.animation.get(), session.ui.get(), session.ads.get(),
-           session.screenshots.get(), session.audio.get(), session.nullRenderer.get()})
+           session.input.get(), session.physics.get(), session.animation.get(), session.particles.get(),
+           session.ui.get(), session.ads.get(), session.screenshots.get(), session.audio.get(), session.nullRenderer.get()})
     if (module) world.addModule(module);
 
   session.startScene = options.scene;

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "platform/anim/animation_system.h"
+#include "platform/render/particles.h"
 #include "platform/audio/audio.h"
 #include "platform/core/application.h"
 #include "platform/core/world.h"
@@ -60,6 +61,7 @@ struct GameSession {
   std::unique_ptr<World> world;
   std::unique_ptr<UiSystem> ui;  // made after the world, gone before it
   std::unique_ptr<AnimationSystem> animation;  // likewise
+  std::unique_ptr<ParticleModule> particles;   // likewise
   std::unique_ptr<AdNetwork> ads;  // likewise
   std::unique_ptr<ScreenshotSaver> screenshots;  // likewise; a host that draws sets its capture
   std::unique_ptr<ShareSheet> share;  // likewise: the share panel on a desktop, an event headless
@@ -76,7 +78,7 @@ ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder);
 // `desktop` false (headless): nothing outside the game is opened and the network is as the
 // options say.
 // The engine's modules go into their slots (platform/core/module_order.h): the Input, physics,
-// animation, UI, advertising, screenshots and audio, and headless the null renderer.
+// animation, particles, UI, advertising, screenshots and audio, and headless the null renderer.
 std::optional<GameSession> createSession(const Options& options, bool desktop, std::string& error);
 
 // One frame of the game, the same in every host, once the host has fed the frame's input (window

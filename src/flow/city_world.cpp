@@ -3,6 +3,7 @@
 #include "flow/city_jobs.h"
 #include "flow/city_lamps.h"
 #include "flow/map_layer.h"
+#include "flow/water_surfaces.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/packages/traffic/waypoint_mover.h"
@@ -57,7 +58,9 @@ void CityWorld::onCreated() {
     build(layOutBridges(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
   }
   build(layOutTerrain(shape), *world().createObject("Terrain", &object()));
-  build(layOutWater(shape), *world().createObject("Water", &object()));
+  Object* waterRoot = world().createObject("Water", &object());
+  build(layOutWater(shape), *waterRoot);
+  makeWaterSurfaces(*waterRoot, shape);
   buildRailway();
   for (const ReservedArea& area : reserved) world().createObject(area.name, &object())->setPosition(area.center);
   // The map's own flat world, outside this object so that tile streaming never switches it off.

@@ -1,14 +1,22 @@
 #include "vehicles/register_vehicles_types.h"
 
 #include "platform/core/reflection.h"
+#include "vehicles/boat_controller.h"
 #include "vehicles/break_joint.h"
 #include "vehicles/car_control.h"
 #include "vehicles/car_input.h"
 #include "vehicles/drive_wheel.h"
+#include "vehicles/heli_controller.h"
+#include "vehicles/heli_keys.h"
+#include "vehicles/heli_propeller.h"
+#include "vehicles/heli_sounds.h"
+#include "vehicles/rudder.h"
+#include "vehicles/sensor_laut.h"
 #include "vehicles/setir.h"
 #include "vehicles/vehicle_kereta_input.h"
 #include "vehicles/vehicle_stop.h"
 #include "vehicles/vehicle_tombol_input.h"
+#include "vehicles/water_surface.h"
 #include "vehicles/wheel_picture.h"
 
 namespace ravo {
@@ -25,6 +33,16 @@ void registerVehiclesTypes() {
   r.component<Break_Joint>("Break_Joint");
   r.component<VehicleStop>("VehicleStop");
   r.component<WheelPicture>("WheelPicture");
+  r.enumeration<HeliPropeller::Type>("HeliPropeller.Type", {{"MainRotor", HeliPropeller::Type::MainRotor},
+                                              {"TailRotor", HeliPropeller::Type::TailRotor}});
+  r.component<HeliController>("HeliController");
+  r.component<HeliPropeller>("HeliPropeller");
+  r.component<HeliSounds>("HeliSounds");
+  r.component<HeliKeys>("HeliKeys");
+  r.component<BoatController>("BoatController");
+  r.component<Rudder>("Rudder");
+  r.component<WaterSurface>("WaterSurface");
+  r.component<SensorLaut>("SensorLaut");
 }
 
 }  // namespace ravo

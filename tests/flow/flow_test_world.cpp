@@ -6,6 +6,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/register_ui_types.h"
 #include "props/register_props_types.h"
+#include "vehicles/register_vehicles_types.h"
 
 namespace ravo::test {
 
@@ -18,6 +19,7 @@ void registerOnce() {
     registerRenderTypes();
     registerFlowTypes();
     registerPropsTypes();  // the street lamps the world lights
+    registerVehiclesTypes();  // the water surfaces boats float on
     return true;
   }();
   (void)done;

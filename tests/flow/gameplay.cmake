@@ -39,6 +39,7 @@ endforeach()
 foreach(name finish_panel finish_account button_lamps job_buttons example drive_through drive_over_water train_on_rails world_in_scene)
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
+gameplay_play(heli_and_boat ${CMAKE_CURRENT_SOURCE_DIR}/scripts/heli_and_boat.txt scene "\"value\":\"GamePlay\"")
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
 
 # "CarID" -> the vehicle created.

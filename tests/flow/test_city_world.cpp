@@ -12,6 +12,8 @@
 #include "platform/packages/traffic/waypoint_mover.h"
 #include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/water.h"
+#include "vehicles/water_surface.h"
 
 namespace ravo {
 namespace {
@@ -80,6 +82,25 @@ TEST_F(CityWorldTest, BuildsTheWorldUnderItsObjectWithTheGroundSolidAndTheTrainO
   t.frames(50, 0.02);
   EXPECT_GT(distance(walker->position(), start), 0.5f);
   EXPECT_TRUE(walker->getComponent<WaypointMover>()->isMoving());
+}
+
+TEST_F(CityWorldTest, TheRiverIsAnAnimatedSurfaceThatFadesAtItsBanksAndBoatsFloatOn) {
+  load(R"({"size": 600, "cellSize": 20, "cellsPerPiece": 5, "hillHeight": 30})");
+  Object* river = t.world.findByPath("/World/Water/River");
+  ASSERT_NE(river, nullptr);
+  EXPECT_FALSE(river->getComponent<MeshRenderer>()->enabled()) << "drawn by its surface instead";
+  auto* level = river->getComponent<WaterSurface>();
+  ASSERT_NE(level, nullptr);
+  EXPECT_NEAR(level->GetWaterLevel(), -1, 1e-3f);  // the plan's default water level
+  EXPECT_TRUE(river->getComponent<BoxCollider>()->isTrigger);
+  auto* water = t.world.findByPath("/World/Water/River/Surface")->getComponent<Water>();
+  ASSERT_NE(water, nullptr);
+  // Across the river: dry and invisible beyond the banks, deep and opaque in the middle.
+  const int n = water->cornersPerSide(), middleRow = n / 2;
+  EXPECT_LE(water->depthAt(0, middleRow), 0.0f);
+  EXPECT_EQ(water->colorAt(water->depthAt(0, middleRow)).a, 0.0f);
+  EXPECT_GT(water->depthAt(n / 2, middleRow), 2.0f);
+  EXPECT_NEAR(water->colorAt(water->depthAt(n / 2, middleRow)).a, water->deepColor.a, 0.05f);
 }
 
 TEST_F(CityWorldTest, TerrainNumbersItCannotBuildFromAreReplacedWithAWarning) {

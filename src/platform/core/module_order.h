@@ -17,6 +17,7 @@
 //   physics      step 3: steps the physics world after the components' physics-step handlers
 //                and delivers trigger and collision reports; the placements of the frame
 //   animation    step 4: animators advance after the per-frame handlers, moving what they animate
+//   particles    step 4: particle systems emit and move, after the animators have placed emitters
 //   ui           step 6: begins the immediate-mode pass (render) and ends it (present)
 //   advertising  step 4: fetches answer after the animators, from the frame's state
 //   screenshots  step 7: captures the frame the renderer has drawn
@@ -35,10 +36,10 @@
 
 namespace ravo {
 
-enum class ModuleSlot : uint8_t { Input, Physics, Animation, Ui, Advertising, Screenshots, Audio, Painter, Renderer };
+enum class ModuleSlot : uint8_t { Input, Physics, Animation, Particles, Ui, Advertising, Screenshots, Audio, Painter, Renderer };
 
-inline constexpr std::array<std::string_view, 9> kModuleSlotNames = {
-    "input", "physics", "animation", "ui", "advertising", "screenshots", "audio", "painter", "renderer"};
+inline constexpr std::array<std::string_view, 10> kModuleSlotNames = {
+    "input", "physics", "animation", "particles", "ui", "advertising", "screenshots", "audio", "painter", "renderer"};
 
 inline constexpr std::string_view moduleSlotName(ModuleSlot slot) {
   return kModuleSlotNames[static_cast<size_t>(slot)];

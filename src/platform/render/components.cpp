@@ -3,6 +3,9 @@
 
 #include <unordered_map>
 
+#include "platform/render/particles.h"
+#include "platform/render/water.h"
+
 namespace ravo {
 
 // ============================================================================ live lists
@@ -124,6 +127,8 @@ void registerRenderTypes() {
   r.component<Camera>("Camera");
   r.component<MeshRenderer>("MeshRenderer");
   r.component<Light>("Light");
+  r.component<ParticleSystem>("ParticleSystem");
+  r.component<Water>("Water");
 }
 
 }  // namespace ravo

@@ -20,6 +20,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/render/ogre_particles.h"
+#include "platform/render/ogre_water.h"
 
 namespace ravo {
 
@@ -217,6 +219,8 @@ struct OgreBackend::Impl {
   int appliedQuality = -1;
   bool shadowsOn = false;  // shadow maps drawn: the quality allows them and a light casts them
   int entityCount = 0;
+  std::unique_ptr<OgreParticles> particles;  // a billboard set per live particle system
+  std::unique_ptr<OgreWater> water;          // a wave mesh per water surface
 
   Impl(World& w, MaterialLibrary& lib, OgreSetup s) : world(&w), library(lib), setup(std::move(s)) {}
   ~Impl();
@@ -286,6 +290,8 @@ void OgreBackend::Impl::start() {
   scene->setShadowTextureSelfShadow(true);
   scene->setShadowFarDistance(80);
   scene->setShadowCameraSetup(Ogre::FocusedShadowCameraSetup::create());
+  particles = std::make_unique<OgreParticles>(*scene, [this](std::string_view name) { return material(name); });
+  water = std::make_unique<OgreWater>(*scene);
 
   startPresent();
   if (setup.gui) {
@@ -345,6 +351,8 @@ void OgreBackend::Impl::warmUpShaders() {
 // Teardown in the one order OGRE 1.12 survives on both render systems: the generated techniques
 // and the shader generator before the Root.
 OgreBackend::Impl::~Impl() {
+  particles.reset();  // their billboard sets and meshes belong to the scene manager
+  water.reset();
   for (auto& [key, e] : cameras) dropCamera(e);
   renderTextures.clear();
   sceneTexture.reset();
@@ -953,6 +961,8 @@ void OgreBackend::present() {
   m.syncMaterials();
   m.syncRenderers();
   m.syncLights();
+  m.particles->sync(*m.world);
+  m.water->sync(*m.world);
   // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
   // textures, then the scaled scene, then the window with the GUI.
   for (auto& [name, texture] : m.renderTextures)

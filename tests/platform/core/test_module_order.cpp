@@ -37,7 +37,7 @@ class Noting final : public EngineModule {
 };
 
 constexpr ModuleSlot kEverySlot[] = {ModuleSlot::Input,       ModuleSlot::Physics, ModuleSlot::Animation,
-                                     ModuleSlot::Ui,          ModuleSlot::Advertising, ModuleSlot::Screenshots,
+                                     ModuleSlot::Particles,   ModuleSlot::Ui,          ModuleSlot::Advertising, ModuleSlot::Screenshots,
                                      ModuleSlot::Audio,       ModuleSlot::Painter, ModuleSlot::Renderer};
 
 class ModuleOrder : public ::testing::Test {
@@ -52,7 +52,7 @@ class ModuleOrder : public ::testing::Test {
 TEST_F(ModuleOrder, EveryPhaseCallsTheModulesInSlotOrderWhateverOrderTheyWereAddedIn) {
   std::vector<std::unique_ptr<Noting>> modules;
   for (ModuleSlot slot : kEverySlot) modules.push_back(std::make_unique<Noting>(slot, calls));
-  for (size_t i : {6u, 2u, 8u, 0u, 4u, 7u, 1u, 5u, 3u}) world.addModule(modules[i].get());
+  for (size_t i : {6u, 2u, 8u, 0u, 9u, 4u, 7u, 1u, 5u, 3u}) world.addModule(modules[i].get());
 
   world.runFrame(0.02);  // exactly one physics step
   Calls expected;
