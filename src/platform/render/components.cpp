@@ -1,6 +1,8 @@
 // Field descriptions of the render components and records, and their registration.
 #include "platform/render/render.h"
 
+#include "platform/render/figure.h"
+
 #include <unordered_map>
 
 namespace ravo {
@@ -121,6 +123,7 @@ void registerRenderTypes() {
   r.component<Camera>("Camera");
   r.component<MeshRenderer>("MeshRenderer");
   r.component<Light>("Light");
+  r.component<Figure>("Figure");
 }
 
 }  // namespace ravo
