@@ -126,6 +126,8 @@ void DriveVehicle::ComponentsStatus(bool active) {
 // ============================================================================ door kinds
 
 void DriveVehicle::handOver(Component& record, Ref<Object> GameManager::*panel, bool touchesBody, bool seated) {
+  if (handedOver_ == seated) return;  // switched once, on the state's first frame
+  handedOver_ = seated;
   if (touchesBody && rb) rb->isKinematic = !seated;
   show(&GameManager::ControlPlayer, !seated);
   show(panel, seated);
@@ -243,6 +245,8 @@ void DriveVehicle::GetinBoat() {
 // ============================================================================ bike
 
 void DriveVehicle::handOverBike(bool riding) {
+  if (handedOver_ == riding) return;  // switched once, on the state's first frame
+  handedOver_ = riding;
   BikeComponents& bike = *bikeComponents;
   if (bike.Supir) bike.Supir->setActive(riding);
   if (bike.Suara) bike.Suara->setActive(riding);

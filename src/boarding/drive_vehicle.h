@@ -24,10 +24,12 @@
 //   prayer      the same four states on SholatComponents; "SholatStatus" 0..2, "DriveSholat".
 //               Nothing in the game starts it: a script sets gettingOnSholat and
 //               sholatComponents from the console.
-// In every frame of Sit the vehicle's root bears "Player", the character "Untagged", the
+// From the first frame of Sit the vehicle's root bears "Player", the character "Untagged", the
 // kind's panel shows instead of ControlPlayer and the control unit is on (the body simulated,
 // except a boat's, which is never touched); from the first frame of getting out all of it is
-// handed back and the body frozen. The character rides on the seat for the whole sequence with
+// handed back and the body frozen. Each hand-over is made once, on that first frame, not again
+// every frame: so what the game does to the driven vehicle meanwhile stands (the finish brakes
+// it to rest with its controller off; Example freezes its body). The character rides on the seat for the whole sequence with
 // its own motor, input, obstacle and collider off and its body kinematic (ComponentsStatus).
 //
 // startSeated: the scene begins with the player already in the vehicle the GameManager made
@@ -126,6 +128,7 @@ class DriveVehicle : public Component {
   Ref<BikeComponents> bikeComponents;
   Ref<RigidBody> rb;                    // the boarded vehicle's body (none for a boat)
   Ref<VehicleControlUnit> controlUnit;  // its controlling components, as one
+  bool handedOver_ = false;             // the seated switches are in force
 };
 
 }  // namespace ravo
