@@ -3,6 +3,7 @@
 #include "boarding/anime.h"
 #include "boarding/boarding_records.h"
 #include "boarding/drive_vehicle.h"
+#include "boarding/parked_vehicles.h"
 #include "boarding/sholat_components.h"
 #include "boarding/third_person_character.h"
 #include "boarding/third_person_user_control.h"
@@ -46,6 +47,8 @@ void registerBoardingTypes() {
   r.component<BoatComponents>("BoatComponents");
   r.component<BikeComponents>("BikeComponents");
   r.component<DriveVehicle>("DriveVehicle");
+  r.record<ParkedVehicle>("ParkedVehicle");
+  r.component<ParkedVehicles>("ParkedVehicles");
 }
 
 }  // namespace ravo
