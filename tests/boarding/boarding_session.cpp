@@ -3,7 +3,9 @@
 #include <random>
 #include <unistd.h>
 
+#include "platform/packages/vehicles/vehicle_control_unit.h"
 #include "platform/physics/collider_components.h"
+#include "platform/physics/rigid_body.h"
 
 namespace ravo::test {
 
@@ -50,6 +52,31 @@ Object& BoardingSession::character(const Vec3& position, float heading) {
   Object* c = world().instantiate(TemplateRef{"Character"}, position, Quat::fromEuler(0, heading, 0));
   if (!c) throw std::runtime_error("no Character template");
   return *c;
+}
+
+GameManager& BoardingSession::manager() {
+  Object* o = world().createObject("Manager");
+  o->setTag("Manager");
+  auto* gm = o->addComponent<GameManager>();
+  for (auto item : {&GameManager::tombolBike, &GameManager::tombolCar, &GameManager::tombolTrain,
+                    &GameManager::tombolHelicopter, &GameManager::tombolPlane, &GameManager::tombolBoat,
+                    &GameManager::ControlMobil, &GameManager::ControlMotor, &GameManager::ControlKeretaApi,
+                    &GameManager::ControlHelicopter, &GameManager::ControlBoat}) {
+    Object* panel = world().createObject("Panel", o);
+    panel->setActive(false);
+    gm->*item = panel;
+  }
+  gm->ControlPlayer = world().createObject("ControlPlayer", o);
+  return *gm;
+}
+
+Object& BoardingSession::parked(const char* kind, const Vec3& at, float heading) {
+  Object* v = world().instantiate(TemplateRef{kind}, at, Quat::fromEuler(0, heading, 0));
+  if (!v) throw std::runtime_error(std::string("no template ") + kind);
+  v->setTag("Untagged");
+  v->getComponent<RigidBody>()->isKinematic = true;
+  v->getComponent<VehicleControlUnit>()->setControlled(false);
+  return *v;
 }
 
 }  // namespace ravo::test

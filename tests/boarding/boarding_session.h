@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "flow/game_manager.h"
 
 namespace ravo::test {
 
@@ -26,6 +27,11 @@ class BoardingSession : public ::testing::Test {
   Object& ground(float halfSize = 200);          // static, its top at y = 0
   Object& camera(const Vec3& position, const Vec3& eulerDegrees);  // tagged "MainCamera"
   Object& character(const Vec3& position, float heading = 0);      // a copy of "Character"
+  // The object tagged "Manager" with a GameManager whose get-in buttons and control panels are
+  // plain objects (all hidden but ControlPlayer).
+  GameManager& manager();
+  // A copy of a vehicle template standing still, nobody's: frozen, its controls off, untagged.
+  Object& parked(const char* kind, const Vec3& at, float heading = 0);
 
   std::optional<GameSession> session;
   std::filesystem::path dataDir;

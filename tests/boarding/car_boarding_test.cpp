@@ -5,7 +5,6 @@
 
 #include "boarding/drive_vehicle.h"
 #include "boarding_session.h"
-#include "flow/game_manager.h"
 #include "platform/physics/rigid_body.h"
 #include "support/log_capture.h"
 
@@ -17,29 +16,10 @@ class CarBoarding : public test::BoardingSession {
   void SetUp() override {
     ground();
     who = &character({-6, 0, -3});
-    Object* manager = world().createObject("Manager");
-    manager->setTag("Manager");
-    gm = manager->addComponent<GameManager>();
-    for (auto item : {&GameManager::tombolBike, &GameManager::tombolCar, &GameManager::tombolTrain,
-                      &GameManager::tombolHelicopter, &GameManager::tombolPlane, &GameManager::tombolBoat,
-                      &GameManager::ControlMobil, &GameManager::ControlMotor, &GameManager::ControlKeretaApi,
-                      &GameManager::ControlHelicopter, &GameManager::ControlBoat}) {
-      Object* o = world().createObject("Panel", manager);
-      o->setActive(false);
-      gm->*item = o;
-    }
-    gm->ControlPlayer = world().createObject("ControlPlayer", manager);
+    gm = &manager();
     car = &parked("Sedan", {0, 0.75f, 0});
     frames(2);
     boarding = who->getComponent<DriveVehicle>();
-  }
-  // A vehicle standing still, nobody's: frozen, its controls off, untagged.
-  Object& parked(const char* kind, const Vec3& at) {
-    Object* v = world().instantiate(TemplateRef{kind}, at, Quat::identity());
-    v->setTag("Untagged");
-    v->getComponent<RigidBody>()->isKinematic = true;
-    v->getComponent<VehicleControlUnit>()->setControlled(false);
-    return *v;
   }
   Object& handle() { return *car->findChild("DoorHandle"); }
   float doorYaw() { return deltaAngle(0, car->findChild("DriverDoor")->localEulerAngles().y); }
