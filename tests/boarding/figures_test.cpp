@@ -1,5 +1,7 @@
 // The articulated figure, the people carried by waypoint movers, the jump, and the prayer
 // place's figure.
+#include <tuple>
+
 #include "boarding/anime.h"
 #include "boarding/sholat_components.h"
 #include "boarding/waypoint_figure.h"
@@ -59,6 +61,23 @@ TEST_F(Figures, ACyclistPedalsWhileMovingAndIdles) {
   w.getComponent<WaypointMover>()->setEnabled(false);
   frames(1);
   EXPECT_EQ(anim->currentState(), "idle1");
+}
+
+// The game's own people: a copy of each template walks or pedals its figure while carried.
+TEST_F(Figures, ThePedestrianAndCyclistTemplatesMoveTheirLimbsWhileCarried) {
+  for (const auto& [kind, limb, moving] : {std::tuple{"Pedestrian", "Figure/LegL", "walk"},
+                                           std::tuple{"Cyclist", "Rider/LegL", "Take 001"}}) {
+    Object* o = world().instantiate(TemplateRef{kind}, {0, 1.1f, 0}, Quat::identity());
+    ASSERT_NE(o, nullptr) << kind;
+    auto* mover = o->addComponent<WaypointMover>();
+    mover->points = {{0, 1.1f, 0}, {20, 1.1f, 0}};
+    const Quat rest = o->findChild(limb)->localRotation();
+    frames(10);
+    EXPECT_EQ(o->getComponent<Animator>()->currentState(), moving) << kind;
+    EXPECT_GT(angleBetween(o->findChild(limb)->localRotation(), rest), 5.0f) << kind;
+    world().destroy(o);
+    frames(1);
+  }
 }
 
 TEST_F(Figures, MelompatPlaysTheJumpFromItsStart) {

@@ -43,6 +43,13 @@ void Figure::shape(Object& on, MeshShape kind, float radius, float length, const
   r->castShadows = castShadows;
 }
 
+void Figure::wear(const MaterialRef& newShirt) {
+  shirt = newShirt;
+  for (const char* path : {"Hips/Torso/Mesh", "ArmL/Mesh", "ArmR/Mesh"})
+    if (Object* o = object().findChild(path))
+      if (auto* r = o->getComponent<MeshRenderer>()) r->materials = {shirt};
+}
+
 void Figure::onCreated() {
   const float h = height > 0.2f ? height : 1.75f;
   Object& self = object();

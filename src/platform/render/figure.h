@@ -30,6 +30,9 @@ class Figure : public Component {
   MaterialRef trousers{"Trousers"};
   bool castShadows = false;
 
+  // Puts on another shirt: the torso and arms are redrawn in it (already built or not).
+  void wear(const MaterialRef& newShirt);
+
   // Local positions of the pivots for a figure of `height`, in metres from the feet.
   static Vec3 hipPivot(float height, float side);       // side -1 left, +1 right, 0 the middle
   static Vec3 shoulderPivot(float height, float side);
