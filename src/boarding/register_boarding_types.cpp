@@ -3,6 +3,7 @@
 #include "boarding/anime.h"
 #include "boarding/boarding_records.h"
 #include "boarding/drive_vehicle.h"
+#include "boarding/hide_while_shown.h"
 #include "boarding/parked_vehicles.h"
 #include "boarding/sholat_components.h"
 #include "boarding/third_person_character.h"
@@ -49,6 +50,7 @@ void registerBoardingTypes() {
   r.component<DriveVehicle>("DriveVehicle");
   r.record<ParkedVehicle>("ParkedVehicle");
   r.component<ParkedVehicles>("ParkedVehicles");
+  r.component<HideWhileShown>("HideWhileShown");
 }
 
 }  // namespace ravo
