@@ -4,6 +4,7 @@
 
 #include "app/data_folders.h"
 #include "ads/register_ads_types.h"
+#include "boarding/register_boarding_types.h"
 #include "cameras/map_pictures.h"
 #include "cameras/register_cameras_types.h"
 #include "flow/register_flow_types.h"
@@ -35,6 +36,7 @@ void registerAllTypes() {
   registerFlowTypes();
   registerPropsTypes();
   registerPathsTypes();
+  registerBoardingTypes();
 }
 
 ProjectSettings readProjectSettings(const std::filesystem::path& contentFolder) {

@@ -58,7 +58,9 @@ void CameraController::onAfterUpdates() {
     m_prevTarget = m_target;
   }
   ComputeTargetOffset();
-  if (const auto* input = world().service<Input>(); input && input->keyPressed("C")) NextCameraMode();
+  const auto* config = m_target ? m_target->getComponent<VehicleViewConfig>() : nullptr;
+  const bool onFoot = config && config->onFoot;  // key C crouches a person instead
+  if (const auto* input = world().service<Input>(); input && !onFoot && input->keyPressed("C")) NextCameraMode();
   if (mode != m_prevMode) {
     view(m_prevMode).Deactivate(*m_transform, target(), m_targetOffset);
     view(mode).Activate(*m_transform, target(), m_targetOffset);

@@ -5,7 +5,8 @@
 // leaves a vehicle; a new target's VehicleViewConfig (if it has one) sets up every view, and its
 // rigid body's centre of mass becomes the followed point when followCenterOfMass is on. After all
 // updates the requested `mode` takes effect (the old view deactivates, the new one activates and
-// resets) and the active view moves the camera. Key C and NextCameraMode cycle Supir, Follow,
+// resets) and the active view moves the camera. Key C (not while the target is a person on foot,
+// whose VehicleViewConfig says onFoot: there C crouches) and NextCameraMode cycle Supir, Follow,
 // Orbit, showing the mirror (tagged "Spion") and CameraLooks in Supir only; CameraSopir and
 // CameraFollow pick a view and leave the mirror as it is. Both are hidden before the first frame.
 #pragma once

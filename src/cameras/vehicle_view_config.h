@@ -13,6 +13,7 @@ class VehicleViewConfig : public Component {
   Ref<Object> kenekView;     // the conductor's place; no view reads it
   float viewDistance = 10;   // m, chase and orbit distance
   float viewHeight = 3.5f;   // m, chase height
+  bool onFoot = false;       // a person, not a vehicle: key C crouches, so it leaves the views alone
 
   static void describe(TypeBuilder<VehicleViewConfig>& t);
 };

@@ -256,6 +256,7 @@ void StreetGrid::describe(TypeBuilder<StreetGrid>& t) {
   t.field("streetWidth", &StreetGrid::streetWidth, "m");
   t.field("roadWidth", &StreetGrid::roadWidth, "m").field("motorwayWidth", &StreetGrid::motorwayWidth, "m");
   t.field("parkedShare", &StreetGrid::parkedShare).field("walkersPerCity", &StreetGrid::walkersPerCity);
+  t.field("cyclistsPerCity", &StreetGrid::cyclistsPerCity);
 }
 
 void CityPlan::describe(TypeBuilder<CityPlan>& t) {

@@ -29,6 +29,7 @@ struct StreetGrid {
   float motorwayWidth = 16; // m, motorways between cities (two lanes each way)
   float parkedShare = 0.5f; // of the parking places (car-park bays, verge places) that hold a car
   int walkersPerCity = 6;   // people walking round the pavements
+  int cyclistsPerCity = 2;  // people riding bicycles round them (on the first walkers' routes)
   float pitch() const { return blockSize + streetWidth; }
   static void describe(TypeBuilder<StreetGrid>& t);
 };

@@ -9,6 +9,7 @@
 #include "platform/packages/traffic/waypoint_mover.h"
 #include "platform/packages/world/world_tiles.h"
 #include "platform/physics/collider_components.h"
+#include "platform/render/figure.h"
 
 namespace ravo {
 
@@ -16,28 +17,7 @@ namespace {
 
 constexpr float kWalkSpeed = 1.3f;  // m/s
 
-// A simple person: body and head, standing with its middle at its object.
-void addPersonShape(World& world, Object& person, const std::string& shirt) {
-  struct Part {
-    const char* name;
-    MeshShape shape;
-    float radius, height, y;
-    const char* material;
-  };
-  const Part parts[] = {{"Body", MeshShape::Capsule, 0.22f, 1.5f, -0.15f, shirt.c_str()},
-                        {"Head", MeshShape::Sphere, 0.12f, 0, 0.78f, "Skin"}};
-  for (const Part& p : parts) {
-    Object* o = world.createObject(p.name, &person);
-    o->setLocalPosition({0, p.y, 0});
-    auto* renderer = o->addComponent<MeshRenderer>();
-    renderer->mesh.shape = p.shape;
-    renderer->mesh.radius = p.radius;
-    renderer->mesh.height = p.height;
-    renderer->mesh.segments = 8;
-    renderer->materials = {MaterialRef{p.material}};
-    renderer->castShadows = false;
-  }
-}
+constexpr float kCycleSpeed = 4.0f;  // m/s
 
 }  // namespace
 
@@ -101,18 +81,24 @@ void CityWorld::buildRailway() {
 }
 
 void CityWorld::buildWalkers(const CityPlan& city, Object& parent) {
-  static const char* const kShirts[] = {"BuildingA", "BuildingC", "BuildingE", "SedanBody", "SuvBody"};
+  static const char* const kShirts[] = {"ShirtBlue", "ShirtRed", "ShirtGreen", "BuildingA", "SedanBody", "SuvBody"};
+  const std::vector<std::vector<Vec3>> routes = walkerRoutes(city, grid);
   int index = 0;
-  for (const std::vector<Vec3>& route : walkerRoutes(city, grid)) {
-    Object* person = world().createObject("Walker" + std::to_string(index + 1), &parent);
+  const auto add = [&](const TemplateRef& kind, const std::string& name, const std::vector<Vec3>& route, float speed) {
+    Object* person = world().instantiate(kind, route.front(), Quat::identity(), &parent);
+    if (!person) return;  // the template is missing: logged by instantiate
+    person->setName(name);
     person->setTag("Flesh");
-    person->setPosition(route.front());
-    addPersonShape(world(), *person, kShirts[index++ % std::size(kShirts)]);
+    if (auto* figure = person->getComponentInChildren<Figure>()) figure->wear(MaterialRef{kShirts[index % std::size(kShirts)]});
+    ++index;
     auto* mover = person->addComponent<WaypointMover>();
     mover->points = route;
-    mover->speed = kWalkSpeed;
+    mover->speed = speed;
     person->addComponent<StreamedWithTiles>();  // stands still while its part of town is far off
-  }
+  };
+  for (size_t i = 0; i < routes.size(); ++i) add(walker, "Walker" + std::to_string(i + 1), routes[i], kWalkSpeed);
+  for (size_t i = 0; i < routes.size() && static_cast<int>(i) < grid.cyclistsPerCity; ++i)
+    add(cyclist, "Cyclist" + std::to_string(i + 1), routes[i], kCycleSpeed);
 }
 
 std::vector<RoadLink> CityWorld::validRoads() const {
@@ -170,6 +156,8 @@ void CityWorld::describe(TypeBuilder<CityWorld>& t) {
   t.field("reserved", &CityWorld::reserved);
   t.field("traffic", &CityWorld::traffic);
   t.field("train", &CityWorld::train);
+  t.field("walker", &CityWorld::walker);
+  t.field("cyclist", &CityWorld::cyclist);
 }
 
 }  // namespace ravo

@@ -2,7 +2,8 @@
 // the terrain with its water, the railway and its train, the people on the pavements.
 //
 // The scene holds only the compact description (street grid, cities, road links, terrain, water,
-// railway, areas kept free); the pieces come from city_layout.h, world_terrain.h and railway.h
+// railway, areas kept free); the people are copies of the `walker` and `cyclist` templates, each
+// in its own shirt, carried round its pavement loop by a WaypointMover; the pieces come from city_layout.h, world_terrain.h and railway.h
 // and are made as children of this object, each at its own world position: MeshRenderers (not
 // batched, so each is culled at the quality's draw distance and can be switched off alone) and,
 // for solid pieces, static colliders (a box, or the mesh's triangles).
@@ -37,6 +38,8 @@ class CityWorld : public Component {
   std::vector<ReservedArea> reserved;  // helipad, airfield, harbour: flat, nothing built
   Ref<TrafficSpawner> traffic;  // receives the lanes
   Ref<RailFollower> train;      // put on the railway
+  TemplateRef walker{"Pedestrian"};  // each person on the pavements, carried by a WaypointMover
+  TemplateRef cyclist{"Cyclist"};
 
   static void describe(TypeBuilder<CityWorld>& t);
 

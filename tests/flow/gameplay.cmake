@@ -165,14 +165,14 @@ target_link_libraries(test_gameplay PRIVATE ravo_flow ravo_test_support GTest::g
 gtest_discover_tests(test_gameplay)
 
 # "Traffic" -> the traffic cars driving in the gameplay scene after 3 seconds (beside the player's
-# vehicle and the train standing on its line).
+# vehicle, the train standing on its line and the 14 boardable cars parked in the towns).
 foreach(row "Low|5" "Medium|10" "High|20")
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 TRAFFIC)
   list(GET row 1 count)
   gameplay_script(traffic_${TRAFFIC} traffic)
   gameplay_play(traffic_${TRAFFIC} ${GAMEPLAY_SCRIPTS}/traffic_${TRAFFIC}.txt
-    6 "\"value\":\\[\"/Train\",\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
+    6 "\"value\":\\[\"/Train\"(,\"/Parked[A-Za-z]+[0-9]+\"){14},\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
 endforeach()
 
 # The desktop host under a display (Xvfb in `make test`): a city street, checked.

@@ -38,6 +38,8 @@ class CityWorldTest : public ::testing::Test {
  protected:
   void load(const std::string& terrain) {
     t.content.scene("Small", worldScene(terrain));
+    t.content.templ("Pedestrian", R"({"name": "Pedestrian"})");  // the people's look is the game's
+    t.content.templ("Cyclist", R"({"name": "Cyclist"})");
     ASSERT_TRUE(t.world.loadScene("Small")) << (t.log.empty() ? "" : t.log.back());
     t.frames(2, 0.02);
   }

@@ -51,6 +51,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller);
   t.field("applyRootMotion", &Animator::applyRootMotion);
   t.field("speed", &Animator::speed);
+  t.field("rig", &Animator::rig);
 }
 
 // ============================================================================ opening
@@ -347,7 +348,8 @@ Object* Animator::target(const std::string& path) {
   if (path.empty()) return &object();
   auto it = targets_.find(path);
   if (it != targets_.end() && it->second) return it->second.get();
-  Object* o = object().findChild(path);
+  Object* base = rig.empty() ? &object() : object().findChild(rig);
+  Object* o = base ? base->findChild(path) : nullptr;
   targets_[path] = o;
   return o;
 }

@@ -62,6 +62,10 @@ class Animator : public Component {
   ControllerRef controller;     // content/controllers/NAME.json
   bool applyRootMotion = false;
   float speed = 1;              // times every state's speed; 0 (or less) freezes
+  // The child the clips' part paths start from ("Figure": "Hips" animates "Figure/Hips"), so
+  // one set of clips poses every figure however deep it sits; "" = this object. Curves of the
+  // object itself (path "") always move this object.
+  std::string rig;
 
   // States, per layer (0 = the first).
   void play(const std::string& state, int layer = 0, float normalizedTime = 0);  // cuts at once

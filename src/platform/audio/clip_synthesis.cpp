@@ -82,6 +82,14 @@ std::vector<AudioClip> synthesiseAll() {
     LowPass lp(900);
     clips.push_back(make("footstep", 0.14, [&](double t, double) { return 2.2 * lp(n.next()) * decay(t, 35); }));
   }
+  // Three more steps, each a little duller or sharper, so a walk does not tick like a clock.
+  for (int i = 2; i <= 4; ++i) {
+    Noise n;
+    LowPass lp(500.0 + 250.0 * i);
+    const double fall = 28.0 + 5.0 * i;
+    clips.push_back(make("footstep" + std::to_string(i), 0.12 + 0.01 * i,
+                         [&](double t, double) { return 2.2 * lp(n.next()) * decay(t, fall); }));
+  }
   {
     Noise n;
     LowPass lp(1800);

@@ -44,8 +44,9 @@ std::vector<AxisSetup> standardAxes() {
   return {keyAxis("Horizontal", {"Right", "D"}, {"Left", "A"}, "Left Stick X"),
           keyAxis("Vertical", {"Up", "W"}, {"Down", "S"}, "Left Stick Y"),
           keyAxis("Jump", {"Space"}, {}, "Right Trigger"),
-          keyAxis("HorizontalJoystick", {}, {}, "Right Stick X"),
-          keyAxis("VerticalJoystick", {}, {}, "Right Stick Y"),
+          // Walking: the on-screen joystick, and the same keys and stick as driving.
+          keyAxis("HorizontalJoystick", {"Right", "D"}, {"Left", "A"}, "Left Stick X"),
+          keyAxis("VerticalJoystick", {"Up", "W"}, {"Down", "S"}, "Left Stick Y"),
           mouseAxis("Mouse X", MouseSource::MoveX, 0.1f),
           mouseAxis("Mouse Y", MouseSource::MoveY, 0.1f),
           mouseAxis("Mouse ScrollWheel", MouseSource::Scroll, 1)};

@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "platform/render/figure.h"
 #include "platform/render/particles.h"
 #include "platform/render/water.h"
 
@@ -129,6 +130,7 @@ void registerRenderTypes() {
   r.component<Light>("Light");
   r.component<ParticleSystem>("ParticleSystem");
   r.component<Water>("Water");
+  r.component<Figure>("Figure");
 }
 
 }  // namespace ravo

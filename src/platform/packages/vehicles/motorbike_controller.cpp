@@ -93,8 +93,11 @@ bool MotorbikeController::ensureVehicle() {
     return false;
   }
   if (vehicle_ && builtOn_ == rb->id()) return true;
-  rb->mass = mass;
   PhysicsWorld& physics = rb->module()->physics();
+  // A parked bike made dynamic this frame is still kinematic in the physics world until the
+  // step's push: build on it from the next step rather than refuse it for good.
+  if (physics.isKinematic(rb->id())) return false;
+  rb->mass = mass;
   if (keeper_) removeStepAction(*keeper_->world, keeper_.get());
   vehicle_ = std::make_unique<WheeledVehicle>(physics, rb->id(), tuningFor(mass, wheelBase, wheelRadius), controls);
   vehicle_->setEnabled(isActiveAndEnabled());

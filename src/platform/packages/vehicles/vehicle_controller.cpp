@@ -95,6 +95,9 @@ bool VehicleController::ensureVehicle() {
     return false;
   }
   if (vehicle_ && builtOn_ == rb->id()) return true;
+  // A parked body made dynamic this frame is still kinematic in the physics world until the
+  // step's push: build on it from the next step rather than refuse it for good.
+  if (rb->module()->physics().isKinematic(rb->id())) return false;
   VehicleTuning t = tuning;
   t.mass = rb->mass;  // the body's mass is what the game changes (cargo)
   vehicle_ = std::make_unique<WheeledVehicle>(rb->module()->physics(), rb->id(), t, controls);
