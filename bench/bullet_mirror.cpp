@@ -40,10 +40,17 @@ bool BulletMirror::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroad
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask)) return false;
   if (!(b->m_collisionFilterGroup & a->m_collisionFilterMask)) return false;
   // User index 2 carries the source's body slot (-1 for static colliders).
-  const int bodyA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-  const int bodyB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+  const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+  const int bodyA = objectA->getUserIndex2();
+  const int bodyB = objectB->getUserIndex2();
   if (bodyA < 0 && bodyB < 0) return false;
-  return bodyA != bodyB;
+  if (bodyA == bodyB) return false;
+  // Kinematic bodies never meet solid statics: Bullet's default filters (both in its static
+  // group, which its static mask leaves out) give a plain user that, and so does our world.
+  const auto kinematic = [](const btCollisionObject* o) { return btRigidBody::upcast(o) && o->isKinematicObject(); };
+  const auto solidStatic = [](const btCollisionObject* o) { return o->getUserIndex2() < 0 && o->hasContactResponse(); };
+  return !(kinematic(objectA) && solidStatic(objectB)) && !(kinematic(objectB) && solidStatic(objectA));
 }
 
 void BulletMirror::addVehicle(const btRigidBody* chassis, const VehicleTuning& tuning) { wanted_.insert_or_assign(chassis, tuning); }

@@ -7,7 +7,7 @@
 // the move, as in the source). Vehicles the source drives as step actions are plain
 // btRaycastVehicles here, added with addVehicle(). The pair filter is the one a plain user needs
 // for the same layers: group and mask both ways, no static-static pairs, no body with its own
-// triggers. Bullet's global contact callbacks are left off the copies.
+// triggers, no kinematic body with a solid static (as Bullet's default filters give). Bullet's global contact callbacks are left off the copies.
 //
 // Static copies are set as a plain Bullet user sets resting ground to skip Bullet's refresh of
 // every object's bounds each step: asleep, with the refresh of all bounds off (the source skips

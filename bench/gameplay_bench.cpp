@@ -22,7 +22,12 @@
 // our whole frame and around the plain step, which leaves out the time the shared machine gave
 // the core to others.
 // range(1) 1 keeps the walkers of the cities (ambient content), 0 leaves them out.
+//
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames and plain steps
+// are counted, each repetition's pass dumped on its own ("ours", "plain"): instruction counts,
+// which stay the same on a loaded machine.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,13 +153,16 @@ Ours timeOurs(const fs::path& dir, int traffic) {
     d.driver->drive(*d.session().input, d.physics(), kFrame);
     const double before = d.world().clock().physicsTime;
     const double cpuBefore = threadSeconds();
+    CALLGRIND_TOGGLE_COLLECT;
     d.frame();
+    CALLGRIND_TOGGLE_COLLECT;
     cpu += threadSeconds() - cpuBefore;
     const bool stepped = d.world().clock().physicsTime != before;
     if (tiles->tilesOn() != on) ++out.headway.tileChanges;
     total += d.world().lastFrameProfile().total();
     if (stepped) bullet += static_cast<double>(d.physics().lastSolverMilliseconds()) / 1000;
   }
+  CALLGRIND_DUMP_STATS_AT("ours");
   out.headway.distance = d.driver->progress() - out.headway.startedAt;
   checkDrove(out.headway, "our");
   out.frame = total * 1000 / kTimedFrames;
@@ -223,10 +231,13 @@ Plain timePlain(const fs::path& dir, int traffic) {
     }
     const double cpuBefore = threadSeconds();
     const auto start = std::chrono::steady_clock::now();
+    CALLGRIND_TOGGLE_COLLECT;
     mirror.step(kStep);
+    CALLGRIND_TOGGLE_COLLECT;
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu += threadSeconds() - cpuBefore;
   }
+  CALLGRIND_DUMP_STATS_AT("plain");
   Plain out;
   out.frame = total * 1000 / kTimedFrames;
   out.cpu = cpu * 1000 / kTimedFrames;

@@ -74,13 +74,32 @@ void installBulletHooks() {
   gCompoundCompoundChildShapePairCallback = childLayersCollide;
 }
 
+namespace {
+
+// A kinematic body's solid colliders (its triggers are objects of their own).
+bool movedByCodeOnly(const btCollisionObject* object) {
+  return object->getUserIndex3() == static_cast<int>(ObjectKind::Body) && object->isKinematicObject();
+}
+
+bool solidStatic(const btCollisionObject* object) {
+  return object->getUserIndex3() == static_cast<int>(ObjectKind::StaticCollider) && object->hasContactResponse();
+}
+
+}  // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
   if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask)) return false;
   if (!(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) return false;
-  int body0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject)->getUserIndex2();
-  int body1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject)->getUserIndex2();
+  const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  const int body0 = object0->getUserIndex2();
+  const int body1 = object1->getUserIndex2();
   if (body0 < 0 && body1 < 0) return false;  // two static colliders never meet
-  return body0 != body1;                     // nor does a body meet itself (its own triggers)
+  if (body0 == body1) return false;          // nor does a body meet itself (its own triggers)
+  // Nor a kinematic body and a solid static collider: neither can push the other, so Bullet
+  // would only run their narrow phase every step to find contacts it never answers (a traffic
+  // car against its road). Bullet's own default filters leave such pairs out the same way.
+  return !(movedByCodeOnly(object0) && solidStatic(object1)) && !(movedByCodeOnly(object1) && solidStatic(object0));
 }
 
 ColliderId PhysicsWorld::State::colliderAt(const btCollisionObject* object, int childIndex) const {

@@ -128,6 +128,8 @@ struct ContactPoint {
 // pair never changes. Pairs are read from Bullet's contact manifolds after the step: a pair
 // touches while it has a contact point within Bullet's contact margin (about 2 cm). Entered the first step the pair touches, Stayed every following step while
 // it does, Left the first step it does not or at once when either collider goes away.
+// A kinematic body and a solid static collider never make a pair (neither can push the other);
+// a trigger reports every body, kinematic ones included.
 struct ContactEvent {
   ContactPhase phase = ContactPhase::Entered;
   bool isTrigger = false;     // at least one of the two is a trigger; no points, no impulse

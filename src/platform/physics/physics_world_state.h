@@ -93,7 +93,7 @@ struct TouchingPair {
 };
 
 // Broadphase filter: layer matrix (through proxy group and mask) and the rules that statics
-// never meet statics and a body never meets itself.
+// never meet statics, a body never meets itself, and a kinematic body never meets a solid static.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };

@@ -105,6 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
                      return std::pair{s.staticBox({}, 1, true), s.box(kinematicBody(s, {0.5f, 0, 0}), {}, 1, true)};
                    },
                    true},
+        ReportCase{"StaticTriggerAndSolidKinematicBody",
+                   [](Scene& s) { return std::pair{s.staticBox({}, 1, true), s.box(kinematicBody(s, {0.5f, 0, 0}))}; },
+                   true},
+        // Neither can push the other: no pair at all, as with Bullet's default filters.
+        ReportCase{"StaticBoxAndSolidKinematicBody",
+                   [](Scene& s) { return std::pair{s.staticBox({}, 1, false), s.box(kinematicBody(s, {0.5f, 0, 0}))}; },
+                   false},
+        ReportCase{"StaticBoxAndTriggerOnKinematicBody",
+                   [](Scene& s) {
+                     return std::pair{s.staticBox({}, 1, false), s.box(kinematicBody(s, {0.5f, 0, 0}), {}, 1, true)};
+                   },
+                   true},
+        ReportCase{"StaticBoxAndKinematicBodyMadeDynamic",
+                   [](Scene& s) {
+                     const BodyId body = kinematicBody(s, {0.5f, 0, 0});
+                     const ColliderId box = s.box(body);
+                     s.world.step(kStep);
+                     s.world.setKinematic(body, false);
+                     s.world.setUseGravity(body, false);
+                     return std::pair{s.staticBox({}, 1, false), box};
+                   },
+                   true},
+        ReportCase{"SolidKinematicAndDynamicBodies",
+                   [](Scene& s) {
+                     return std::pair{s.box(kinematicBody(s, {0, 0, 0})), s.box(floatingBody(s, {0.9f, 0, 0}))};
+                   },
+                   true},
         ReportCase{"StaticTriggerAndDynamicBox",
                    [](Scene& s) { return std::pair{s.staticBox({}, 1, true), s.box(floatingBody(s, {0.5f, 0, 0}))}; },
                    true},
@@ -120,6 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true}),
     [](const ::testing::TestParamInfo<ReportCase>& param) { return std::string(param.param.name); });
+
+// A body touching a wall that becomes kinematic leaves the wall once and stays apart from it.
+TEST(ContactReports, BodyMadeKinematicLeavesTheStaticItTouched) {
+  Scene scene;
+  const ColliderId wall = scene.staticBox({}, 1, false);
+  const BodyId body = floatingBody(scene, {1.2f, 0, 0});
+  const ColliderId box = scene.box(body);
+  ASSERT_EQ(runLogging(scene, wall, box, 2).phases, "ES");
+  scene.world.setKinematic(body, true);
+  EXPECT_EQ(runLogging(scene, wall, box, 5).phases, "L");
+  scene.world.setKinematic(body, false);
+  EXPECT_EQ(runLogging(scene, wall, box, 2).phases.substr(0, 1), "E");
+}
 
 TEST(ContactReports, MaskedLayersDoNotCollide) {
   Scene scene;

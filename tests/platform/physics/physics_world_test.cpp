@@ -219,6 +219,27 @@ TEST(Bodies, KinematicBodyReachesItsTargetAndCarriesABoxAlong) {
   EXPECT_NEAR(scene.world.pose(box).position.x, 1.0f, 0.1f);  // friction took it along
 }
 
+// A kinematic car driven into a crate resting on the ground shoves it ahead (it meets dynamic
+// bodies, though not the static ground under it).
+TEST(Bodies, KinematicBodyPushesARestingBoxAside) {
+  Scene scene;
+  scene.ground();
+  BodySettings settings;
+  settings.kinematic = true;
+  settings.pose.position = {-3, 0.6f, 0};
+  BodyId car = scene.world.createBody(settings);
+  scene.box(car, {}, 0.5f);
+  BodyId crate = scene.body({0, 0.5f, 0});
+  scene.box(crate);
+  scene.run(50);
+  for (int i = 1; i <= 100; ++i) {
+    scene.world.moveKinematic(car, {{-3 + 0.05f * static_cast<float>(i), 0.6f, 0}, {}});
+    scene.world.step(kStep);
+  }
+  EXPECT_NEAR(scene.world.pose(car).position.x, 2.0f, 1e-4f);
+  EXPECT_GT(scene.world.pose(crate).position.x, 2.5f);  // ahead of the car's front at x 2.5
+}
+
 struct MaterialCase {
   float friction, bounce;
   float minSlide, maxSlide;  // m slid from 5 m/s

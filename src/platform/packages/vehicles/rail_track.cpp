@@ -18,8 +18,11 @@ int RailTrack::segmentCount() const {
 }
 
 RailTrack::Spot RailTrack::nearest(const Vec3& p) const {
+  // Called every physics step on tracks of hundreds of points: squared distances, and the
+  // tangent worked out for the winner only.
   Spot best;
-  float bestDistance = std::numeric_limits<float>::max();
+  Vec3 bestAlong{};
+  float bestDistance2 = std::numeric_limits<float>::max();
   const int n = static_cast<int>(points.size());
   for (int i = 0; i < segmentCount(); ++i) {
     const Vec3 a = points[static_cast<size_t>(i)], b = points[static_cast<size_t>((i + 1) % n)];
@@ -28,12 +31,14 @@ RailTrack::Spot RailTrack::nearest(const Vec3& p) const {
     if (length2 < 1e-8f) continue;
     const float t = std::clamp(dot(p - a, ab) / length2, 0.0f, 1.0f);
     const Vec3 q = a + ab * t;
-    const float d = distance(p, q);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = {q, ab.normalized(), i, !closed && ((i == 0 && t == 0) || (i == segmentCount() - 1 && t == 1))};
+    const float d2 = (p - q).lengthSquared();
+    if (d2 < bestDistance2) {
+      bestDistance2 = d2;
+      bestAlong = ab;
+      best = {q, {}, i, !closed && ((i == 0 && t == 0) || (i == segmentCount() - 1 && t == 1))};
     }
   }
+  best.tangent = bestAlong.normalized();
   return best;
 }
 
