@@ -108,6 +108,47 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
   }
 };
 
+// Lights for batched static geometry. A batch spans a tile, so OGRE's own choice (the lights
+// nearest the batch's middle) would light some far corner of it; this gives a batch the lights
+// nearest the camera drawing it that reach its bounds, directional ones first, so the street the
+// player looks at is lit by its own lamps and headlights. Sorted once per camera and frame.
+class NearCameraLights : public Ogre::MovableObject::Listener {
+ public:
+  Ogre::SceneManager* scene = nullptr;
+  const Ogre::LightList* objectQueryLights(const Ogre::MovableObject* object) override {
+    const Ogre::Viewport* viewport = scene->getCurrentViewport();
+    if (!viewport || !viewport->getCamera()) return nullptr;
+    sortFor(*viewport->getCamera());
+    auto* out = const_cast<Ogre::MovableObject*>(object)->_getLightList();
+    out->clear();
+    const Ogre::AxisAlignedBox& box = object->getWorldBoundingBox(true);
+    for (Ogre::Light* light : sorted_)
+      if (light->getType() == Ogre::Light::LT_DIRECTIONAL ||
+          box.squaredDistance(light->getDerivedPosition()) <= Ogre::Math::Sqr(light->getAttenuationRange()))
+        out->push_back(light);
+    return out;
+  }
+
+ private:
+  void sortFor(const Ogre::Camera& camera) {
+    const unsigned long frame = Ogre::Root::getSingleton().getNextFrameNumber();
+    if (&camera == camera_ && frame == frame_ && scene->_getLightsDirtyCounter() == lightsCounter_) return;
+    camera_ = &camera;
+    frame_ = frame;
+    lightsCounter_ = scene->_getLightsDirtyCounter();
+    const Ogre::Vector3 eye = camera.getDerivedPosition();
+    sorted_.assign(scene->_getLightsAffectingFrustum().begin(), scene->_getLightsAffectingFrustum().end());
+    const auto rank = [&](const Ogre::Light* l) {
+      return l->getType() == Ogre::Light::LT_DIRECTIONAL ? -1.0f : l->getDerivedPosition().squaredDistance(eye);
+    };
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+  }
+  std::vector<Ogre::Light*> sorted_;
+  const Ogre::Camera* camera_ = nullptr;
+  unsigned long frame_ = 0;
+  unsigned long lightsCounter_ = 0;
+};
+
 struct RendererEntry {
   Ref<MeshRenderer> ref;
   bool built = false;
@@ -170,6 +211,7 @@ struct OgreBackend::Impl {
   Ogre::SceneManager* scene = nullptr;
   ShaderResolver resolver;
   WindingFlipper flipper;
+  NearCameraLights batchLights;
   Ogre::RTShader::SubRenderState* shadowStage = nullptr;
   Ogre::Viewport* guiViewport = nullptr;
   // Below full size or with MSAA, screen cameras draw into sceneTexture, which a quad in a scene
@@ -261,6 +303,7 @@ void OgreBackend::Impl::start() {
   scene->addRenderQueueListener(overlays);
   scene->addRenderQueueListener(&flipper);
   flipper.scene = scene;
+  batchLights.scene = scene;
   flipper.reapply = [this](const Camera& c) {
     if (auto it = cameras.find(&c); it != cameras.end() && it->second.camera) applyCamera(c, it->second);
   };
@@ -700,6 +743,16 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
     const MeshData& d = data[r] = generateMesh(r->mesh);
     for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(*r, part)].emplace_back(r, part);
   }
+  // The batch sits at the middle of its members, so OGRE's rendering distance (from the camera
+  // to the batch's node, plus its radius) culls it at the quality's draw distance like an entity.
+  Vec3 low = (*b.members.begin())->object().position(), high = low;
+  for (const MeshRenderer* r : b.members) {
+    const Vec3 p = r->object().position();
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  const Vec3 middle = (low + high) * 0.5f;
+  const Mat4 fromMiddle = Mat4::translationRotationScale(middle * -1.0f, Quat::identity(), Vec3::one());
   Ogre::ManualObject builder("ravo:batcher");
   for (const auto& [name, parts] : byMaterial) {
     builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
@@ -707,7 +760,7 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
     for (const auto& [r, part] : parts) {
       const Object& o = r->object();
       const MeshData& d = data[r];
-      appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
+      appendPart(builder, d, d.parts[part], fromMiddle * o.localToWorld(), o.rotation(), o.lossyScale(), count);
     }
     endSection(builder, count);
   }
@@ -716,7 +769,9 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
   b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
   b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
   b.entity->setCastShadows(casts);
-  b.node = scene->getRootSceneNode()->createChildSceneNode();
+  b.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
+  b.entity->setListener(&batchLights);
+  b.node = scene->getRootSceneNode()->createChildSceneNode(toOgre(middle));
   b.node->attachObject(b.entity);
 }
 

@@ -376,6 +376,44 @@ TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
   world.removeModule(&backend);
 }
 
+// A batch of static ground stretching far off, with lamps round its middle nearer that middle
+// than the green lamp by the camera: the camera's own surroundings are lit all the same.
+TEST_F(OgreBackendDraws, BatchesAreLitByTheLightsNearTheCamera) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  auto* camera = lookingAtTheOrigin();
+  world.createObject("Sun")->setEulerAngles({90, 0, 0});
+  world.findByPath("/Sun")->addComponent<Light>()->intensity = 0.5f;
+  const auto lamp = [&](Vec3 at, Color color) {
+    Object* o = world.createObject("Lamp");
+    o->setPosition(at);
+    auto* l = o->addComponent<Light>();
+    l->kind = LightKind::Point;
+    l->color = color;
+    l->intensity = 2;
+    l->range = 4;
+  };
+  lamp({2, 0.5f, 0}, {0, 1, 0, 1});
+  for (int i = 0; i < 4; ++i) lamp({3.0f * static_cast<float>(i), 0.5f, 150}, {0, 0, 1, 1});  // in view
+  for (float z : {0.0f, 300.0f}) {
+    Object* o = world.createObject("Ground");
+    o->setPosition({0, 0, z});
+    auto* ground = o->addComponent<MeshRenderer>();
+    ground->mesh.shape = MeshShape::Plane;
+    ground->mesh.size = {30, 0, 30};
+    ground->materials = {{"Ground"}};
+    ground->isStatic = true;
+  }
+  const auto [px, py] = onScreen(*camera, {2, 0, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  const Pixel p = at(readImage(png), px, py);
+  EXPECT_GT(p.g - p.r, 60) << "quality 2: four lights, the nearest to the camera first";
+  world.removeModule(&backend);
+}
+
+// A renderer past the draw distance is not drawn: on its own, or batched as a static one.
 TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
@@ -393,10 +431,15 @@ TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
     const Pixel p = at(readImage(png), x, y);
     return p.r > p.b;
   };
-  world.clock().qualityLevel = 0;  // 150 m
-  EXPECT_FALSE(red());
-  world.clock().qualityLevel = 3;  // 1200 m
-  EXPECT_TRUE(red());
+  for (bool batched : {false, true}) {
+    far->getComponent<MeshRenderer>()->isStatic = batched;
+    world.clock().qualityLevel = 0;  // 150 m
+    EXPECT_FALSE(red()) << "batched " << batched;
+    const int nearOnly = backend.stats().drawCalls;
+    world.clock().qualityLevel = 3;  // 1200 m
+    EXPECT_TRUE(red()) << "batched " << batched;
+    EXPECT_EQ(backend.stats().drawCalls, nearOnly + 1) << "not merely fogged out at 150 m, batched " << batched;
+  }
   world.removeModule(&backend);
 }
 
