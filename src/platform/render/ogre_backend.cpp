@@ -56,6 +56,8 @@ std::string meshKey(const MeshDesc& d) {
       << d.height << ' ' << d.width << ' ' << d.segments;
   for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
   for (float h : d.heights) key << ' ' << h;
+  for (const HullSection& s : d.sections)
+    key << " s" << s.z << ' ' << s.bottom << ' ' << s.belt << ' ' << s.roof << ' ' << s.halfWidth << ' ' << s.roofHalfWidth;
   return key.str();
 }
 

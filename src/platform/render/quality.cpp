@@ -32,6 +32,12 @@ float boundingRadius(const MeshDesc& d) {
       for (float h : d.heights) top = std::max(top, std::abs(h));
       return Vec3(d.size.x * 0.5f, top, d.size.z * 0.5f).length();
     }
+    case MeshShape::Hull: {
+      float r = 0;
+      for (const HullSection& s : d.sections)
+        r = std::max({r, Vec3(s.halfWidth, std::max({std::abs(s.bottom), std::abs(s.belt), std::abs(s.roof)}), s.z).length()});
+      return r;
+    }
     case MeshShape::RoadStrip: {
       float r = 0;
       for (const Vec3& p : d.path) r = std::max(r, p.length());
