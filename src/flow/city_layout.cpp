@@ -58,29 +58,37 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
   out.push_back(boxPiece("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
 }
 
-// The parked cars: the small vehicles of the fleet, as static bodies (body, cabin and wheels).
+// The parked cars: the small vehicles of the fleet as static bodies, their bodies made by the
+// same generator and from the same measures as the templates' (VehicleVisuals.body).
 struct ParkedModel {
   const char* body;
   const char* glass;
-  Vec3 bodySize;     // m
-  Vec3 cabinOffset;  // m from the body's middle
-  Vec3 cabinSize;    // m
-  float wheelRadius; // m
-  float axle;        // m from the middle to each axle
+  VehicleShape shape;  // body space: the middle of the body's box at the origin
+  float wheelRadius;   // m
+  float axle;          // m from the middle to each axle
 };
 const ParkedModel kParkedModels[] = {
-    {"HatchbackBody", "HatchbackGlass", {1.7f, 0.7f, 3.8f}, {0, 0.6f, -0.2f}, {1.56f, 0.6f, 2.0f}, 0.32f, 1.22f},
-    {"SedanBody", "SedanGlass", {1.8f, 0.7f, 4.6f}, {0, 0.6f, -0.15f}, {1.64f, 0.6f, 2.2f}, 0.33f, 1.47f},
-    {"PickupBody", "PickupGlass", {1.9f, 0.9f, 5.2f}, {0, 0.8f, 0.6f}, {1.76f, 0.8f, 1.5f}, 0.38f, 1.65f},
-    {"SuvBody", "SuvGlass", {1.9f, 1.0f, 4.6f}, {0, 0.85f, -0.3f}, {1.8f, 0.8f, 3.0f}, 0.38f, 1.45f},
+    {"HatchbackBody", "HatchbackGlass",
+     {.length = 3.8f, .width = 1.7f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.9f, .bonnet = 0.95f, .boot = 0.05f,
+      .windscreen = 0.6f, .rearWindow = 0.35f, .archRadius = 0.4f, .axles = {1.2f, -1.25f}}, 0.32f, 1.22f},
+    {"SedanBody", "SedanGlass",
+     {.length = 4.6f, .width = 1.8f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.92f, .bonnet = 1.2f, .boot = 0.85f,
+      .windscreen = 0.6f, .rearWindow = 0.45f, .archRadius = 0.41f, .axles = {1.45f, -1.5f}}, 0.33f, 1.47f},
+    {"PickupBody", "PickupGlass",
+     {.length = 5.2f, .width = 1.9f, .bottom = -0.45f, .belt = 0.45f, .roof = 1.2f, .bonnet = 1.35f, .boot = 2.1f,
+      .windscreen = 0.5f, .rearWindow = 0.05f, .archRadius = 0.47f, .axles = {1.7f, -1.6f}}, 0.38f, 1.65f},
+    {"SuvBody", "SuvGlass",
+     {.length = 4.6f, .width = 1.9f, .bottom = -0.5f, .belt = 0.45f, .roof = 1.25f, .bonnet = 1.0f, .boot = 0.05f,
+      .windscreen = 0.5f, .rearWindow = 0.2f, .archRadius = 0.47f, .axles = {1.45f, -1.45f}}, 0.38f, 1.45f},
 };
 
 void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float heading) {
   const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
+  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f - m.shape.bottom, 0};
+  WorldPiece body = makePiece("ParkedCar", middle, vehicleHull(m.shape), m.body, true, heading);
+  body.otherSlots = {m.glass, "Trim"};
+  out.push_back(std::move(body));
   const Quat turn = Quat::fromEuler({0, heading, 0});
-  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
-  out.push_back(boxPiece("ParkedCar", middle, m.bodySize, m.body, true, heading));
-  out.push_back(boxPiece("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
   // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
   // between them it is hidden under the body. Two pieces for the four wheels.
   for (float end : {-1.0f, 1.0f}) {
@@ -90,9 +98,10 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
     axle.heading = heading;
     axle.mesh.shape = MeshShape::Wheel;
     axle.mesh.radius = m.wheelRadius;
-    axle.mesh.width = m.bodySize.x - 0.1f;
+    axle.mesh.width = m.shape.width - 0.1f;
     axle.mesh.segments = 12;
     axle.material = "Tyre";
+    axle.otherSlots = {"Rim"};
     out.push_back(axle);
   }
 }

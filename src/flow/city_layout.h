@@ -57,6 +57,7 @@ struct WorldPiece {
   float heading = 0;       // degrees about y
   MeshDesc mesh;
   std::string material;
+  std::vector<std::string> otherSlots;  // materials of the mesh's slots after the first
   bool solid = false;      // static collider: a box of the mesh's size, or the mesh's triangles
   std::string layer;       // layer name, "" = the default layer
 };

@@ -142,6 +142,7 @@ void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
     auto* renderer = o->addComponent<MeshRenderer>();
     renderer->mesh = p.mesh;
     renderer->materials = {MaterialRef{p.material}};
+    for (const std::string& slot : p.otherSlots) renderer->materials.push_back(MaterialRef{slot});
     renderer->isStatic = true;  // batched per tile and material
     if (!p.solid) continue;
     if (p.mesh.shape == MeshShape::Box) {
