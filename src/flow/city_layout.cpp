@@ -1,5 +1,7 @@
 #include "flow/city_layout.h"
 
+#include "flow/facades.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,6 @@ constexpr float kBayWidth = 2.7f;        // m, one car-park bay
 constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
 constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
 constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
-const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
 
 // Small deterministic random numbers (splitmix64), the same on every platform.
 class Dice {
@@ -162,7 +163,13 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float d = dice.range(0.6f, 0.95f) * lotSize;
   const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
   const char* colour = kBuildingColours[dice.index(static_cast<int>(std::size(kBuildingColours)))];
-  out.push_back(boxPiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
+  MeshDesc walls;
+  walls.shape = MeshShape::Building;
+  walls.size = {w, h, d};
+  walls.width = kStorey;
+  WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, facadeMaterial(colour), true);
+  building.otherSlots = {"Concrete"};  // the roof
+  out.push_back(std::move(building));
 }
 
 WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,

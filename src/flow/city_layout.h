@@ -51,6 +51,9 @@ struct RoadLink {
 };
 
 // One generated thing to build: a shape with one material, optionally solid.
+// The colour materials of the buildings (each drawn through its facade material, facades.h).
+inline constexpr const char* kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
+
 struct WorldPiece {
   std::string name;
   Vec3 position;           // m, the shape's centre

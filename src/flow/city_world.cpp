@@ -1,6 +1,7 @@
 #include "flow/city_world.h"
 
 #include "flow/city_jobs.h"
+#include "flow/facades.h"
 #include "flow/city_lamps.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -40,6 +41,7 @@ void addPersonShape(World& world, Object& person, const std::string& shirt) {
 }  // namespace
 
 void CityWorld::onCreated() {
+  if (auto* library = world().service<MaterialLibrary>()) defineFacades(*library);
   for (const CityPlan& city : cities) {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());
     build(layOutCity(city, grid), *root);
@@ -145,7 +147,7 @@ void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
     for (const std::string& slot : p.otherSlots) renderer->materials.push_back(MaterialRef{slot});
     renderer->isStatic = true;  // batched per tile and material
     if (!p.solid) continue;
-    if (p.mesh.shape == MeshShape::Box) {
+    if (p.mesh.shape == MeshShape::Box || p.mesh.shape == MeshShape::Building) {
       o->addComponent<BoxCollider>()->size = p.mesh.size;
       continue;
     }

@@ -121,6 +121,7 @@ void registerRenderTypes() {
                                          {"RoadStrip", MeshShape::RoadStrip},
                                          {"Wheel", MeshShape::Wheel},
                                          {"HeightField", MeshShape::HeightField},
+                                         {"Building", MeshShape::Building},
                                          {"Hull", MeshShape::Hull}});
   r.enumeration<LightKind>("LightKind",
                            {{"Directional", LightKind::Directional}, {"Point", LightKind::Point}, {"Spot", LightKind::Spot}});

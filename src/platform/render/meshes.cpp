@@ -18,6 +18,11 @@ class MeshBuilder {
     mesh_.uvs.push_back({std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)});
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
   }
+  uint32_t repeatingVertex(const Vec3& p, const Vec3& n, Vec2 uv) {  // uv unclamped: the texture repeats
+    const uint32_t v = vertex(p, n, {});
+    mesh_.uvs[v] = uv;
+    return v;
+  }
   void triangle(uint32_t a, uint32_t b, uint32_t c) {
     const Vec3& pa = mesh_.positions[a];
     const Vec3 facing = cross(mesh_.positions[b] - pa, mesh_.positions[c] - pa);
@@ -197,6 +202,31 @@ void heightField(MeshBuilder& b, const Vec3& size, int cells, const std::vector<
     }
 }
 
+// A building: four walls with the texture repeated every `repeat` m (u across, v down from the
+// top, so the ground floor ends on a whole tile), then the roof.
+void building(MeshBuilder& b, const Vec3& size, float repeat) {
+  const Vec3 h = size * 0.5f;
+  const float tile = std::max(repeat, 0.1f);
+  const float rows = std::max(std::round(size.y / tile), 1.0f);  // whole storeys up the wall
+  for (int side = 0; side < 4; ++side) {
+    const Vec3 n = Quat::fromAxisAngle(Vec3::up(), 90.0f * static_cast<float>(side)) * Vec3::forward();
+    const Vec3 along = cross(Vec3::up(), n);
+    const float half = std::abs(dot(along, h));
+    const float depth = std::abs(dot(n, h));
+    const float across = std::max(std::round(2 * half / tile), 1.0f);
+    uint32_t c[4];
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k)
+      c[k] = b.repeatingVertex(n * depth + along * (half * su[k]) + Vec3(0, h.y * sv[k], 0), n,
+                               {(su[k] + 1) / 2 * across, (1 - sv[k]) / 2 * rows});
+    b.quad(c[0], c[1], c[2], c[3]);
+  }
+  b.startPart();
+  const uint32_t a = b.vertex({-h.x, h.y, -h.z}, Vec3::up(), {0, 1}), c = b.vertex({h.x, h.y, -h.z}, Vec3::up(), {1, 1});
+  const uint32_t d = b.vertex({h.x, h.y, h.z}, Vec3::up(), {1, 0}), e = b.vertex({-h.x, h.y, h.z}, Vec3::up(), {0, 0});
+  b.quad(a, c, d, e);
+}
+
 // A flat four-cornered face, facing away from `inside` (a point within the shape). Corners that
 // meet (a glass house's side where it starts) make a triangle, which is still right.
 void face(MeshBuilder& b, const std::array<Vec3, 4>& p, const Vec3& inside) {
@@ -309,6 +339,7 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
     case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
+    case MeshShape::Building: building(b, desc.size, desc.width); break;
     case MeshShape::Hull: hull(b, desc.sections, std::max(desc.height, 0.0f)); break;
     case MeshShape::Wheel:
       wheel(b, radius, desc.width, segments);

@@ -21,7 +21,8 @@ namespace {
 // Radius of a sphere round the mesh's object-space origin that holds the whole shape, m.
 float boundingRadius(const MeshDesc& d) {
   switch (d.shape) {
-    case MeshShape::Box: return d.size.length() * 0.5f;
+    case MeshShape::Box:
+    case MeshShape::Building: return d.size.length() * 0.5f;
     case MeshShape::Plane: return Vec3(d.size.x, 0, d.size.z).length() * 0.5f;
     case MeshShape::Sphere: return d.radius;
     case MeshShape::Wheel: return Vec3(d.radius, d.width * 0.5f, 0).length();

@@ -94,6 +94,8 @@ enum class MeshShape {
   Wheel,      // radius, width along x: a tyre with a spoked rim on both faces; slots: tyre, rim
   HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
                 // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
+  Building,     // size = extents x, y, z: walls with the texture repeated every `width` m across
+                // and up from the bottom (windows, storey by storey), a roof; slots: walls, roof
   Hull,         // a vehicle body through `sections` (rear to front), mirrored about x = 0, with a
                 // band `height` m tall along its bottom edge; slots: paint, glass, trim
 };
@@ -276,7 +278,7 @@ struct MeshPart {
 struct MeshData {
   std::vector<Vec3> positions;  // object space, m
   std::vector<Vec3> normals;    // unit length
-  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image
+  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image (beyond on repeating walls)
   std::vector<uint32_t> indices;
   std::vector<MeshPart> parts;  // at least one
   Vec3 boundsMin, boundsMax;    // object space, m
