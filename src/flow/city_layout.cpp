@@ -167,6 +167,7 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   walls.shape = MeshShape::Building;
   walls.size = {w, h, d};
   walls.width = kStorey;
+  walls.segments = kWindowsAcross;
   WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, facadeMaterial(colour), true);
   building.otherSlots = {"Concrete"};  // the roof
   out.push_back(std::move(building));

@@ -42,6 +42,7 @@ void addPersonShape(World& world, Object& person, const std::string& shirt) {
 
 void CityWorld::onCreated() {
   if (auto* library = world().service<MaterialLibrary>()) defineFacades(*library);
+  object().addComponent<WindowLights>();
   for (const CityPlan& city : cities) {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());
     build(layOutCity(city, grid), *root);

@@ -202,9 +202,11 @@ void heightField(MeshBuilder& b, const Vec3& size, int cells, const std::vector<
     }
 }
 
-// A building: four walls with the texture repeated every `repeat` m (u across, v down from the
-// top, so the ground floor ends on a whole tile), then the roof.
-void building(MeshBuilder& b, const Vec3& size, float repeat) {
+// A building: four walls with a tile of the texture every `repeat` m (u across, v down from the
+// top, so the ground floor ends on a whole tile), the image holding tilesPerImage tiles a side;
+// then the roof.
+void building(MeshBuilder& b, const Vec3& size, float repeat, int tilesPerImage) {
+  const float image = static_cast<float>(std::max(tilesPerImage, 1));
   const Vec3 h = size * 0.5f;
   const float tile = std::max(repeat, 0.1f);
   const float rows = std::max(std::round(size.y / tile), 1.0f);  // whole storeys up the wall
@@ -218,7 +220,7 @@ void building(MeshBuilder& b, const Vec3& size, float repeat) {
     const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
     for (int k = 0; k < 4; ++k)
       c[k] = b.repeatingVertex(n * depth + along * (half * su[k]) + Vec3(0, h.y * sv[k], 0), n,
-                               {(su[k] + 1) / 2 * across, (1 - sv[k]) / 2 * rows});
+                               {(su[k] + 1) / 2 * across / image, (1 - sv[k]) / 2 * rows / image});
     b.quad(c[0], c[1], c[2], c[3]);
   }
   b.startPart();
@@ -339,7 +341,7 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
     case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
-    case MeshShape::Building: building(b, desc.size, desc.width); break;
+    case MeshShape::Building: building(b, desc.size, desc.width, desc.segments); break;
     case MeshShape::Hull: hull(b, desc.sections, std::max(desc.height, 0.0f)); break;
     case MeshShape::Wheel:
       wheel(b, radius, desc.width, segments);

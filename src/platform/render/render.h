@@ -94,8 +94,8 @@ enum class MeshShape {
   Wheel,      // radius, width along x: a tyre with a spoked rim on both faces; slots: tyre, rim
   HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
                 // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
-  Building,     // size = extents x, y, z: walls with the texture repeated every `width` m across
-                // and up from the bottom (windows, storey by storey), a roof; slots: walls, roof
+  Building,     // size = extents x, y, z: walls tiled every `width` m across and up (windows,
+                // storey by storey), the texture holding `segments` tiles a side; slots: walls, roof
   Hull,         // a vehicle body through `sections` (rear to front), mirrored about x = 0, with a
                 // band `height` m tall along its bottom edge; slots: paint, glass, trim
 };

@@ -134,6 +134,7 @@ TEST(MeshGeneration, BuildingWallsRepeatTheirTextureInWholeStoreys) {
   d.shape = MeshShape::Building;
   d.size = {10, 9.5f, 6.4f};
   d.width = 3.2f;
+  d.segments = 1;  // one tile an image
   const MeshData m = generateMesh(d);
   ASSERT_EQ(m.parts.size(), 2u);
   EXPECT_EQ(m.parts[1].indexCount, 6u);
