@@ -1,6 +1,7 @@
 #include "flow/city_layout.h"
 
 #include "flow/facades.h"
+#include "flow/trees.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,10 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float kind = dice.unit();
   if (kind < kParkChance) {
     out.push_back(boxPiece("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    for (float dx : {-0.25f, 0.25f})  // a few trees on the green
+      for (float dz : {-0.25f, 0.25f})
+        if (dice.unit() < 0.7f)
+          addTree(out, {centre.x + dx * lotSize, kPavementHeight, centre.z + dz * lotSize}, dice.range(0.8f, 1.2f));
     return;
   }
   if (kind < kParkChance + kCarParkChance) {

@@ -2,6 +2,7 @@
 
 #include "flow/city_jobs.h"
 #include "flow/facades.h"
+#include "flow/trees.h"
 #include "flow/city_lamps.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -57,6 +58,7 @@ void CityWorld::onCreated() {
     const CityPlan& to = cities[static_cast<size_t>(link.to)];
     build(layOutRoad(from, to, link, grid), *roadsRoot);
     build(layOutBridges(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
+    build(layOutRoadside(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
   }
   build(layOutTerrain(shape), *world().createObject("Terrain", &object()));
   build(layOutWater(shape), *world().createObject("Water", &object()));
