@@ -327,7 +327,7 @@ struct QualityLevel {
 };
 
 inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
-    {0.6f, false, 512, 1, 150, 0},
+    {0.5f, false, 512, 1, 150, 0},
     {0.8f, true, 1024, 2, 300, 0},
     {1.0f, true, 2048, 4, 600, 2},
     {1.0f, true, 4096, 8, 1200, 4},
