@@ -200,11 +200,11 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
 
   std::vector<std::string> log;
   const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
-  world.clock().qualityLevel = 0;  // no shadows, 60 % of the pixels
+  world.clock().qualityLevel = 0;  // no shadows, half the pixels
   shot = frame();
   removeLogSink(sink);
   keep(content.root() / "frame.png", "quality0");
-  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 288x216 with MSAA 0"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 240x180 with MSAA 0"), log.end());
   EXPECT_EQ(shot.width, kWidth) << "the capture is of the window";
   EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
   world.clock().qualityLevel = 2;
