@@ -62,24 +62,25 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
 
 // The parked cars: the small vehicles of the fleet as static bodies, their bodies made by the
 // same generator and from the same measures as the templates' (VehicleVisuals.body).
+// One glass for every parked car (they are all tinted alike): one draw a tile, not four.
+constexpr const char* kParkedGlass = "SedanGlass";
 struct ParkedModel {
   const char* body;
-  const char* glass;
   VehicleShape shape;  // body space: the middle of the body's box at the origin
   float wheelRadius;   // m
   float axle;          // m from the middle to each axle
 };
 const ParkedModel kParkedModels[] = {
-    {"HatchbackBody", "HatchbackGlass",
+    {"HatchbackBody",
      {.length = 3.8f, .width = 1.7f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.9f, .bonnet = 0.95f, .boot = 0.05f,
       .windscreen = 0.6f, .rearWindow = 0.35f, .archRadius = 0.4f, .axles = {1.2f, -1.25f}}, 0.32f, 1.22f},
-    {"SedanBody", "SedanGlass",
+    {"SedanBody",
      {.length = 4.6f, .width = 1.8f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.92f, .bonnet = 1.2f, .boot = 0.85f,
       .windscreen = 0.6f, .rearWindow = 0.45f, .archRadius = 0.41f, .axles = {1.45f, -1.5f}}, 0.33f, 1.47f},
-    {"PickupBody", "PickupGlass",
+    {"PickupBody",
      {.length = 5.2f, .width = 1.9f, .bottom = -0.45f, .belt = 0.45f, .roof = 1.2f, .bonnet = 1.35f, .boot = 2.1f,
       .windscreen = 0.5f, .rearWindow = 0.05f, .archRadius = 0.47f, .axles = {1.7f, -1.6f}}, 0.38f, 1.65f},
-    {"SuvBody", "SuvGlass",
+    {"SuvBody",
      {.length = 4.6f, .width = 1.9f, .bottom = -0.5f, .belt = 0.45f, .roof = 1.25f, .bonnet = 1.0f, .boot = 0.05f,
       .windscreen = 0.5f, .rearWindow = 0.2f, .archRadius = 0.47f, .axles = {1.45f, -1.45f}}, 0.38f, 1.45f},
 };
@@ -88,7 +89,7 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
   const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
   const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f - m.shape.bottom, 0};
   WorldPiece body = makePiece("ParkedCar", middle, vehicleHull(m.shape), m.body, true, heading);
-  body.otherSlots = {m.glass, "Trim"};
+  body.otherSlots = {kParkedGlass, "Trim"};
   out.push_back(std::move(body));
   const Quat turn = Quat::fromEuler({0, heading, 0});
   // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
@@ -167,13 +168,14 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float w = dice.range(0.6f, 0.95f) * lotSize;
   const float d = dice.range(0.6f, 0.95f) * lotSize;
   const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
-  const char* colour = kBuildingColours[dice.index(static_cast<int>(std::size(kBuildingColours)))];
   MeshDesc walls;
   walls.shape = MeshShape::Building;
   walls.size = {w, h, d};
   walls.width = kStorey;
   walls.segments = kWindowsAcross;
-  WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, facadeMaterial(colour), true);
+  walls.variants = static_cast<int>(std::size(kBuildingColours));
+  walls.variant = dice.index(walls.variants);  // its colour
+  WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, kFacade, true);
   building.otherSlots = {"Concrete"};  // the roof
   out.push_back(std::move(building));
 }

@@ -51,7 +51,7 @@ struct RoadLink {
 };
 
 // One generated thing to build: a shape with one material, optionally solid.
-// The colour materials of the buildings (each drawn through its facade material, facades.h).
+// The colour materials of the buildings, in the order of their facades (facades.h).
 inline constexpr const char* kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
 
 struct WorldPiece {

@@ -203,10 +203,10 @@ TEST(CityLayout, EachCityHasALandmarkBesideItsMiddleCrossing) {
 TEST(CityLayout, BuildingsVaryInColourAndHeight) {
   const WorldDescription d = gamePlayWorld();
   const std::vector<WorldPiece> buildings = named(layOutCity(d.cities[0], d.grid), "Building");
-  std::set<std::string> colours;
+  std::set<int> colours;  // facades of the one facade material
   float low = 1e9f, high = 0;
   for (const WorldPiece& b : buildings) {
-    colours.insert(b.material);
+    colours.insert(b.mesh.variant);
     low = std::min(low, b.mesh.size.y);
     high = std::max(high, b.mesh.size.y);
   }

@@ -90,6 +90,7 @@ void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {
   t.field("width", &MeshDesc::width, "m").field("segments", &MeshDesc::segments);
   t.field("path", &MeshDesc::path, "m").field("heights", &MeshDesc::heights, "m");
   t.field("sections", &MeshDesc::sections);
+  t.field("variant", &MeshDesc::variant).field("variants", &MeshDesc::variants);
 }
 
 void HullSection::describe(TypeBuilder<HullSection>& t) {

@@ -18,11 +18,6 @@ class MeshBuilder {
     mesh_.uvs.push_back({std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)});
     return static_cast<uint32_t>(mesh_.positions.size() - 1);
   }
-  uint32_t repeatingVertex(const Vec3& p, const Vec3& n, Vec2 uv) {  // uv unclamped: the texture repeats
-    const uint32_t v = vertex(p, n, {});
-    mesh_.uvs[v] = uv;
-    return v;
-  }
   void triangle(uint32_t a, uint32_t b, uint32_t c) {
     const Vec3& pa = mesh_.positions[a];
     const Vec3 facing = cross(mesh_.positions[b] - pa, mesh_.positions[c] - pa);
@@ -202,26 +197,34 @@ void heightField(MeshBuilder& b, const Vec3& size, int cells, const std::vector<
     }
 }
 
-// A building: four walls with a tile of the texture every `repeat` m (u across, v down from the
-// top, so the ground floor ends on a whole tile), the image holding tilesPerImage tiles a side;
-// then the roof.
-void building(MeshBuilder& b, const Vec3& size, float repeat, int tilesPerImage) {
-  const float image = static_cast<float>(std::max(tilesPerImage, 1));
+// A building: four walls of whole window tiles, `repeat` m each, from the bottom up; then the
+// roof. The texture holds `variants` facades side by side, each `tilesPerImage` tiles a side, so
+// a wall is cut into quads of at most that many tiles, each mapped inside its own facade (a
+// texture repeats only whole, not one part of it).
+void building(MeshBuilder& b, const Vec3& size, float repeat, int tilesPerImage, int variant, int variants) {
   const Vec3 h = size * 0.5f;
   const float tile = std::max(repeat, 0.1f);
-  const float rows = std::max(std::round(size.y / tile), 1.0f);  // whole storeys up the wall
+  const int perImage = std::max(tilesPerImage, 1), count = std::max(variants, 1);
+  const float left = static_cast<float>(std::clamp(variant, 0, count - 1)) / static_cast<float>(count);
+  const int rows = std::max(static_cast<int>(std::round(size.y / tile)), 1);
   for (int side = 0; side < 4; ++side) {
     const Vec3 n = Quat::fromAxisAngle(Vec3::up(), 90.0f * static_cast<float>(side)) * Vec3::forward();
     const Vec3 along = cross(Vec3::up(), n);
-    const float half = std::abs(dot(along, h));
-    const float depth = std::abs(dot(n, h));
-    const float across = std::max(std::round(2 * half / tile), 1.0f);
-    uint32_t c[4];
-    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
-    for (int k = 0; k < 4; ++k)
-      c[k] = b.repeatingVertex(n * depth + along * (half * su[k]) + Vec3(0, h.y * sv[k], 0), n,
-                               {(su[k] + 1) / 2 * across / image, (1 - sv[k]) / 2 * rows / image});
-    b.quad(c[0], c[1], c[2], c[3]);
+    const float half = std::abs(dot(along, h)), depth = std::abs(dot(n, h));
+    const int columns = std::max(static_cast<int>(std::round(2 * half / tile)), 1);
+    const float tileAcross = 2 * half / static_cast<float>(columns), tileUp = size.y / static_cast<float>(rows);
+    for (int c0 = 0; c0 < columns; c0 += perImage)
+      for (int r0 = 0; r0 < rows; r0 += perImage) {
+        const int c1 = std::min(c0 + perImage, columns), r1 = std::min(r0 + perImage, rows);
+        const float x0 = -half + tileAcross * static_cast<float>(c0), x1 = -half + tileAcross * static_cast<float>(c1);
+        const float y0 = -h.y + tileUp * static_cast<float>(r0), y1 = -h.y + tileUp * static_cast<float>(r1);
+        const float u1 = static_cast<float>(c1 - c0) / static_cast<float>(perImage);
+        const float v0 = static_cast<float>(r1 - r0) / static_cast<float>(perImage);  // v = 0 at the top
+        const auto corner = [&](float x, float y, float u, float v) {
+          return b.vertex(n * depth + along * x + Vec3(0, y, 0), n, {left + u / static_cast<float>(count), v});
+        };
+        b.quad(corner(x0, y0, 0, v0), corner(x1, y0, u1, v0), corner(x1, y1, u1, 0), corner(x0, y1, 0, 0));
+      }
   }
   b.startPart();
   const uint32_t a = b.vertex({-h.x, h.y, -h.z}, Vec3::up(), {0, 1}), c = b.vertex({h.x, h.y, -h.z}, Vec3::up(), {1, 1});
@@ -341,7 +344,7 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
     case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
-    case MeshShape::Building: building(b, desc.size, desc.width, desc.segments); break;
+    case MeshShape::Building: building(b, desc.size, desc.width, desc.segments, desc.variant, desc.variants); break;
     case MeshShape::Hull: hull(b, desc.sections, std::max(desc.height, 0.0f)); break;
     case MeshShape::Wheel:
       wheel(b, radius, desc.width, segments);

@@ -53,7 +53,7 @@ std::string meshKey(const MeshDesc& d) {
   std::ostringstream key;
   key.precision(6);
   key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
-      << d.height << ' ' << d.width << ' ' << d.segments;
+      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants;
   for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
   for (float h : d.heights) key << ' ' << h;
   for (const HullSection& s : d.sections)

@@ -95,7 +95,8 @@ enum class MeshShape {
   HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
                 // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
   Building,     // size = extents x, y, z: walls tiled every `width` m across and up (windows,
-                // storey by storey), the texture holding `segments` tiles a side; slots: walls, roof
+                // storey by storey) from the texture's facade number `variant` of `variants` side
+                // by side, each `segments` tiles a side; slots: walls, roof
   Hull,         // a vehicle body through `sections` (rear to front), mirrored about x = 0, with a
                 // band `height` m tall along its bottom edge; slots: paint, glass, trim
 };
@@ -127,6 +128,8 @@ struct MeshDesc {
   std::vector<Vec3> path;        // road strip centre line, object space, m
   std::vector<float> heights;    // height field corners, object space, m (missing ones are 0)
   std::vector<HullSection> sections;  // hull, object space
+  int variant = 0;               // building: which facade of the texture
+  int variants = 1;              // building: facades side by side in the texture
   static void describe(TypeBuilder<MeshDesc>& t);
   bool operator==(const MeshDesc&) const = default;
 };
@@ -278,7 +281,7 @@ struct MeshPart {
 struct MeshData {
   std::vector<Vec3> positions;  // object space, m
   std::vector<Vec3> normals;    // unit length
-  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image (beyond on repeating walls)
+  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image
   std::vector<uint32_t> indices;
   std::vector<MeshPart> parts;  // at least one
   Vec3 boundsMin, boundsMax;    // object space, m

@@ -127,27 +127,29 @@ TEST(MeshGeneration, VehicleHullsFollowTheirMeasures) {
   EXPECT_NEAR(lowestNear(2.3f - v.bonnet - v.windscreen), v.bottom, 1e-4f) << "sill between the axles";
 }
 
-// A building 10 m wide, 9.5 m tall and 6.4 m deep with 3.2 m window tiles: whole tiles on every
-// wall (3 storeys, 3 windows across the front, 2 along the side), the roof on its own slot.
-TEST(MeshGeneration, BuildingWallsRepeatTheirTextureInWholeStoreys) {
+// A building 10 m wide, 9.5 m tall and 6.4 m deep with 3.2 m window tiles, from the second of
+// three facades in the texture, 2 tiles a side: whole tiles on every wall (3 storeys, 3 windows
+// across the front, 2 along the side) in quads of at most 2 x 2 tiles, every uv inside the second
+// facade; the roof on its own slot.
+TEST(MeshGeneration, BuildingWallsAreWholeWindowTilesOfTheirFacade) {
   MeshDesc d;
   d.shape = MeshShape::Building;
   d.size = {10, 9.5f, 6.4f};
   d.width = 3.2f;
-  d.segments = 1;  // one tile an image
+  d.segments = 2;
+  d.variant = 1;
+  d.variants = 3;
   const MeshData m = generateMesh(d);
   ASSERT_EQ(m.parts.size(), 2u);
   EXPECT_EQ(m.parts[1].indexCount, 6u);
   EXPECT_TRUE(approximately(m.boundsMax, {5, 4.75f, 3.2f}));
-  float alongX = 0, alongZ = 0, up = 0;
+  // Quads: front and back 2 x 2 each (3 columns, 3 rows in pieces of 2), sides 1 x 2 each.
+  EXPECT_EQ(m.parts[0].indexCount, 6u * (2 * 4 + 2 * 2));
   for (uint32_t i = 0; i < m.parts[0].indexCount; ++i) {
-    const uint32_t v = m.indices[i];
-    (std::abs(m.normals[v].z) > 0.5f ? alongX : alongZ) = std::max(std::abs(m.normals[v].z) > 0.5f ? alongX : alongZ, m.uvs[v].x);
-    up = std::max(up, m.uvs[v].y);
+    const Vec2 uv = m.uvs[m.indices[i]];
+    ASSERT_GE(uv.x, 1.0f / 3 - 1e-5f);
+    ASSERT_LE(uv.x, 2.0f / 3 + 1e-5f);
   }
-  EXPECT_FLOAT_EQ(alongX, 3);
-  EXPECT_FLOAT_EQ(alongZ, 2);
-  EXPECT_FLOAT_EQ(up, 3);
 }
 
 // A 2 x 2 cell ground, 2 by 3 m, with a 1 m bump in the middle: corners where the heights say,
