@@ -5,7 +5,7 @@
 // generated from `body` (render.h: vehicleHull), so every vehicle of the game, whatever template
 // it is copied from (the player's, traffic, later kinds), and the parked cars of the city share
 // one generator. The wheels are the vehicle controller's wheel visuals (spoked rims that spin and
-// steer with the physics wheels); the lamps stay the template's own pieces, switched by the
+// steer with the physics wheels, material "Wheel": tyre and rim in one draw); the lamps stay the template's own pieces, switched by the
 // vehicle's lamp manager.
 //
 // Every frame it turns the steering-wheel model with the steering angle of the

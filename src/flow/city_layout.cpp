@@ -103,8 +103,7 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
     axle.mesh.radius = m.wheelRadius;
     axle.mesh.width = m.shape.width - 0.1f;
     axle.mesh.segments = 12;
-    axle.material = "Tyre";
-    axle.otherSlots = {"Rim"};
+    axle.material = "Wheel";  // tyre and rim in one draw
     out.push_back(axle);
   }
 }

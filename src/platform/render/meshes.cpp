@@ -351,7 +351,12 @@ MeshData generateMesh(const MeshDesc& desc) {
       b.rotate(Quat::fromAxisAngle(Vec3::forward(), 90));  // axle along x
       break;
   }
-  return b.finish();
+  MeshData mesh = b.finish();
+  if (desc.shape == MeshShape::Wheel)  // tyre and rim at two spots of one texture: see MeshShape
+    for (size_t part = 0; part < mesh.parts.size(); ++part)
+      for (uint32_t i = mesh.parts[part].firstIndex; i < mesh.parts[part].firstIndex + mesh.parts[part].indexCount; ++i)
+        mesh.uvs[mesh.indices[i]] = {part == 0 ? 0.25f : 0.75f, 0.5f};
+  return mesh;
 }
 
 }  // namespace ravo

@@ -234,7 +234,8 @@ struct OgreBackend::Impl {
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
   std::map<const Camera*, CameraEntry> cameras;
-  std::map<std::string, std::string> meshes;            // mesh key -> OGRE mesh name
+  std::map<std::string, std::string> meshes;            // mesh key and sections -> OGRE mesh name
+  std::map<std::string, size_t> partCounts;             // mesh key -> parts of the generated mesh
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
@@ -260,7 +261,8 @@ struct OgreBackend::Impl {
   void fillMaterial(const std::string& name);
   void fillPass(Ogre::Pass& pass, const MaterialDesc& desc);
   Ogre::TexturePtr texture(const std::string& name);
-  std::string mesh(const MeshDesc& desc);
+  std::string mesh(const MeshDesc& desc, const std::vector<size_t>& sections);
+  size_t partCount(const MeshDesc& desc);
   void syncRenderers();
   void place(RendererEntry& e, const MeshRenderer& r);
   void build(RendererEntry& e, const MeshRenderer& r);
@@ -608,21 +610,47 @@ const std::string& slotMaterial(const MeshRenderer& r, size_t slot) {
   return r.materials.empty() ? fallback : r.materials[std::min(slot, r.materials.size() - 1)].name;
 }
 
-std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
-  const std::string key = meshKey(desc);
+// The OGRE mesh of a description with its parts gathered into `sections` (part i drawn in
+// section sections[i], numbered from 0 in order of first use): parts a renderer draws with one
+// material share a section, one draw instead of one a part.
+std::string OgreBackend::Impl::mesh(const MeshDesc& desc, const std::vector<size_t>& sections) {
+  std::string key = meshKey(desc) + " |";
+  for (size_t s : sections) key += ' ' + std::to_string(s);
   if (auto it = meshes.find(key); it != meshes.end()) return it->second;
   const std::string name = "ravo:mesh:" + std::to_string(meshes.size());
   const MeshData data = generateMesh(desc);
   Ogre::ManualObject builder("ravo:builder");
-  for (const MeshPart& part : data.parts) {
+  const size_t count = sections.empty() ? 0 : *std::max_element(sections.begin(), sections.end()) + 1;
+  for (size_t section = 0; section < count; ++section) {
     builder.begin(materialName(MaterialLibrary::kFallback), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-    uint32_t count = 0;
-    appendPart(builder, data, part, Mat4::identity(), Quat::identity(), Vec3::one(), count);
-    endSection(builder, count);
+    uint32_t vertices = 0;
+    for (size_t part = 0; part < data.parts.size(); ++part)
+      if (sections[part] == section)
+        appendPart(builder, data, data.parts[part], Mat4::identity(), Quat::identity(), Vec3::one(), vertices);
+    endSection(builder, vertices);
   }
   builder.convertToMesh(name, kGroup);
   meshes[key] = name;
   return name;
+}
+
+size_t OgreBackend::Impl::partCount(const MeshDesc& desc) {
+  const std::string key = meshKey(desc);
+  if (auto it = partCounts.find(key); it != partCounts.end()) return it->second;
+  return partCounts[key] = generateMesh(desc).parts.size();
+}
+
+// The section of each part of the renderer's mesh and the material of each section.
+std::pair<std::vector<size_t>, std::vector<std::string>> sectionsOf(const MeshRenderer& r, size_t parts) {
+  std::vector<size_t> sections;
+  std::vector<std::string> materials;
+  for (size_t part = 0; part < parts; ++part) {
+    const std::string& m = slotMaterial(r, part);
+    const auto found = std::find(materials.begin(), materials.end(), m);
+    sections.push_back(static_cast<size_t>(found - materials.begin()));
+    if (found == materials.end()) materials.push_back(m);
+  }
+  return {sections, materials};
 }
 
 void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
@@ -641,9 +669,10 @@ void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
     markBatch(e);
     return;
   }
-  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
-  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i)
-    e.entity->getSubEntity(i)->setMaterial(material(slotMaterial(r, i), r.receiveShadows));
+  const auto [sections, materials] = sectionsOf(r, partCount(r.mesh));
+  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh, sections), kGroup);
+  for (unsigned i = 0; i < e.entity->getNumSubEntities() && i < materials.size(); ++i)
+    e.entity->getSubEntity(i)->setMaterial(material(materials[i], r.receiveShadows));
   e.entity->setCastShadows(r.castShadows);
   e.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
   e.entity->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));

@@ -91,7 +91,10 @@ enum class MeshShape {
   Sphere,     // radius; one slot
   Plane,      // size.x by size.z, facing +y; one slot
   RoadStrip,  // a ribbon of width size.x along `path` (object space), facing +y; one slot
-  Wheel,      // radius, width along x: a tyre with a spoked rim on both faces; slots: tyre, rim
+  Wheel,      // radius, width along x: a tyre with a spoked rim on both faces; slots: tyre, rim.
+              // The tyre's uvs are all (0.25, 0.5), the rim's (0.75, 0.5): one material whose
+              // texture is tyre-coloured on its left half and rim-coloured on its right draws both
+              // in one go (content's "Wheel")
   HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
                 // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
   Building,     // size = extents x, y, z: walls tiled every `width` m across and up (windows,
@@ -312,6 +315,7 @@ struct VehicleShape {
 
 // The Hull mesh of a vehicle shape (slots paint, glass, trim).
 MeshDesc vehicleHull(const VehicleShape& shape);
+
 
 // Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
 // with fewer than two points is empty, with no parts but one of zero indices).

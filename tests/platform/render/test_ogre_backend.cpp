@@ -413,6 +413,24 @@ TEST_F(OgreBackendDraws, BatchesAreLitByTheLightsNearTheCamera) {
   world.removeModule(&backend);
 }
 
+// Parts of a mesh drawn with one material are one draw; with two materials, two.
+TEST_F(OgreBackendDraws, SlotsSharingAMaterialDrawOnce) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  lookingAtTheOrigin();
+  world.createObject("Sun")->addComponent<Light>();
+  auto* drum = world.createObject("Drum")->addComponent<MeshRenderer>();
+  drum->mesh.shape = MeshShape::Cylinder;  // slots: side, caps
+  drum->materials = {{"Paint"}, {"Ground"}};
+  world.runFrame(1.0f / 60);
+  world.runFrame(1.0f / 60);
+  const int twoMaterials = backend.stats().drawCalls;
+  drum->materials = {{"Paint"}};
+  world.runFrame(1.0f / 60);
+  EXPECT_EQ(backend.stats().drawCalls, twoMaterials - 1);
+  world.removeModule(&backend);
+}
+
 // A renderer past the draw distance is not drawn: on its own, or batched as a static one.
 TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
   OgreBackend backend(world, library, setup);
