@@ -7,6 +7,11 @@ namespace ravo {
 void VehicleVisuals::describe(TypeBuilder<VehicleVisuals>& t) {
   t.field("steeringWheel", &VehicleVisuals::steeringWheel);
   t.field("degreesOfRotation", &VehicleVisuals::degreesOfRotation, "deg");
+  t.field("hull", &VehicleVisuals::hull).field("body", &VehicleVisuals::body);
+}
+
+void VehicleVisuals::onCreated() {
+  if (hull) hull->mesh = vehicleHull(body);
 }
 
 void VehicleVisuals::onEnabled() { m_vehicle = object().getComponent<VehicleController>(); }

@@ -18,7 +18,9 @@ constexpr float kStreetTop = 0.02f;     // m above the city's ground, as the lay
 constexpr float kPavementTop = 0.15f;   // m, kerb height
 constexpr float kTriggerLength = 10;    // m along the street
 constexpr float kTriggerHeight = 4;     // m
-constexpr float kSignHeight = 5.5f;     // m above the street, a marker's spinning sign (over the camera)
+constexpr float kSignHeight = 4.2f;     // m above the street, a marker's spinning sign atop its beacon
+constexpr float kBeaconHeight = 3.5f;   // m: a see-through column standing on the marker
+constexpr float kBeaconRadius = 1.4f;   // m
 constexpr int kPassengersPerStop = 3;
 // Across the pavement, from the kerb: the city layout keeps about 2 m clear of buildings.
 constexpr float kKerbSide = 0.4f;       // m, where passengers step to the kerb
@@ -50,12 +52,14 @@ Object* child(Object& parent, std::string name, const Vec3& position) {
   return o;
 }
 
-void addShape(Object& parent, std::string name, const Vec3& localPosition, const MeshDesc& mesh, const char* material) {
+MeshRenderer* addShape(Object& parent, std::string name, const Vec3& localPosition, const MeshDesc& mesh,
+                       std::string material) {
   Object* o = parent.world().createObject(std::move(name), &parent);
   o->setLocalPosition(localPosition);
   auto* renderer = o->addComponent<MeshRenderer>();
   renderer->mesh = mesh;
-  renderer->materials = {MaterialRef{material}};
+  renderer->materials = {MaterialRef{std::move(material)}};
+  return renderer;
 }
 
 MeshDesc boxMesh(Vec3 size) {
@@ -93,6 +97,12 @@ void addMarker(Object& trigger, const char* material) {
   patch.shape = MeshShape::Plane;
   patch.size = {3, 1, kTriggerLength - 2};
   addShape(trigger, "Patch", {0, 0.01f, 0}, patch, material);
+  MeshDesc column;
+  column.shape = MeshShape::Cylinder;
+  column.radius = kBeaconRadius;
+  column.height = kBeaconHeight;
+  column.segments = 20;
+  addShape(trigger, "Beacon", {0, kBeaconHeight / 2, 0}, column, std::string(material) + "Beacon")->castShadows = false;
   Object* sign = trigger.world().createObject("Sign", &trigger);
   sign->setLocalPosition({0, kSignHeight, 0});
   sign->addComponent<coinRotate>();

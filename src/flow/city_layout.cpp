@@ -1,5 +1,8 @@
 #include "flow/city_layout.h"
 
+#include "flow/facades.h"
+#include "flow/trees.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +23,6 @@ constexpr float kBayWidth = 2.7f;        // m, one car-park bay
 constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
 constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
 constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
-const char* const kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
 
 // Small deterministic random numbers (splitmix64), the same on every platform.
 class Dice {
@@ -58,29 +60,38 @@ void addLamp(std::vector<WorldPiece>& out, Vec3 foot) {
   out.push_back(boxPiece("LampHead", {foot.x, foot.y + kLampHeight, foot.z}, {0.5f, 0.25f, 0.5f}, "LampHead", false));
 }
 
-// The parked cars: the small vehicles of the fleet, as static bodies (body, cabin and wheels).
+// The parked cars: the small vehicles of the fleet as static bodies, their bodies made by the
+// same generator and from the same measures as the templates' (VehicleVisuals.body).
+// One glass for every parked car (they are all tinted alike): one draw a tile, not four.
+constexpr const char* kParkedGlass = "SedanGlass";
 struct ParkedModel {
   const char* body;
-  const char* glass;
-  Vec3 bodySize;     // m
-  Vec3 cabinOffset;  // m from the body's middle
-  Vec3 cabinSize;    // m
-  float wheelRadius; // m
-  float axle;        // m from the middle to each axle
+  VehicleShape shape;  // body space: the middle of the body's box at the origin
+  float wheelRadius;   // m
+  float axle;          // m from the middle to each axle
 };
 const ParkedModel kParkedModels[] = {
-    {"HatchbackBody", "HatchbackGlass", {1.7f, 0.7f, 3.8f}, {0, 0.6f, -0.2f}, {1.56f, 0.6f, 2.0f}, 0.32f, 1.22f},
-    {"SedanBody", "SedanGlass", {1.8f, 0.7f, 4.6f}, {0, 0.6f, -0.15f}, {1.64f, 0.6f, 2.2f}, 0.33f, 1.47f},
-    {"PickupBody", "PickupGlass", {1.9f, 0.9f, 5.2f}, {0, 0.8f, 0.6f}, {1.76f, 0.8f, 1.5f}, 0.38f, 1.65f},
-    {"SuvBody", "SuvGlass", {1.9f, 1.0f, 4.6f}, {0, 0.85f, -0.3f}, {1.8f, 0.8f, 3.0f}, 0.38f, 1.45f},
+    {"HatchbackBody",
+     {.length = 3.8f, .width = 1.7f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.9f, .bonnet = 0.95f, .boot = 0.05f,
+      .windscreen = 0.6f, .rearWindow = 0.35f, .archRadius = 0.4f, .axles = {1.2f, -1.25f}}, 0.32f, 1.22f},
+    {"SedanBody",
+     {.length = 4.6f, .width = 1.8f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.92f, .bonnet = 1.2f, .boot = 0.85f,
+      .windscreen = 0.6f, .rearWindow = 0.45f, .archRadius = 0.41f, .axles = {1.45f, -1.5f}}, 0.33f, 1.47f},
+    {"PickupBody",
+     {.length = 5.2f, .width = 1.9f, .bottom = -0.45f, .belt = 0.45f, .roof = 1.2f, .bonnet = 1.35f, .boot = 2.1f,
+      .windscreen = 0.5f, .rearWindow = 0.05f, .archRadius = 0.47f, .axles = {1.7f, -1.6f}}, 0.38f, 1.65f},
+    {"SuvBody",
+     {.length = 4.6f, .width = 1.9f, .bottom = -0.5f, .belt = 0.45f, .roof = 1.25f, .bonnet = 1.0f, .boot = 0.05f,
+      .windscreen = 0.5f, .rearWindow = 0.2f, .archRadius = 0.47f, .axles = {1.45f, -1.45f}}, 0.38f, 1.45f},
 };
 
 void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float heading) {
   const ParkedModel& m = kParkedModels[dice.index(static_cast<int>(std::size(kParkedModels)))];
+  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f - m.shape.bottom, 0};
+  WorldPiece body = makePiece("ParkedCar", middle, vehicleHull(m.shape), m.body, true, heading);
+  body.otherSlots = {kParkedGlass, "Trim"};
+  out.push_back(std::move(body));
   const Quat turn = Quat::fromEuler({0, heading, 0});
-  const Vec3 middle = at + Vec3{0, kSurfaceTop + m.wheelRadius * 0.8f + m.bodySize.y / 2, 0};
-  out.push_back(boxPiece("ParkedCar", middle, m.bodySize, m.body, true, heading));
-  out.push_back(boxPiece("ParkedCabin", middle + turn * m.cabinOffset, m.cabinSize, m.glass, false, heading));
   // One wheel shape per axle, as wide as the car: from the side it shows as two wheels, and
   // between them it is hidden under the body. Two pieces for the four wheels.
   for (float end : {-1.0f, 1.0f}) {
@@ -90,9 +101,9 @@ void addParkedCar(std::vector<WorldPiece>& out, Dice& dice, Vec3 at, float headi
     axle.heading = heading;
     axle.mesh.shape = MeshShape::Wheel;
     axle.mesh.radius = m.wheelRadius;
-    axle.mesh.width = m.bodySize.x - 0.1f;
+    axle.mesh.width = m.shape.width - 0.1f;
     axle.mesh.segments = 12;
-    axle.material = "Tyre";
+    axle.material = "Wheel";  // tyre and rim in one draw
     out.push_back(axle);
   }
 }
@@ -143,6 +154,14 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float kind = dice.unit();
   if (kind < kParkChance) {
     out.push_back(boxPiece("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
+    // A few trees on the green, from dice of their own (seeded by the lot's place), so the rest
+    // of the town, the parked cars included, is laid out as it is without them.
+    const auto metres = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v))); };
+    Dice trees(metres(centre.x) * 73856093u ^ metres(centre.z) * 19349663u);
+    for (float dx : {-0.25f, 0.25f})
+      for (float dz : {-0.25f, 0.25f})
+        if (trees.unit() < 0.7f)
+          addTree(out, {centre.x + dx * lotSize, kPavementHeight, centre.z + dz * lotSize}, trees.range(0.8f, 1.2f));
     return;
   }
   if (kind < kParkChance + kCarParkChance) {
@@ -152,8 +171,16 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float w = dice.range(0.6f, 0.95f) * lotSize;
   const float d = dice.range(0.6f, 0.95f) * lotSize;
   const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
-  const char* colour = kBuildingColours[dice.index(static_cast<int>(std::size(kBuildingColours)))];
-  out.push_back(boxPiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, {w, h, d}, colour, true));
+  MeshDesc walls;
+  walls.shape = MeshShape::Building;
+  walls.size = {w, h, d};
+  walls.width = kStorey;
+  walls.segments = kWindowsAcross;
+  walls.variants = static_cast<int>(std::size(kBuildingColours));
+  walls.variant = dice.index(walls.variants);  // its colour
+  WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, kFacade, true);
+  building.otherSlots = {"Concrete"};  // the roof
+  out.push_back(std::move(building));
 }
 
 WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,

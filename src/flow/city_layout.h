@@ -52,12 +52,16 @@ struct RoadLink {
 };
 
 // One generated thing to build: a shape with one material, optionally solid.
+// The colour materials of the buildings, in the order of their facades (facades.h).
+inline constexpr const char* kBuildingColours[] = {"BuildingA", "BuildingB", "BuildingC", "BuildingD", "BuildingE", "BuildingF"};
+
 struct WorldPiece {
   std::string name;
   Vec3 position;           // m, the shape's centre
   float heading = 0;       // degrees about y
   MeshDesc mesh;
   std::string material;
+  std::vector<std::string> otherSlots;  // materials of the mesh's slots after the first
   bool solid = false;      // static collider: a box of the mesh's size, or the mesh's triangles
   std::string layer;       // layer name, "" = the default layer
 };

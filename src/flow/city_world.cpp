@@ -1,6 +1,8 @@
 #include "flow/city_world.h"
 
 #include "flow/city_jobs.h"
+#include "flow/facades.h"
+#include "flow/trees.h"
 #include "flow/city_lamps.h"
 #include "flow/map_layer.h"
 #include "flow/water_surfaces.h"
@@ -22,6 +24,8 @@ constexpr float kCycleSpeed = 4.0f;  // m/s
 }  // namespace
 
 void CityWorld::onCreated() {
+  if (auto* library = world().service<MaterialLibrary>()) defineFacades(*library);
+  object().addComponent<WindowLights>();
   for (const CityPlan& city : cities) {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());
     build(layOutCity(city, grid), *root);
@@ -36,6 +40,7 @@ void CityWorld::onCreated() {
     const CityPlan& to = cities[static_cast<size_t>(link.to)];
     build(layOutRoad(from, to, link, grid), *roadsRoot);
     build(layOutBridges(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
+    build(layOutRoadside(roadLine(from, to, grid), link.width(grid), shape), *roadsRoot);
   }
   build(layOutTerrain(shape), *world().createObject("Terrain", &object()));
   Object* waterRoot = world().createObject("Water", &object());
@@ -134,8 +139,10 @@ void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
     auto* renderer = o->addComponent<MeshRenderer>();
     renderer->mesh = p.mesh;
     renderer->materials = {MaterialRef{p.material}};
+    for (const std::string& slot : p.otherSlots) renderer->materials.push_back(MaterialRef{slot});
+    renderer->isStatic = true;  // batched per tile and material
     if (!p.solid) continue;
-    if (p.mesh.shape == MeshShape::Box) {
+    if (p.mesh.shape == MeshShape::Box || p.mesh.shape == MeshShape::Building) {
       o->addComponent<BoxCollider>()->size = p.mesh.size;
       continue;
     }

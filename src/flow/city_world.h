@@ -3,9 +3,10 @@
 //
 // The scene holds only the compact description (street grid, cities, road links, terrain, water,
 // railway, areas kept free); the people are copies of the `walker` and `cyclist` templates, each
-// in its own shirt, carried round its pavement loop by a WaypointMover; the pieces come from city_layout.h, world_terrain.h and railway.h
-// and are made as children of this object, each at its own world position: MeshRenderers (not
-// batched, so each is culled at the quality's draw distance and can be switched off alone) and,
+// in its own shirt, carried round its pavement loop by a WaypointMover; the pieces come from
+// city_layout.h, world_terrain.h and railway.h and are made as children of this object, each at
+// its own world position: static MeshRenderers (the back end batches them per tile and material,
+// each batch culled at the draw distance) and,
 // for solid pieces, static colliders (a box, or the mesh's triangles).
 // The finish gates are not part of it: the scene places them where each route ends. The railway gets a RailTrack
 // (on the child "Railway"); the train's RailFollower `train` is given it and its object is set

@@ -9,6 +9,7 @@
 #include "platform/packages/outside/address_opener.h"
 #include "platform/packages/pictures/picture_loader.h"
 #include "platform/packages/pictures/picture_picker.h"
+#include "platform/physics/collider_components.h"
 #include "platform/prefs/stored_preferences.h"
 #include "platform/render/render.h"
 #include "platform/ui/labels.h"
@@ -201,10 +202,23 @@ void MenuManager::showVehicle() {
   if (vehicles.empty()) return;
   const size_t i = static_cast<size_t>(ID);
   Object* shown = world().instantiate(vehicles[i], RespawnPoint->position(), RespawnPoint->rotation());
+  if (shown) shown->setPosition(standingPoint(*shown));
   // The template is the one the gameplay scene drives; a showroom car has no speed to read out.
   if (shown)
     for (VehicleStop* readout : shown->getComponentsInChildren<VehicleStop>(true)) readout->setEnabled(false);
   vehicleNameText->text = vehicleNames[i];
+}
+
+// Vehicles longer than a car stand farther from the camera, by most of their extra length, so a
+// bus or a lorry fills the stage about as a car does and reaches over none of the menu.
+Vec3 MenuManager::standingPoint(const Object& vehicle) const {
+  constexpr float kCarLength = 4.6f;  // m: what the stage is framed for
+  const Vec3 at = RespawnPoint->position();
+  const Object* camera = world().findWithTag("MainCamera");
+  const auto* box = vehicle.getComponent<BoxCollider>();
+  if (!camera || !box) return at;
+  const Vec3 away = Vec3(at.x - camera->position().x, 0, at.z - camera->position().z).normalized();
+  return at + away * (0.7f * std::max(box->size.z - kCarLength, 0.0f));
 }
 
 void MenuManager::SelectCar() {

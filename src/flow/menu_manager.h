@@ -1,6 +1,7 @@
 // MenuManager: runs the menu scene "GameMenu".
 //
-// It shows the title and version, a showroom with one vehicle at a time at RespawnPoint (browsed
+// It shows the title and version, a showroom with one vehicle at a time at RespawnPoint (longer
+// vehicles than a car farther back, so none reaches over the menu; browsed
 // with NextCar/PrevCar, painted with a picture from the gallery picker), a settings panel, a map
 // panel with seven city routes and a loading panel. Every choice is written to the stored
 // preferences at once; play or a city route waits 1 s and loads "GamePlay" asynchronously while
@@ -118,6 +119,7 @@ class MenuManager : public Component {
   void browse(int step);
   int storedVehicleIndex() const;  // "CarID", or 0 when outside the list
   void showVehicle();
+  Vec3 standingPoint(const Object& vehicle) const;  // where a vehicle of its length stands on show
   void applyStoredPicture(int index);
   void paintBody(int index, const std::string& path, const Bitmap& picture);
   MaterialLibrary& materials() const;

@@ -5,6 +5,7 @@
 #include "flow/car_menu_manager.h"
 #include "flow/city_world.h"
 #include "flow/coin_rotate.h"
+#include "flow/facades.h"
 #include "flow/game_manager.h"
 #include "flow/jumlah_penumpang.h"
 #include "flow/menu_manager.h"
@@ -32,6 +33,7 @@ void registerFlowTypes() {
   r.record<ReservedArea>("ReservedArea");
   r.record<RailwayPlan>("RailwayPlan");
   r.component<GameManager>("GameManager");
+  r.component<WindowLights>("WindowLights");
   r.component<PlayerManager>("PlayerManager");
   r.component<PauseMenu>("PauseMenu");
   r.component<CityWorld>("CityWorld");

@@ -43,8 +43,8 @@ for shot in night interstitial; do
 done
 grep -q '"cmd":"ad","value":{"banner":true,"closeButton":false,"fullScreen":true}' "$work/interstitial.jsonl" || {
   cat "$work/interstitial.jsonl"; exit 1; }
-# Night sky at the top middle, the red tail-light bar of the car ahead, the lamp's light on the
-# wall at the right (below the minimap, above the controls that stand clear of the banner).
-"$checker" "$work/night.png" 1280 720 640 110 5 8 20 15 640 521 230 9 10 40 1100 320 93 72 42 30 || exit 1
+# Night sky at the top middle, the red tail-light bar of the car ahead, the lamp's pool on the
+# pavement at the right.
+"$checker" "$work/night.png" 1280 720 640 110 5 8 20 15 640 521 230 9 10 40 1060 480 162 154 105 40 || exit 1
 # The house interstitial's blue card all over the screen.
 "$checker" "$work/interstitial.png" 1280 720 640 600 51 140 242 12 200 400 51 140 242 12

@@ -12,6 +12,7 @@
 
 #include "flow/city_layout.h"
 #include "flow/railway.h"
+#include "flow/trees.h"
 #include "flow/world_terrain.h"
 
 namespace ravo {
@@ -202,10 +203,10 @@ TEST(CityLayout, EachCityHasALandmarkBesideItsMiddleCrossing) {
 TEST(CityLayout, BuildingsVaryInColourAndHeight) {
   const WorldDescription d = gamePlayWorld();
   const std::vector<WorldPiece> buildings = named(layOutCity(d.cities[0], d.grid), "Building");
-  std::set<std::string> colours;
+  std::set<int> colours;  // facades of the one facade material
   float low = 1e9f, high = 0;
   for (const WorldPiece& b : buildings) {
-    colours.insert(b.material);
+    colours.insert(b.mesh.variant);
     low = std::min(low, b.mesh.size.y);
     high = std::max(high, b.mesh.size.y);
   }
@@ -280,6 +281,34 @@ TEST(WorldTerrain, EveryRoadCanBeDrivenOverHillsAndWater) {
     }
   }
   EXPECT_GE(bridges, 3) << "the river and the lake are crossed on bridges";
+}
+
+// Every road of the game's world is lined with plants, each standing on the ground off the road
+// (clear of its edge, never in water) and none close to the cities at the road's ends.
+TEST(WorldTerrain, TreesAndBushesLineTheRoadsOnTheGround) {
+  const WorldDescription d = gamePlayWorld();
+  const TerrainShape shape = terrainOf(d);
+  for (const RoadLink& r : d.roads) {
+    const std::vector<Vec3> line = roadLine(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], d.grid);
+    const std::vector<WorldPiece> plants = layOutRoadside(line, r.width(d.grid), shape);
+    EXPECT_GE(named(plants, "TreeTrunk").size(), 5u) << "road " << r.from << "-" << r.to;
+    EXPECT_EQ(named(plants, "TreeTrunk").size(), named(plants, "TreeCrown").size());
+    for (const WorldPiece& p : plants) {
+      if (p.name == "TreeCrown") continue;
+      float nearest = 1e9f;
+      for (size_t i = 1; i < line.size(); ++i) {
+        const Vec3 a{line[i - 1].x, 0, line[i - 1].z}, b{line[i].x, 0, line[i].z}, q{p.position.x, 0, p.position.z};
+        const float t = std::clamp(dot(q - a, b - a) / std::max(dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
+        nearest = std::min(nearest, distance(q, a + (b - a) * t));
+      }
+      EXPECT_GT(nearest, r.width(d.grid) / 2 + 3) << p.name << " on the road at " << p.position.x << "," << p.position.z;
+      EXPECT_LE(shape.waterDepth(p.position.x, p.position.z), 0) << p.name << " in water";
+      const float bottom = p.name == "Bush" ? p.position.y - 0.5f : p.position.y - p.mesh.height / 2;
+      EXPECT_NEAR(bottom, shape.height(p.position.x, p.position.z) - 0.1f, 0.05f) << p.name << " off the ground";
+      EXPECT_GT(distance(p.position, line.front()), 40) << "near a city";
+      EXPECT_GT(distance(p.position, line.back()), 40) << "near a city";
+    }
+  }
 }
 
 TEST(WorldTerrain, HasHillsRiverLakeAndSeaAndIsCutIntoPieces) {

@@ -96,6 +96,14 @@ void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {
   t.field("radius", &MeshDesc::radius, "m").field("height", &MeshDesc::height, "m");
   t.field("width", &MeshDesc::width, "m").field("segments", &MeshDesc::segments);
   t.field("path", &MeshDesc::path, "m").field("heights", &MeshDesc::heights, "m");
+  t.field("sections", &MeshDesc::sections);
+  t.field("variant", &MeshDesc::variant).field("variants", &MeshDesc::variants);
+}
+
+void HullSection::describe(TypeBuilder<HullSection>& t) {
+  t.field("z", &HullSection::z, "m").field("bottom", &HullSection::bottom, "m");
+  t.field("belt", &HullSection::belt, "m").field("roof", &HullSection::roof, "m");
+  t.field("halfWidth", &HullSection::halfWidth, "m").field("roofHalfWidth", &HullSection::roofHalfWidth, "m");
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
@@ -120,10 +128,14 @@ void registerRenderTypes() {
                                          {"Plane", MeshShape::Plane},
                                          {"RoadStrip", MeshShape::RoadStrip},
                                          {"Wheel", MeshShape::Wheel},
-                                         {"HeightField", MeshShape::HeightField}});
+                                         {"HeightField", MeshShape::HeightField},
+                                         {"Building", MeshShape::Building},
+                                         {"Hull", MeshShape::Hull}});
   r.enumeration<LightKind>("LightKind",
                            {{"Directional", LightKind::Directional}, {"Point", LightKind::Point}, {"Spot", LightKind::Spot}});
   r.record<ViewRect>("ViewRect");
+  r.record<HullSection>("HullSection");
+  r.record<VehicleShape>("VehicleShape");
   r.record<MeshDesc>("MeshDesc");
   r.component<Camera>("Camera");
   r.component<MeshRenderer>("MeshRenderer");

@@ -1,5 +1,6 @@
 // Mesh generation: the shapes MeshRenderer draws, built in object space.
 #include <algorithm>
+#include <array>
 
 #include "platform/render/render.h"
 
@@ -196,6 +197,139 @@ void heightField(MeshBuilder& b, const Vec3& size, int cells, const std::vector<
     }
 }
 
+// A building: four walls of whole window tiles, `repeat` m each, from the bottom up; then the
+// roof. The texture holds `variants` facades side by side, each `tilesPerImage` tiles a side, so
+// a wall is cut into quads of at most that many tiles, each mapped inside its own facade (a
+// texture repeats only whole, not one part of it).
+void building(MeshBuilder& b, const Vec3& size, float repeat, int tilesPerImage, int variant, int variants) {
+  const Vec3 h = size * 0.5f;
+  const float tile = std::max(repeat, 0.1f);
+  const int perImage = std::max(tilesPerImage, 1), count = std::max(variants, 1);
+  const float left = static_cast<float>(std::clamp(variant, 0, count - 1)) / static_cast<float>(count);
+  const int rows = std::max(static_cast<int>(std::round(size.y / tile)), 1);
+  for (int side = 0; side < 4; ++side) {
+    const Vec3 n = Quat::fromAxisAngle(Vec3::up(), 90.0f * static_cast<float>(side)) * Vec3::forward();
+    const Vec3 along = cross(Vec3::up(), n);
+    const float half = std::abs(dot(along, h)), depth = std::abs(dot(n, h));
+    const int columns = std::max(static_cast<int>(std::round(2 * half / tile)), 1);
+    const float tileAcross = 2 * half / static_cast<float>(columns), tileUp = size.y / static_cast<float>(rows);
+    for (int c0 = 0; c0 < columns; c0 += perImage)
+      for (int r0 = 0; r0 < rows; r0 += perImage) {
+        const int c1 = std::min(c0 + perImage, columns), r1 = std::min(r0 + perImage, rows);
+        const float x0 = -half + tileAcross * static_cast<float>(c0), x1 = -half + tileAcross * static_cast<float>(c1);
+        const float y0 = -h.y + tileUp * static_cast<float>(r0), y1 = -h.y + tileUp * static_cast<float>(r1);
+        const float u1 = static_cast<float>(c1 - c0) / static_cast<float>(perImage);
+        const float v0 = static_cast<float>(r1 - r0) / static_cast<float>(perImage);  // v = 0 at the top
+        const auto corner = [&](float x, float y, float u, float v) {
+          return b.vertex(n * depth + along * x + Vec3(0, y, 0), n, {left + u / static_cast<float>(count), v});
+        };
+        b.quad(corner(x0, y0, 0, v0), corner(x1, y0, u1, v0), corner(x1, y1, u1, 0), corner(x0, y1, 0, 0));
+      }
+  }
+  b.startPart();
+  const uint32_t a = b.vertex({-h.x, h.y, -h.z}, Vec3::up(), {0, 1}), c = b.vertex({h.x, h.y, -h.z}, Vec3::up(), {1, 1});
+  const uint32_t d = b.vertex({h.x, h.y, h.z}, Vec3::up(), {1, 0}), e = b.vertex({-h.x, h.y, h.z}, Vec3::up(), {0, 0});
+  b.quad(a, c, d, e);
+}
+
+// A flat four-cornered face, facing away from `inside` (a point within the shape). Corners that
+// meet (a glass house's side where it starts) make a triangle, which is still right.
+void face(MeshBuilder& b, const std::array<Vec3, 4>& p, const Vec3& inside) {
+  Vec3 n;  // Newell's normal: sound for faces with a corner doubled
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3& a = p[i];
+    const Vec3& c = p[(i + 1) % 4];
+    n += Vec3((a.y - c.y) * (a.z + c.z), (a.z - c.z) * (a.x + c.x), (a.x - c.x) * (a.y + c.y));
+  }
+  if (n.length() < kEpsilon) return;
+  const Vec3 middle = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+  if (dot(n, middle - inside) < 0) n = n * -1.0f;
+  static constexpr Vec2 kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  uint32_t v[4];
+  for (size_t i = 0; i < 4; ++i) v[i] = b.vertex(p[i], n, kUv[i]);
+  b.triangle(v[0], v[1], v[2]);
+  b.triangle(v[0], v[2], v[3]);
+}
+
+// A vehicle body through its cross-sections; see HullSection. Faces are gathered per slot first,
+// since a slot's triangles must follow one another.
+void hull(MeshBuilder& b, std::vector<HullSection> sections, float band) {
+  if (sections.size() < 2) return;
+  std::stable_sort(sections.begin(), sections.end(), [](const HullSection& a, const HullSection& c) { return a.z < c.z; });
+  using Face = std::array<Vec3, 4>;
+  std::vector<Face> slots[3];  // paint, glass, trim
+  const auto glassHouse = [](const HullSection& s) { return s.roof > s.belt + 0.01f; };
+  const auto top = [&](const HullSection& s) { return glassHouse(s) ? s.roof : s.belt; };
+  const auto topWidth = [&](const HullSection& s) { return glassHouse(s) ? s.roofHalfWidth : s.halfWidth; };
+  const auto trimTop = [&](const HullSection& s) { return std::min(s.bottom + band, s.belt); };
+  Vec3 inside;
+  for (const HullSection& s : sections) inside += Vec3(0, (s.bottom + s.belt) / 2, s.z);
+  inside = inside * (1.0f / static_cast<float>(sections.size()));
+  for (size_t i = 0; i + 1 < sections.size(); ++i) {
+    const HullSection &a = sections[i], &c = sections[i + 1];
+    for (float side : {-1.0f, 1.0f}) {
+      const auto at = [side](const HullSection& s, float width, float y) { return Vec3(side * width, y, s.z); };
+      slots[2].push_back({at(a, a.halfWidth, a.bottom), at(c, c.halfWidth, c.bottom), at(c, c.halfWidth, trimTop(c)),
+                          at(a, a.halfWidth, trimTop(a))});
+      slots[0].push_back({at(a, a.halfWidth, trimTop(a)), at(c, c.halfWidth, trimTop(c)), at(c, c.halfWidth, c.belt),
+                          at(a, a.halfWidth, a.belt)});
+      if (glassHouse(a) || glassHouse(c))
+        slots[1].push_back({at(a, a.halfWidth, a.belt), at(c, c.halfWidth, c.belt), at(c, topWidth(c), top(c)),
+                            at(a, topWidth(a), top(a))});
+    }
+    const int roofSlot = glassHouse(a) != glassHouse(c) ? 1 : 0;
+    slots[roofSlot].push_back({Vec3(-topWidth(a), top(a), a.z), Vec3(topWidth(a), top(a), a.z),
+                               Vec3(topWidth(c), top(c), c.z), Vec3(-topWidth(c), top(c), c.z)});
+    slots[2].push_back({Vec3(-a.halfWidth, a.bottom, a.z), Vec3(a.halfWidth, a.bottom, a.z),
+                        Vec3(c.halfWidth, c.bottom, c.z), Vec3(-c.halfWidth, c.bottom, c.z)});
+  }
+  for (const HullSection* s : {&sections.front(), &sections.back()}) {
+    const auto across = [s](float width, float low, float high) {
+      return Face{Vec3(-width, low, s->z), Vec3(width, low, s->z), Vec3(width, high, s->z), Vec3(-width, high, s->z)};
+    };
+    slots[2].push_back(across(s->halfWidth, s->bottom, trimTop(*s)));
+    slots[0].push_back(across(s->halfWidth, trimTop(*s), s->belt));
+    if (glassHouse(*s))
+      slots[1].push_back({Vec3(-s->halfWidth, s->belt, s->z), Vec3(s->halfWidth, s->belt, s->z),
+                          Vec3(s->roofHalfWidth, s->roof, s->z), Vec3(-s->roofHalfWidth, s->roof, s->z)});
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    if (slot > 0) b.startPart();
+    for (const Face& f : slots[slot]) face(b, f, inside);
+  }
+}
+
+// A tyre round a spoked rim, axle along y (turned onto x by the caller): the tread and the
+// sidewall rings are the tyre, the recessed rim discs and their raised spokes the rim, so a
+// turning wheel shows it turns.
+void wheel(MeshBuilder& b, float radius, float width, int segments) {
+  const float rim = radius * 0.62f, half = width / 2, recess = std::min(width * 0.12f, 0.04f);
+  tubeSide(b, radius, -half, half, segments);
+  for (float side : {-1.0f, 1.0f}) {  // sidewall rings from the rim to the tread
+    const Vec3 n(0, side, 0);
+    for (int i = 0; i < segments; ++i) {
+      const Vec3 d0 = ringDirection(i, segments), d1 = ringDirection(i + 1, segments);
+      face(b, {d0 * rim + n * half, d1 * rim + n * half, d1 * radius + n * half, d0 * radius + n * half}, Vec3());
+    }
+  }
+  b.startPart();
+  constexpr int kSpokes = 5;
+  for (float side : {-1.0f, 1.0f}) {
+    disc(b, rim, side * (half - recess), Vec3(0, side, 0), segments);
+    for (int k = 0; k < kSpokes; ++k) {
+      const Vec3 d = ringDirection(k, kSpokes), across = cross(d, Vec3::up()) * (rim * 0.12f);
+      const float low = side * (half - recess), high = side * (half - recess * 0.2f);
+      const Vec3 hub = d * (rim * 0.2f), end = d * (rim * 0.95f);
+      const auto at = [](const Vec3& p, float y) { return Vec3(p.x, y, p.z); };
+      face(b, {at(hub - across, high), at(end - across, high), at(end + across, high), at(hub + across, high)},
+           Vec3(0, low, 0));
+      for (float edge : {-1.0f, 1.0f})
+        face(b, {at(hub + across * edge, low), at(end + across * edge, low), at(end + across * edge, high),
+                 at(hub + across * edge, high)}, at(hub, low));
+    }
+  }
+}
+
 }  // namespace
 
 MeshData generateMesh(const MeshDesc& desc) {
@@ -210,12 +344,19 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
     case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
     case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
+    case MeshShape::Building: building(b, desc.size, desc.width, desc.segments, desc.variant, desc.variants); break;
+    case MeshShape::Hull: hull(b, desc.sections, std::max(desc.height, 0.0f)); break;
     case MeshShape::Wheel:
-      cylinder(b, radius, desc.width, segments);
+      wheel(b, radius, desc.width, segments);
       b.rotate(Quat::fromAxisAngle(Vec3::forward(), 90));  // axle along x
       break;
   }
-  return b.finish();
+  MeshData mesh = b.finish();
+  if (desc.shape == MeshShape::Wheel)  // tyre and rim at two spots of one texture: see MeshShape
+    for (size_t part = 0; part < mesh.parts.size(); ++part)
+      for (uint32_t i = mesh.parts[part].firstIndex; i < mesh.parts[part].firstIndex + mesh.parts[part].indexCount; ++i)
+        mesh.uvs[mesh.indices[i]] = {part == 0 ? 0.25f : 0.75f, 0.5f};
+  return mesh;
 }
 
 }  // namespace ravo

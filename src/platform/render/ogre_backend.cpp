@@ -55,9 +55,11 @@ std::string meshKey(const MeshDesc& d) {
   std::ostringstream key;
   key.precision(6);
   key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
-      << d.height << ' ' << d.width << ' ' << d.segments;
+      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants;
   for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
   for (float h : d.heights) key << ' ' << h;
+  for (const HullSection& s : d.sections)
+    key << " s" << s.z << ' ' << s.bottom << ' ' << s.belt << ' ' << s.roof << ' ' << s.halfWidth << ' ' << s.roofHalfWidth;
   return key.str();
 }
 
@@ -125,6 +127,47 @@ class WindingFlipper : public Ogre::RenderQueueListener, public Ogre::RenderTarg
   float fogStart_ = 0, fogEnd_ = 0;
 };
 
+// Lights for batched static geometry. A batch spans a tile, so OGRE's own choice (the lights
+// nearest the batch's middle) would light some far corner of it; this gives a batch the lights
+// nearest the camera drawing it that reach its bounds, directional ones first, so the street the
+// player looks at is lit by its own lamps and headlights. Sorted once per camera and frame.
+class NearCameraLights : public Ogre::MovableObject::Listener {
+ public:
+  Ogre::SceneManager* scene = nullptr;
+  const Ogre::LightList* objectQueryLights(const Ogre::MovableObject* object) override {
+    const Ogre::Viewport* viewport = scene->getCurrentViewport();
+    if (!viewport || !viewport->getCamera()) return nullptr;
+    sortFor(*viewport->getCamera());
+    auto* out = const_cast<Ogre::MovableObject*>(object)->_getLightList();
+    out->clear();
+    const Ogre::AxisAlignedBox& box = object->getWorldBoundingBox(true);
+    for (Ogre::Light* light : sorted_)
+      if (light->getType() == Ogre::Light::LT_DIRECTIONAL ||
+          box.squaredDistance(light->getDerivedPosition()) <= Ogre::Math::Sqr(light->getAttenuationRange()))
+        out->push_back(light);
+    return out;
+  }
+
+ private:
+  void sortFor(const Ogre::Camera& camera) {
+    const unsigned long frame = Ogre::Root::getSingleton().getNextFrameNumber();
+    if (&camera == camera_ && frame == frame_ && scene->_getLightsDirtyCounter() == lightsCounter_) return;
+    camera_ = &camera;
+    frame_ = frame;
+    lightsCounter_ = scene->_getLightsDirtyCounter();
+    const Ogre::Vector3 eye = camera.getDerivedPosition();
+    sorted_.assign(scene->_getLightsAffectingFrustum().begin(), scene->_getLightsAffectingFrustum().end());
+    const auto rank = [&](const Ogre::Light* l) {
+      return l->getType() == Ogre::Light::LT_DIRECTIONAL ? -1.0f : l->getDerivedPosition().squaredDistance(eye);
+    };
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+  }
+  std::vector<Ogre::Light*> sorted_;
+  const Ogre::Camera* camera_ = nullptr;
+  unsigned long frame_ = 0;
+  unsigned long lightsCounter_ = 0;
+};
+
 struct RendererEntry {
   Ref<MeshRenderer> ref;
   bool built = false;
@@ -187,6 +230,7 @@ struct OgreBackend::Impl {
   Ogre::SceneManager* scene = nullptr;
   ShaderResolver resolver;
   WindingFlipper flipper;
+  NearCameraLights batchLights;
   Ogre::RTShader::SubRenderState* shadowStage = nullptr;
   Ogre::Viewport* guiViewport = nullptr;
   // Below full size or with MSAA, screen cameras draw into sceneTexture, which a quad in a scene
@@ -207,7 +251,8 @@ struct OgreBackend::Impl {
   std::map<const MeshRenderer*, RendererEntry> renderers;
   std::map<const Light*, LightEntry> lights;
   std::map<const Camera*, CameraEntry> cameras;
-  std::map<std::string, std::string> meshes;            // mesh key -> OGRE mesh name
+  std::map<std::string, std::string> meshes;            // mesh key and sections -> OGRE mesh name
+  std::map<std::string, size_t> partCounts;             // mesh key -> parts of the generated mesh
   std::map<std::string, uint64_t> materialVersions;     // library name -> version mirrored
   std::map<std::string, uint64_t> textureVersions;      // texture name -> version uploaded
   std::map<std::string, Ogre::TexturePtr> renderTextures;  // camera targets by texture name
@@ -236,7 +281,8 @@ struct OgreBackend::Impl {
   void fillMaterial(const std::string& name);
   void fillPass(Ogre::Pass& pass, const MaterialDesc& desc);
   Ogre::TexturePtr texture(const std::string& name);
-  std::string mesh(const MeshDesc& desc);
+  std::string mesh(const MeshDesc& desc, const std::vector<size_t>& sections);
+  size_t partCount(const MeshDesc& desc);
   void syncRenderers();
   void place(RendererEntry& e, const MeshRenderer& r);
   void build(RendererEntry& e, const MeshRenderer& r);
@@ -283,6 +329,7 @@ void OgreBackend::Impl::start() {
   scene->addRenderQueueListener(overlays);
   scene->addRenderQueueListener(&flipper);
   flipper.scene = scene;
+  batchLights.scene = scene;
   flipper.reapply = [this](const Camera& c) {
     if (auto it = cameras.find(&c); it != cameras.end() && it->second.camera) applyCamera(c, it->second);
   };
@@ -596,21 +643,47 @@ const std::string& slotMaterial(const MeshRenderer& r, size_t slot) {
   return r.materials.empty() ? fallback : r.materials[std::min(slot, r.materials.size() - 1)].name;
 }
 
-std::string OgreBackend::Impl::mesh(const MeshDesc& desc) {
-  const std::string key = meshKey(desc);
+// The OGRE mesh of a description with its parts gathered into `sections` (part i drawn in
+// section sections[i], numbered from 0 in order of first use): parts a renderer draws with one
+// material share a section, one draw instead of one a part.
+std::string OgreBackend::Impl::mesh(const MeshDesc& desc, const std::vector<size_t>& sections) {
+  std::string key = meshKey(desc) + " |";
+  for (size_t s : sections) key += ' ' + std::to_string(s);
   if (auto it = meshes.find(key); it != meshes.end()) return it->second;
   const std::string name = "ravo:mesh:" + std::to_string(meshes.size());
   const MeshData data = generateMesh(desc);
   Ogre::ManualObject builder("ravo:builder");
-  for (const MeshPart& part : data.parts) {
+  const size_t count = sections.empty() ? 0 : *std::max_element(sections.begin(), sections.end()) + 1;
+  for (size_t section = 0; section < count; ++section) {
     builder.begin(materialName(MaterialLibrary::kFallback), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
-    uint32_t count = 0;
-    appendPart(builder, data, part, Mat4::identity(), Quat::identity(), Vec3::one(), count);
-    endSection(builder, count);
+    uint32_t vertices = 0;
+    for (size_t part = 0; part < data.parts.size(); ++part)
+      if (sections[part] == section)
+        appendPart(builder, data, data.parts[part], Mat4::identity(), Quat::identity(), Vec3::one(), vertices);
+    endSection(builder, vertices);
   }
   builder.convertToMesh(name, kGroup);
   meshes[key] = name;
   return name;
+}
+
+size_t OgreBackend::Impl::partCount(const MeshDesc& desc) {
+  const std::string key = meshKey(desc);
+  if (auto it = partCounts.find(key); it != partCounts.end()) return it->second;
+  return partCounts[key] = generateMesh(desc).parts.size();
+}
+
+// The section of each part of the renderer's mesh and the material of each section.
+std::pair<std::vector<size_t>, std::vector<std::string>> sectionsOf(const MeshRenderer& r, size_t parts) {
+  std::vector<size_t> sections;
+  std::vector<std::string> materials;
+  for (size_t part = 0; part < parts; ++part) {
+    const std::string& m = slotMaterial(r, part);
+    const auto found = std::find(materials.begin(), materials.end(), m);
+    sections.push_back(static_cast<size_t>(found - materials.begin()));
+    if (found == materials.end()) materials.push_back(m);
+  }
+  return {sections, materials};
 }
 
 void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
@@ -629,9 +702,10 @@ void OgreBackend::Impl::build(RendererEntry& e, const MeshRenderer& r) {
     markBatch(e);
     return;
   }
-  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh), kGroup);
-  for (unsigned i = 0; i < e.entity->getNumSubEntities(); ++i)
-    e.entity->getSubEntity(i)->setMaterial(material(slotMaterial(r, i), r.receiveShadows));
+  const auto [sections, materials] = sectionsOf(r, partCount(r.mesh));
+  e.entity = scene->createEntity("ravo:entity:" + std::to_string(++entityCount), mesh(r.mesh, sections), kGroup);
+  for (unsigned i = 0; i < e.entity->getNumSubEntities() && i < materials.size(); ++i)
+    e.entity->getSubEntity(i)->setMaterial(material(materials[i], r.receiveShadows));
   e.entity->setCastShadows(r.castShadows);
   e.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
   e.entity->setVisibilityFlags(1u << static_cast<unsigned>(e.layer));
@@ -733,6 +807,16 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
     const MeshData& d = data[r] = generateMesh(r->mesh);
     for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(*r, part)].emplace_back(r, part);
   }
+  // The batch sits at the middle of its members, so OGRE's rendering distance (from the camera
+  // to the batch's node, plus its radius) culls it at the quality's draw distance like an entity.
+  Vec3 low = (*b.members.begin())->object().position(), high = low;
+  for (const MeshRenderer* r : b.members) {
+    const Vec3 p = r->object().position();
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  const Vec3 middle = (low + high) * 0.5f;
+  const Mat4 fromMiddle = Mat4::translationRotationScale(middle * -1.0f, Quat::identity(), Vec3::one());
   Ogre::ManualObject builder("ravo:batcher");
   for (const auto& [name, parts] : byMaterial) {
     builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
@@ -740,7 +824,7 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
     for (const auto& [r, part] : parts) {
       const Object& o = r->object();
       const MeshData& d = data[r];
-      appendPart(builder, d, d.parts[part], o.localToWorld(), o.rotation(), o.lossyScale(), count);
+      appendPart(builder, d, d.parts[part], fromMiddle * o.localToWorld(), o.rotation(), o.lossyScale(), count);
     }
     endSection(builder, count);
   }
@@ -749,7 +833,9 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
   b.entity = scene->createEntity(b.mesh, b.mesh, kGroup);
   b.entity->setVisibilityFlags(1u << static_cast<unsigned>(layer));
   b.entity->setCastShadows(casts);
-  b.node = scene->getRootSceneNode()->createChildSceneNode();
+  b.entity->setRenderingDistance(qualityLevel(appliedQuality).drawDistance);
+  b.entity->setListener(&batchLights);
+  b.node = scene->getRootSceneNode()->createChildSceneNode(toOgre(middle));
   b.node->attachObject(b.entity);
 }
 

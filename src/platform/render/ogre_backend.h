@@ -23,8 +23,9 @@
 //   - the camera textures due this frame are drawn, then the screen with this frame's GUI, then
 //     the next ImGui frame is opened for the next frame's immediate-mode pass.
 //
-// Static renderers are merged per batch group and layer into one mesh: they are never culled by
-// draw distance (tile streaming switches far groups off instead).
+// Static renderers are merged per batch group and layer into one mesh (a section, one draw, per
+// material), placed at the middle of its members: a batch is culled at the draw distance as a
+// whole, from its middle plus its reach, so batch groups should be tiles of the world.
 // ImGui input (mouse, keys, text) is the host's to feed into ImGui::GetIO().
 //
 // Sections: setup, back end.

@@ -21,7 +21,8 @@ namespace {
 // Radius of a sphere round the mesh's object-space origin that holds the whole shape, m.
 float boundingRadius(const MeshDesc& d) {
   switch (d.shape) {
-    case MeshShape::Box: return d.size.length() * 0.5f;
+    case MeshShape::Box:
+    case MeshShape::Building: return d.size.length() * 0.5f;
     case MeshShape::Plane: return Vec3(d.size.x, 0, d.size.z).length() * 0.5f;
     case MeshShape::Sphere: return d.radius;
     case MeshShape::Wheel: return Vec3(d.radius, d.width * 0.5f, 0).length();
@@ -31,6 +32,12 @@ float boundingRadius(const MeshDesc& d) {
       float top = 0;
       for (float h : d.heights) top = std::max(top, std::abs(h));
       return Vec3(d.size.x * 0.5f, top, d.size.z * 0.5f).length();
+    }
+    case MeshShape::Hull: {
+      float r = 0;
+      for (const HullSection& s : d.sections)
+        r = std::max({r, Vec3(s.halfWidth, std::max({std::abs(s.bottom), std::abs(s.belt), std::abs(s.roof)}), s.z).length()});
+      return r;
     }
     case MeshShape::RoadStrip: {
       float r = 0;

@@ -142,9 +142,33 @@ enum class MeshShape {
   Sphere,     // radius; one slot
   Plane,      // size.x by size.z, facing +y; one slot
   RoadStrip,  // a ribbon of width size.x along `path` (object space), facing +y; one slot
-  Wheel,      // radius, width along x; slots: tread, sides
+  Wheel,      // radius, width along x: a tyre with a spoked rim on both faces; slots: tyre, rim.
+              // The tyre's uvs are all (0.25, 0.5), the rim's (0.75, 0.5): one material whose
+              // texture is tyre-coloured on its left half and rim-coloured on its right draws both
+              // in one go (content's "Wheel")
   HeightField,  // ground of size.x by size.z, facing +y: `segments` cells a side, `heights` at the
                 // (segments + 1)^2 corners, rows from -z to +z, each from -x to +x; one slot
+  Building,     // size = extents x, y, z: walls tiled every `width` m across and up (windows,
+                // storey by storey) from the texture's facade number `variant` of `variants` side
+                // by side, each `segments` tiles a side; slots: walls, roof
+  Hull,         // a vehicle body through `sections` (rear to front), mirrored about x = 0, with a
+                // band `height` m tall along its bottom edge; slots: paint, glass, trim
+};
+
+// One cross-section of a Hull at z: the body from `bottom` to `belt`, `halfWidth` wide each side,
+// and where `roof` rises above the belt a glass house up to the roof, narrowing to
+// `roofHalfWidth`. Between two sections the surfaces run straight: a top from a section without
+// glass house to one with it is glass (windscreen, rear window), the rest of the top is paint.
+// Raise `bottom` for wheel arches. Sections out of z order are sorted.
+struct HullSection {
+  float z = 0;              // m
+  float bottom = -0.3f;     // m
+  float belt = 0.3f;        // m
+  float roof = 0.3f;        // m, <= belt: no glass house here
+  float halfWidth = 0.9f;   // m
+  float roofHalfWidth = 0.75f;  // m
+  static void describe(TypeBuilder<HullSection>& t);
+  bool operator==(const HullSection&) const = default;
 };
 
 // What to generate. Plain data: the back end rebuilds the mesh when this changes.
@@ -157,6 +181,9 @@ struct MeshDesc {
   int segments = 24;             // around round shapes, >= 3
   std::vector<Vec3> path;        // road strip centre line, object space, m
   std::vector<float> heights;    // height field corners, object space, m (missing ones are 0)
+  std::vector<HullSection> sections;  // hull, object space
+  int variant = 0;               // building: which facade of the texture
+  int variants = 1;              // building: facades side by side in the texture
   static void describe(TypeBuilder<MeshDesc>& t);
   bool operator==(const MeshDesc&) const = default;
 };
@@ -314,6 +341,33 @@ struct MeshData {
   Vec3 boundsMin, boundsMax;    // object space, m
 };
 
+// The few measures a road vehicle's body is made from (body space: y up, z forward, the middle of
+// the box it fills at the origin), turned by vehicleHull into a Hull: a bonnet, a glass house
+// with windscreen and rear window leaning, a boot (or none: a van's or bus's flat back), wheel
+// arches over each axle and a dark band along the bottom for bumpers and sills.
+struct VehicleShape {
+  float length = 4.4f;       // m
+  float width = 1.8f;        // m
+  float bottom = -0.35f;     // m, underside
+  float belt = 0.35f;        // m, top of the bonnet and the windows' lower edge
+  float roof = 0.95f;        // m
+  float bonnet = 1.1f;       // m from the front to the windscreen's foot
+  float boot = 0.8f;         // m from the back to the rear window's foot (0: glass house to the back)
+  float windscreen = 0.6f;   // m the windscreen leans back over
+  float rearWindow = 0.5f;   // m the rear window leans over
+  float roofInset = 0.12f;   // m the roof is narrower than the body each side
+  float nose = 0.12f;        // m the front and back corners drop, rounding them
+  float archRadius = 0.4f;   // m
+  std::vector<float> axles;  // m, z of each axle's middle
+  float band = 0.2f;         // m, height of the dark band
+  static void describe(TypeBuilder<VehicleShape>& t);
+  bool operator==(const VehicleShape&) const = default;
+};
+
+// The Hull mesh of a vehicle shape (slots paint, glass, trim).
+MeshDesc vehicleHull(const VehicleShape& shape);
+
+
 // Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
 // with fewer than two points is empty, with no parts but one of zero indices).
 MeshData generateMesh(const MeshDesc& desc);
@@ -331,7 +385,7 @@ struct QualityLevel {
 };
 
 inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
-    {0.6f, false, 512, 1, 150, 0},
+    {0.5f, false, 512, 1, 150, 0},
     {0.8f, true, 1024, 2, 300, 0},
     {1.0f, true, 2048, 4, 600, 2},
     {1.0f, true, 4096, 8, 1200, 4},

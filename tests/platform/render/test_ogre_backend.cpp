@@ -200,11 +200,11 @@ TEST_F(OgreBackendDraws, FollowsRemovalMasksViewportsQualityAndTheGuiPass) {
 
   std::vector<std::string> log;
   const int sink = addLogSink([&](LogLevel, std::string_view text) { log.emplace_back(text); });
-  world.clock().qualityLevel = 0;  // no shadows, 60 % of the pixels
+  world.clock().qualityLevel = 0;  // no shadows, half the pixels
   shot = frame();
   removeLogSink(sink);
   keep(content.root() / "frame.png", "quality0");
-  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 288x216 with MSAA 0"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "render: scene drawn at 240x180 with MSAA 0"), log.end());
   EXPECT_EQ(shot.width, kWidth) << "the capture is of the window";
   EXPECT_LT(std::abs(brightness(at(shot, lx, ly)) - brightness(at(shot, sx, sy))), 40) << "shadows off";
   world.clock().qualityLevel = 2;
@@ -412,6 +412,62 @@ TEST_F(OgreBackendDraws, LightsPerObjectFollowTheQualityLevel) {
   world.removeModule(&backend);
 }
 
+// A batch of static ground stretching far off, with lamps round its middle nearer that middle
+// than the green lamp by the camera: the camera's own surroundings are lit all the same.
+TEST_F(OgreBackendDraws, BatchesAreLitByTheLightsNearTheCamera) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  auto* camera = lookingAtTheOrigin();
+  world.createObject("Sun")->setEulerAngles({90, 0, 0});
+  world.findByPath("/Sun")->addComponent<Light>()->intensity = 0.5f;
+  const auto lamp = [&](Vec3 at, Color color) {
+    Object* o = world.createObject("Lamp");
+    o->setPosition(at);
+    auto* l = o->addComponent<Light>();
+    l->kind = LightKind::Point;
+    l->color = color;
+    l->intensity = 2;
+    l->range = 4;
+  };
+  lamp({2, 0.5f, 0}, {0, 1, 0, 1});
+  for (int i = 0; i < 4; ++i) lamp({3.0f * static_cast<float>(i), 0.5f, 150}, {0, 0, 1, 1});  // in view
+  for (float z : {0.0f, 300.0f}) {
+    Object* o = world.createObject("Ground");
+    o->setPosition({0, 0, z});
+    auto* ground = o->addComponent<MeshRenderer>();
+    ground->mesh.shape = MeshShape::Plane;
+    ground->mesh.size = {30, 0, 30};
+    ground->materials = {{"Ground"}};
+    ground->isStatic = true;
+  }
+  const auto [px, py] = onScreen(*camera, {2, 0, 0});
+  const std::filesystem::path png = content.root() / "frame.png";
+  world.runFrame(1.0f / 60);
+  ASSERT_TRUE(backend.capture(png));
+  const Pixel p = at(readImage(png), px, py);
+  EXPECT_GT(p.g - p.r, 60) << "quality 2: four lights, the nearest to the camera first";
+  world.removeModule(&backend);
+}
+
+// Parts of a mesh drawn with one material are one draw; with two materials, two.
+TEST_F(OgreBackendDraws, SlotsSharingAMaterialDrawOnce) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  lookingAtTheOrigin();
+  world.createObject("Sun")->addComponent<Light>();
+  auto* drum = world.createObject("Drum")->addComponent<MeshRenderer>();
+  drum->mesh.shape = MeshShape::Cylinder;  // slots: side, caps
+  drum->materials = {{"Paint"}, {"Ground"}};
+  world.runFrame(1.0f / 60);
+  world.runFrame(1.0f / 60);
+  const int twoMaterials = backend.stats().drawCalls;
+  drum->materials = {{"Paint"}};
+  world.runFrame(1.0f / 60);
+  EXPECT_EQ(backend.stats().drawCalls, twoMaterials - 1);
+  world.removeModule(&backend);
+}
+
+// A renderer past the draw distance is not drawn: on its own, or batched as a static one.
 TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
   OgreBackend backend(world, library, setup);
   world.addModule(&backend);
@@ -429,10 +485,15 @@ TEST_F(OgreBackendDraws, DrawDistanceFollowsTheQualityLevel) {
     const Pixel p = at(readImage(png), x, y);
     return p.r > p.b;
   };
-  world.clock().qualityLevel = 0;  // 150 m
-  EXPECT_FALSE(red());
-  world.clock().qualityLevel = 3;  // 1200 m
-  EXPECT_TRUE(red());
+  for (bool batched : {false, true}) {
+    far->getComponent<MeshRenderer>()->isStatic = batched;
+    world.clock().qualityLevel = 0;  // 150 m
+    EXPECT_FALSE(red()) << "batched " << batched;
+    const int nearOnly = backend.stats().drawCalls;
+    world.clock().qualityLevel = 3;  // 1200 m
+    EXPECT_TRUE(red()) << "batched " << batched;
+    EXPECT_EQ(backend.stats().drawCalls, nearOnly + 1) << "not merely fogged out at 150 m, batched " << batched;
+  }
   world.removeModule(&backend);
 }
 

@@ -19,11 +19,13 @@ MeshDesc shape(MeshShape s) {
   d.width = 0.3f;
   d.segments = 16;
   d.path = {{0, 0, 0}, {0, 0, 10}, {5, 0, 20}, {5, 0, 30}};
+  if (s == MeshShape::Hull) d.sections = vehicleHull(VehicleShape{.axles = {1.4f, -1.4f}}).sections;
   return d;
 }
 
 const MeshShape kAllShapes[] = {MeshShape::Box,   MeshShape::Cylinder,  MeshShape::Capsule, MeshShape::Sphere,
-                                MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel, MeshShape::HeightField};
+                                MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel, MeshShape::HeightField,
+                                MeshShape::Hull};
 
 TEST(MeshGeneration, EveryShapeHasUnitNormalsUvsInRangeAndWholeTriangles) {
   for (MeshShape s : kAllShapes) {
@@ -92,6 +94,62 @@ TEST(MeshGeneration, SizesAndCountsFollowTheDescription) {
   MeshDesc tooShort = shape(MeshShape::RoadStrip);
   tooShort.path.resize(1);
   EXPECT_TRUE(generateMesh(tooShort).indices.empty());
+}
+
+// A vehicle body: as long, wide and tall as its measures, paint, glass and trim all there, the
+// glass only between the windscreen's foot and the rear window's, and the underside lifted into
+// an arch over each axle but not between them.
+TEST(MeshGeneration, VehicleHullsFollowTheirMeasures) {
+  const VehicleShape v{.length = 4.6f, .width = 1.8f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.92f, .bonnet = 1.2f,
+                       .boot = 0.85f, .axles = {1.45f, -1.5f}};
+  const MeshDesc desc = vehicleHull(v);
+  EXPECT_EQ(desc.height, v.band);
+  const MeshData m = generateMesh(desc);
+  ASSERT_EQ(m.parts.size(), 3u);
+  for (const MeshPart& p : m.parts) EXPECT_GT(p.indexCount, 0u);
+  EXPECT_TRUE(approximately(m.boundsMin, {-0.9f, -0.35f, -2.3f}, 1e-4f));
+  EXPECT_TRUE(approximately(m.boundsMax, {0.9f, 0.92f, 2.3f}, 1e-4f));
+  const auto each = [&](size_t part, auto&& f) {
+    for (uint32_t i = m.parts[part].firstIndex; i < m.parts[part].firstIndex + m.parts[part].indexCount; ++i)
+      f(m.positions[m.indices[i]]);
+  };
+  each(1, [&](const Vec3& p) {
+    EXPECT_GE(p.y, v.belt - v.nose - 1e-4f);
+    EXPECT_LE(p.z, 2.3f - v.bonnet + 1e-4f);
+    EXPECT_GE(p.z, -2.3f + v.boot - 1e-4f);
+  });
+  const auto lowestNear = [&](float z) {
+    float low = 1e9f;
+    each(2, [&](const Vec3& p) { if (std::abs(p.z - z) < 0.05f) low = std::min(low, p.y); });
+    return low;
+  };
+  for (float axle : v.axles) EXPECT_GT(lowestNear(axle), v.bottom + 0.3f) << "arch over " << axle;
+  EXPECT_NEAR(lowestNear(2.3f - v.bonnet - v.windscreen), v.bottom, 1e-4f) << "sill between the axles";
+}
+
+// A building 10 m wide, 9.5 m tall and 6.4 m deep with 3.2 m window tiles, from the second of
+// three facades in the texture, 2 tiles a side: whole tiles on every wall (3 storeys, 3 windows
+// across the front, 2 along the side) in quads of at most 2 x 2 tiles, every uv inside the second
+// facade; the roof on its own slot.
+TEST(MeshGeneration, BuildingWallsAreWholeWindowTilesOfTheirFacade) {
+  MeshDesc d;
+  d.shape = MeshShape::Building;
+  d.size = {10, 9.5f, 6.4f};
+  d.width = 3.2f;
+  d.segments = 2;
+  d.variant = 1;
+  d.variants = 3;
+  const MeshData m = generateMesh(d);
+  ASSERT_EQ(m.parts.size(), 2u);
+  EXPECT_EQ(m.parts[1].indexCount, 6u);
+  EXPECT_TRUE(approximately(m.boundsMax, {5, 4.75f, 3.2f}));
+  // Quads: front and back 2 x 2 each (3 columns, 3 rows in pieces of 2), sides 1 x 2 each.
+  EXPECT_EQ(m.parts[0].indexCount, 6u * (2 * 4 + 2 * 2));
+  for (uint32_t i = 0; i < m.parts[0].indexCount; ++i) {
+    const Vec2 uv = m.uvs[m.indices[i]];
+    ASSERT_GE(uv.x, 1.0f / 3 - 1e-5f);
+    ASSERT_LE(uv.x, 2.0f / 3 + 1e-5f);
+  }
 }
 
 // A 2 x 2 cell ground, 2 by 3 m, with a 1 m bump in the middle: corners where the heights say,
