@@ -46,6 +46,7 @@
 #include "platform/physics/physics_world_internal.h"
 #include "platform/physics/rigid_body.h"
 #include "route_driver.h"
+#include "temp_folder.h"
 
 namespace ravo {
 namespace {
@@ -71,11 +72,10 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The game's content, or a copy whose cities have no walkers.
-fs::path content(bool ambient) {
+// The game's content, or a copy in `copies` whose cities have no walkers.
+fs::path content(bool ambient, const bench::TempFolder& copies) {
   if (ambient) return RAVO_CONTENT_DIR;
-  const fs::path root = fs::temp_directory_path() / "ravo-bench-gameplay-content";
-  fs::remove_all(root);
+  const fs::path root = copies.path() / "content";
   fs::copy(RAVO_CONTENT_DIR, root, fs::copy_options::recursive);
   Json scene = Json::parse(std::ifstream(root / "scenes" / "GamePlay.json"));
   for (Json& o : scene["objects"])
@@ -257,9 +257,10 @@ double medianOf(std::vector<double> v) {
 
 void gameplayFrame(benchmark::State& state) {
   const int traffic = static_cast<int>(state.range(0));
-  const fs::path dir = content(state.range(1) != 0);
   for (auto _ : state) {
     try {
+      const bench::TempFolder copies("ravo-bench-gameplay");  // this run's own, gone at the end
+      const fs::path dir = content(state.range(1) != 0, copies);
       std::vector<double> frame, bullet, game, plain, cpu, plainCpu;
       std::vector<Ours> ours;
       std::vector<Plain> plains;

@@ -6,12 +6,11 @@
 namespace ravo::bench {
 
 HeadlessGame::HeadlessGame(const std::filesystem::path& contentDir, std::string scene, const std::string& name)
-    : scene_(std::move(scene)), dataDir_(std::filesystem::temp_directory_path() / ("ravo-bench-" + name)) {
-  std::filesystem::remove_all(dataDir_);
+    : scene_(std::move(scene)), dataDir_("ravo-bench-" + name) {
   Options options;
   options.headless = true;
   options.contentDir = contentDir.string();
-  options.dataDir = dataDir_.string();
+  options.dataDir = dataDir_.path().string();
   options.scene = scene_;
   std::string error;
   session_ = createSession(options, false, error);
@@ -20,8 +19,7 @@ HeadlessGame::HeadlessGame(const std::filesystem::path& contentDir, std::string 
 
 HeadlessGame::~HeadlessGame() {
   session_->world->unloadScene();
-  session_.reset();
-  std::filesystem::remove_all(dataDir_);
+  session_.reset();  // before its data folder goes
 }
 
 void HeadlessGame::load() {

@@ -1,5 +1,6 @@
 // HeadlessGame: a whole headless game session for the benchmarks, on a content folder and a
-// data folder of its own (emptied first, removed at the end). frame() runs one 60 fps frame with
+// fresh data folder of its own (made by mkdtemp, so games side by side never share one; removed
+// at the end). frame() runs one 60 fps frame with
 // its input, as the headless host does.
 #pragma once
 
@@ -8,12 +9,13 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "temp_folder.h"
 
 namespace ravo::bench {
 
 class HeadlessGame {
  public:
-  // `scene` is the session's scene, loaded by load(); `name` makes the data folder's name
+  // `scene` is the session's scene, loaded by load(); `name` begins the data folder's name
   // (under the temporary folder). The session starts with no scene loaded.
   HeadlessGame(const std::filesystem::path& contentDir, std::string scene, const std::string& name);
   ~HeadlessGame();
@@ -27,7 +29,7 @@ class HeadlessGame {
 
  private:
   std::string scene_;
-  std::filesystem::path dataDir_;
+  TempFolder dataDir_;
   std::optional<GameSession> session_;
 };
 

@@ -16,6 +16,8 @@ namespace ravo::bench {
 namespace {
 
 constexpr float kLaneOffset = 2.5f;  // m right of a street's or road's centre line
+constexpr float kLookHeights[] = {0.3f, 0.8f};     // m above the car's origin
+constexpr float kLookAcross[] = {-0.8f, 0, 0.8f};  // m right of its centre line
 
 float headingOf(const Vec3& v) { return std::atan2(v.x, v.z) * kRadToDeg; }  // degrees, right positive
 
@@ -80,15 +82,27 @@ float RouteDriver::wantedSpeed(const PhysicsWorld& physics, float speed) {
   const TrafficLane::Bend bend = route_.nextBend(progress_, 0, 10 + 2 * std::max(speed, 0.0f));
   if (bend.degrees > 20) wanted = std::min(wanted, 5 + 0.4f * bend.distance);
   // Whatever body stands ahead (a traffic car, a walker): stop 7 m short of it.
+  obstacle_ = bodyAhead(physics);
+  if (obstacle_ < 1e9f) wanted = std::min(wanted, std::max(0.0f, (obstacle_ - 7) * 0.6f));
+  return wanted;
+}
+
+// Metres to the nearest body ahead, looked for as a driver does across the car's whole width
+// and low as well as high: one ray at the bonnet's height passes over a low car crossing ahead.
+float RouteDriver::bodyAhead(const PhysicsWorld& physics) const {
   const Vec3 forward = car_.forward();
   const Vec3 ahead = Vec3{forward.x, 0, forward.z}.normalized();
+  const Vec3 side{ahead.z, 0, -ahead.x};
   const BodyId own[] = {body_};
   QueryFilter filter;
   filter.ignoreBodies = own;
-  const auto hit = physics.raycast(car_.position() + Vec3{0, 0.8f, 0}, ahead, 30, filter);
-  obstacle_ = hit && hit->body.isValid() ? hit->distance : 1e9f;
-  if (obstacle_ < 1e9f) wanted = std::min(wanted, std::max(0.0f, (obstacle_ - 7) * 0.6f));
-  return wanted;
+  float nearest = 1e9f;
+  for (const float height : kLookHeights)
+    for (const float across : kLookAcross) {
+      const auto hit = physics.raycast(car_.position() + Vec3{0, height, 0} + side * across, ahead, 30, filter);
+      if (hit && hit->body.isValid()) nearest = std::min(nearest, hit->distance);
+    }
+  return nearest;
 }
 
 void RouteDriver::drive(Input& input, const PhysicsWorld& physics, float dt) {
@@ -116,8 +130,11 @@ void RouteDriver::drive(Input& input, const PhysicsWorld& physics, float dt) {
   float vertical = std::clamp((wanted - speed) * 0.5f, -1.0f, 1.0f);
   if (vertical < 0 && speed - wanted < 1.5f) vertical = 0;  // coast unless well too fast
   if (speed < 0.1f && wanted < 0.5f) vertical = 0;          // waiting: no reverse
-  blocked_ = speed < 0.3f && obstacle_ < 3 ? blocked_ + dt : 0;
-  if (blocked_ > 4) {  // nose to nose: back off a little
+  // Standing nose to nose, or pressing on without moving (against something it did not see
+  // coming, such as a car that crossed its nose): a traffic car the player touches stands still
+  // while touched, so the two would wait for each other for good.
+  blocked_ = speed < 0.3f && (obstacle_ < 3 || vertical > 0) ? blocked_ + dt : 0;
+  if (blocked_ > 4) {  // back off a little
     reversing_ = 1.5f;
     blocked_ = 0;
   }

@@ -47,6 +47,7 @@ class RouteDriver {
  private:
   void track(const Vec3& position);
   float wantedSpeed(const PhysicsWorld& physics, float speed);
+  float bodyAhead(const PhysicsWorld& physics) const;
 
   TrafficLane route_;
   Object& car_;
