@@ -57,9 +57,10 @@ const Curve* Clip::rootRotation() const {
 namespace {
 
 // The weight of `threshold` on a line of rising thresholds at `value`: linear between the two
-// neighbours of the value, 1 for the end threshold the value lies beyond.
+// neighbours of the value, 1 for the end threshold the value lies beyond (a value that is not a
+// number counts as the first).
 float lineWeight(const std::vector<float>& line, float threshold, float value) {
-  if (value <= line.front()) return threshold == line.front() ? 1.0f : 0.0f;
+  if (!(value > line.front())) return threshold == line.front() ? 1.0f : 0.0f;
   if (value >= line.back()) return threshold == line.back() ? 1.0f : 0.0f;
   size_t i = 1;
   while (line[i] < value) ++i;

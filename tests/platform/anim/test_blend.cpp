@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/anim/anim_fixture.h"
 
 namespace ravo {
@@ -51,7 +53,8 @@ TEST(BlendWeights, OneParameterSharesBetweenTheTwoNeighbouringThresholds) {
                           {{0.6f, 0}, {0, 0.8f, 0.2f}},
                           {{1, 0}, {0, 0, 1}},
                           {{-0.3f, 0}, {1, 0, 0}},      // below the first: held there
-                          {{1.7f, 0}, {0, 0, 1}}});     // past the last
+                          {{1.7f, 0}, {0, 0, 1}},       // past the last
+                          {{std::nanf(""), 0}, {1, 0, 0}}});  // not a number: the first
 }
 
 TEST(BlendWeights, TwoParametersWeighTheGridByBoth) {
