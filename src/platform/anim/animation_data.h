@@ -23,7 +23,7 @@
 //   exitTime  normalized time of the source at which the transition may go (omitted: any time);
 //             below 1 on a looping clip it comes back each loop (0.9, 1.9, ...)
 //   duration  seconds of blending from the source to the destination (0: a cut)
-// A state may play a blend instead of one clip:
+// A state may play a blend instead of one clip (not both):
 //   {"name": "Grounded", "blend": {"parameters": ["Forward", "Turn"],
 //                                  "motions": [{"clip": "Idle", "thresholds": [0, 0]}, ...]}}
 //   parameters  one or two float parameters
