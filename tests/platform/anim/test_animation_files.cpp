@@ -46,6 +46,13 @@ TEST_F(AnimationFiles, BrokenFilesAreRefusedNamingWhatIsWrong) {
       {blended({"Forward", "Turn"}, {motion("Ok", {0, 0}), motion("Ok", {1, 0}), motion("Ok", {1, 1})}),
        "states[0].blend.motions: the motions leave gaps"},
       {blended({"Forward"}, {motion("Ok", {0, 1})}), "states[0].blend.motions[0].thresholds: expected one number per"},
+      {blended({}, {motion("Ok", {})}), "states[0].blend.parameters: a blend needs one or two parameters"},
+      {[&] {
+         Json doc = blended({"Forward"}, {motion("Ok", {0})});
+         doc["layers"][0]["states"][0]["clip"] = "Ok";
+         return doc;
+       }(),
+       "states[0]: a state plays a clip or a blend, not both"},
   };
   int n = 0;
   for (const auto& [doc, message] : cases) {
