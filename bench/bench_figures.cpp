@@ -3,13 +3,19 @@
 // their animators each frame) carried round loops by waypoint movers, within 60 m of the
 // camera. Reported: the whole frame (World::runFrame) and the game side's share of it: the
 // per-frame handlers (movers, the figures' animation components) and the animators' advance.
+// AnimatorAdvance: the animators' share of a frame for 100 figures standing in view, each
+// playing one clip (the Pedestrian's walk) or the Character's grounded blend part-way between
+// walk and run and leaning into a turn (four clips weighted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "headless_game.h"
+#include "platform/anim/animator.h"
 #include "platform/core/object.h"
+#include "platform/render/figure.h"
 #include "platform/packages/traffic/waypoint_mover.h"
 
 namespace ravo {
@@ -42,6 +48,37 @@ void CrowdFrame(benchmark::State& state) {
   state.counters["game_side_us"] = benchmark::Counter(gameSide * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(CrowdFrame)->Args({0, 0})->Args({100, 20})->Unit(benchmark::kMicrosecond);
+
+void AnimatorAdvance(benchmark::State& state) {
+  bench::HeadlessGame game(RAVO_CONTENT_DIR, "Sandbox", "bench-figures");
+  game.load();
+  const bool blended = state.range(0) != 0;
+  std::vector<Animator*> animators;
+  for (int i = 0; i < 100; ++i) {
+    Object* o = game.world().createObject("Figure");
+    o->setPosition({static_cast<float>(i % 10) * 2 - 10, 0, 10 + static_cast<float>(i / 10) * 2});
+    o->addComponent<Figure>();
+    animators.push_back(o->addComponent<Animator>());
+    animators.back()->controller.name = blended ? "Character" : "Pedestrian";
+  }
+  game.frame();
+  for (Animator* a : animators) {
+    if (blended) {
+      a->setFloat("Forward", 0.75f);
+      a->setFloat("Turn", 0.5f);
+    } else {
+      a->play("walk");
+    }
+  }
+  for (int i = 0; i < 30; ++i) game.frame();
+  double advance = 0;
+  for (auto _ : state) {
+    game.frame();
+    advance += game.world().lastFrameProfile().animators;
+  }
+  state.counters["animators_us"] = benchmark::Counter(advance * 1e6 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(AnimatorAdvance)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ravo

@@ -1,7 +1,7 @@
 // ThirdPersonCharacter: the on-foot character's motor.
 //
 // Lives on the character's object with a RigidBody, a CapsuleCollider, an Animator (controller
-// "Character": states "Grounded", "Walk", "Run", "Crouching", "Airborne", and the boarding
+// "Character": states "Grounded" (idle, walk and run blended), "Crouching", "Airborne", and the boarding
 // states) and an AudioSource. The object's origin is at the character's feet.
 //
 // Move(move, crouch, jump), called by ThirdPersonUserControl each physics step, in that order:

@@ -80,6 +80,32 @@ TEST_F(Figures, ThePedestrianAndCyclistTemplatesMoveTheirLimbsWhileCarried) {
   }
 }
 
+TEST_F(Figures, TheCharactersStrideBlendsWithIdleByForwardAndLeansIntoTurns) {
+  std::vector<Animator*> figures;
+  for (int i = 0; i < 5; ++i) {
+    Object* o = world().createObject("Blended");
+    o->addComponent<Figure>();
+    figures.push_back(o->addComponent<Animator>());
+    figures.back()->controller.name = "Character";
+  }
+  frames(1);  // the controllers open
+  const std::vector<std::pair<float, float>> forwardAndTurn = {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.5f, 1}, {0.5f, -1}};
+  for (size_t i = 0; i < figures.size(); ++i) {
+    figures[i]->setFloat("Forward", forwardAndTurn[i].first);
+    figures[i]->setFloat("Turn", forwardAndTurn[i].second);
+  }
+  frames(2);  // the start of the stride, where the walk's legs are furthest apart
+  auto legSwing = [&](size_t i) { return angleBetween(figures[i]->object().findChild("LegL")->localRotation(), Quat::identity()); };
+  EXPECT_LT(legSwing(0), 1.0f) << "idle stands";
+  EXPECT_GT(legSwing(2), 20.0f) << "the walk swings";
+  EXPECT_NEAR(legSwing(1), legSwing(2) / 2, 1.5f) << "a quarter of the way to the run: half-way from idle to walk";
+  auto hipsUp = [&](size_t i) { return figures[i]->object().findChild("Hips")->localRotation().rotate(Vec3::up()); };
+  EXPECT_NEAR(hipsUp(2).x, 0, 0.01f);
+  EXPECT_GT(hipsUp(3).x, 0.15f) << "turning right leans the torso to the right";
+  EXPECT_LT(hipsUp(4).x, -0.15f) << "and turning left to the left";
+  EXPECT_EQ(figures[3]->currentState(), "Grounded");
+}
+
 TEST_F(Figures, MelompatPlaysTheJumpFromItsStart) {
   Object& w = walker<CharacterWalk>("Pedestrian");
   w.getComponent<WaypointMover>()->setEnabled(false);

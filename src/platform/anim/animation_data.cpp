@@ -1,5 +1,6 @@
 #include "platform/anim/animation_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravo {
@@ -49,6 +50,49 @@ const Curve* Clip::rootRotation() const {
   for (const Curve& c : curves)
     if (c.path.empty() && c.property == AnimatedProperty::Rotation) return &c;
   return nullptr;
+}
+
+// ============================================================================ blends
+
+namespace {
+
+// The weight of `threshold` on a line of rising thresholds at `value`: linear between the two
+// neighbours of the value, 1 for the end threshold the value lies beyond (a value that is not a
+// number counts as the first).
+float lineWeight(const std::vector<float>& line, float threshold, float value) {
+  if (!(value > line.front())) return threshold == line.front() ? 1.0f : 0.0f;
+  if (value >= line.back()) return threshold == line.back() ? 1.0f : 0.0f;
+  size_t i = 1;
+  while (line[i] < value) ++i;
+  const float t = (value - line[i - 1]) / (line[i] - line[i - 1]);
+  if (threshold == line[i - 1]) return 1 - t;
+  if (threshold == line[i]) return t;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<float> Blend::weights(const std::vector<float>& values) const {
+  std::vector<float> out;
+  for (const Motion& m : motions) {
+    float w = 1;
+    for (size_t a = 0; a < parameters.size(); ++a)
+      w *= lineWeight(axes[a], m.thresholds[a], values[static_cast<size_t>(parameters[a])]);
+    out.push_back(w);
+  }
+  return out;
+}
+
+double Blend::length(const std::vector<float>& weights) const {
+  double sum = 0;
+  for (size_t i = 0; i < motions.size(); ++i) sum += static_cast<double>(weights[i] * motions[i].clip->length);
+  return sum > 0 ? sum : 1.0;
+}
+
+bool Blend::loops() const {
+  for (const Motion& m : motions)
+    if (!m.clip->loop) return false;
+  return true;
 }
 
 int Layer::stateIndex(const std::string& stateName) const {
@@ -185,13 +229,67 @@ Transition readTransition(const Reader& r, const Json& j, const Layer& layer, co
     t.exitTime = r.number(j.at("exitTime"), where + ".exitTime");
     if (t.exitTime < 0) r.fail(where + ".exitTime", "must be 0 or more");
     if (!from) r.fail(where + ".exitTime", "transitions from any state have no exit time");
-    if (from->clip && !from->clip->loop && t.exitTime > 1)
+    if (((from->clip && !from->clip->loop) || (from->blend && !from->blend->loops())) && t.exitTime > 1)
       r.fail(where + ".exitTime", "past 1 on a clip that doesn't loop never comes");
   }
   if (!t.hasExitTime && t.conditions.empty()) r.fail(where, "needs conditions, an exit time or both");
   t.duration = r.number(j, "duration", 0, where);
   if (t.duration < 0) r.fail(where + ".duration", "must be 0 or more");
   return t;
+}
+
+std::shared_ptr<const Clip> namedClip(const Reader& r, const ClipSource& clips, const Json& name,
+                                      const std::string& where) {
+  try {
+    return clips(r.text(name, where));
+  } catch (const ContentError& e) {
+    r.fail(where, e.what());
+  }
+}
+
+std::shared_ptr<const Blend> readBlend(const Reader& r, const Json& j, const Controller& c, const ClipSource& clips,
+                                       const std::string& where) {
+  auto b = std::make_shared<Blend>();
+  const Json& parameters = r.list(j, "parameters", where);
+  if (parameters.empty() || parameters.size() > 2) r.fail(where + ".parameters", "a blend needs one or two parameters");
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const std::string w = where + ".parameters[" + std::to_string(i) + "]";
+    const std::string name = r.text(parameters[i], w);
+    const int index = c.parameterIndex(name);
+    if (index < 0) r.fail(w, "no parameter named \"" + name + "\"");
+    if (c.parameters[static_cast<size_t>(index)].type != ParameterType::Float)
+      r.fail(w, "the parameter \"" + name + "\" is not a float");
+    b->parameters.push_back(index);
+  }
+  b->axes.resize(b->parameters.size());
+  const Json& motions = r.list(j, "motions", where);
+  for (size_t i = 0; i < motions.size(); ++i) {
+    const std::string w = at(where, "motions", i);
+    Motion m;
+    m.clip = namedClip(r, clips, r.need(motions[i], "clip", w), w + ".clip");
+    const Json& thresholds = r.need(motions[i], "thresholds", w);
+    if (!thresholds.is_array() || thresholds.size() != b->parameters.size())
+      r.fail(w + ".thresholds", "expected one number per parameter of the blend");
+    for (size_t a = 0; a < thresholds.size(); ++a) {
+      const float t = r.number(thresholds[a], w + ".thresholds");
+      std::vector<float>& axis = b->axes[a];
+      if (std::find(axis.begin(), axis.end(), t) == axis.end()) {
+        if (!axis.empty() && t < axis.back())
+          r.fail(w + ".thresholds", "thresholds of \"" + c.parameters[static_cast<size_t>(b->parameters[a])].name +
+                                        "\" must increase");
+        axis.push_back(t);
+      }
+      m.thresholds.push_back(t);
+    }
+    for (const Motion& o : b->motions)
+      if (o.thresholds == m.thresholds) r.fail(w + ".thresholds", "a second motion at the same thresholds");
+    b->motions.push_back(std::move(m));
+  }
+  if (b->motions.empty()) r.fail(where + ".motions", "a blend needs at least one motion");
+  size_t cells = 1;
+  for (const auto& axis : b->axes) cells *= axis.size();
+  if (cells != b->motions.size()) r.fail(where + ".motions", "the motions leave gaps in the grid of thresholds");
+  return b;
 }
 
 Layer readLayer(const Reader& r, const Json& j, const Controller& c, const ClipSource& clips, const std::string& where) {
@@ -205,12 +303,11 @@ Layer readLayer(const Reader& r, const Json& j, const Controller& c, const ClipS
     s.name = r.text(r.need(states[i], "name", w), w + ".name");
     if (layer.stateIndex(s.name) >= 0) r.fail(w, "a second state named \"" + s.name + "\"");
     if (states[i].contains("clip") && !states[i].at("clip").is_null()) {
-      const std::string clip = r.text(states[i].at("clip"), w + ".clip");
-      try {
-        s.clip = clips(clip);
-      } catch (const ContentError& e) {
-        r.fail(w + ".clip", e.what());
-      }
+      s.clip = namedClip(r, clips, states[i].at("clip"), w + ".clip");
+    }
+    if (states[i].contains("blend")) {
+      if (s.clip) r.fail(w, "a state plays a clip or a blend, not both");
+      s.blend = readBlend(r, states[i].at("blend"), c, clips, w + ".blend");
     }
     s.speed = r.number(states[i], "speed", 1, w);
     if (s.speed < 0) r.fail(w + ".speed", "must be 0 or more");

@@ -23,6 +23,17 @@
 //   exitTime  normalized time of the source at which the transition may go (omitted: any time);
 //             below 1 on a looping clip it comes back each loop (0.9, 1.9, ...)
 //   duration  seconds of blending from the source to the destination (0: a cut)
+// A state may play a blend instead of one clip (not both):
+//   {"name": "Grounded", "blend": {"parameters": ["Forward", "Turn"],
+//                                  "motions": [{"clip": "Idle", "thresholds": [0, 0]}, ...]}}
+//   parameters  one or two float parameters
+//   motions     a clip each, at one threshold per parameter; with two parameters they fill the
+//               whole grid (every first threshold with every second). Along each parameter the
+//               thresholds, in the order they first appear, must rise.
+//   Each motion's weight is the product of its linear weights along each parameter (held at
+//   the end thresholds), so the weights add up to 1. All motions share one normalized time,
+//   the blend's, whose length is the weighted mean of the clips' lengths: strides stay in step.
+//   A value that only some motions animate is their weighted mean. Root motion blends too.
 // The first layer's weight is always 1. A transition needs conditions, an exit time or both.
 //
 // Reading throws ContentError naming the file and what is wrong.
@@ -110,9 +121,27 @@ struct Transition {
   float duration = 0;                // seconds of blending
 };
 
+// A clip of a blend, at its place on each of the blend's parameters.
+struct Motion {
+  std::shared_ptr<const Clip> clip;
+  std::vector<float> thresholds;     // one per parameter of the blend
+};
+
+// Clips blended by one or two float parameters (see the file formats above).
+struct Blend {
+  std::vector<int> parameters;       // indices into Controller::parameters
+  std::vector<Motion> motions;
+  std::vector<std::vector<float>> axes;  // per parameter, its distinct thresholds, rising
+  // Each motion's weight for the parameters' values (indexed like Controller::parameters).
+  std::vector<float> weights(const std::vector<float>& values) const;
+  double length(const std::vector<float>& weights) const;  // seconds of one play
+  bool loops() const;                // every clip loops
+};
+
 struct State {
   std::string name;
   std::shared_ptr<const Clip> clip;
+  std::shared_ptr<const Blend> blend;  // instead of a clip
   float speed = 1;                   // >= 0, times the animator's speed
   std::vector<Transition> transitions;  // checked in order
 };

@@ -34,8 +34,11 @@ Quat rootTurnBetween(const Clip& clip, const Curve& curve, double from, double t
   return turn * rootRotationAt(curve, clip.wrap(from)).inverse() * rootRotationAt(curve, clip.wrap(to));
 }
 
-// Seconds of one play of a state; a state without a clip counts as one second long.
+// The unit of a state's played time: a clip's seconds; a blend's time is its normalized time,
+// and a state without either counts as one second long.
 double lengthOf(const State& s) { return s.clip ? static_cast<double>(s.clip->length) : 1.0; }
+
+bool loops(const State& s) { return s.clip ? s.clip->loop : s.blend && s.blend->loops(); }
 
 PoseValue blend(const PoseValue& a, const PoseValue& b, float w) {
   PoseValue out;
@@ -43,6 +46,18 @@ PoseValue blend(const PoseValue& a, const PoseValue& b, float w) {
   out.rotation = slerp(a.rotation, b.rotation, w);
   out.active = w >= 0.5f ? b.active : a.active;
   return out;
+}
+
+// Adds `pose` into `sum` at `weight`, where `sum` already holds `before` of weight: a running
+// weighted mean, so a value only some motions animate is the mean of those.
+void accumulate(AnimatedPose& sum, std::map<PoseKey, float>& before, const AnimatedPose& pose, float weight) {
+  for (const auto& [key, value] : pose) {
+    float& had = before[key];
+    auto it = sum.find(key);
+    if (it == sum.end()) sum[key] = value;
+    else it->second = blend(it->second, value, weight / (had + weight));
+    had += weight;
+  }
 }
 
 }  // namespace
@@ -237,7 +252,9 @@ const Transition* Animator::firstReady(const LayerState& ls, const Layer& layer)
 }
 
 double Animator::stateRate(const Layer& layer, int state) const {
-  return static_cast<double>(layer.states[static_cast<size_t>(state)].speed);
+  const State& s = layer.states[static_cast<size_t>(state)];
+  const double rate = static_cast<double>(s.speed);
+  return s.blend ? rate / s.blend->length(s.blend->weights(values_)) : rate;
 }
 
 float Animator::normalized(const Layer& layer, const Playing& p) const {
@@ -246,13 +263,12 @@ float Animator::normalized(const Layer& layer, const Playing& p) const {
 
 double Animator::untilExit(const Layer& layer, const Playing& p, const Transition& t) const {
   const State& state = layer.states[static_cast<size_t>(p.state)];
-  const Clip* clip = state.clip.get();
   const double length = lengthOf(state);
   const double rate = stateRate(layer, p.state);
   const double now = p.time / length;
   const double exit = static_cast<double>(t.exitTime);
   double at = exit;  // the normalized time at which it goes
-  if (clip && clip->loop && exit < 1) {
+  if (loops(state) && exit < 1) {
     at = exit + std::ceil(now - exit);  // this loop's crossing, or the next loop's
     if (at <= now) at += 1;
   } else if (now >= exit) {
@@ -266,9 +282,17 @@ double Animator::untilExit(const Layer& layer, const Playing& p, const Transitio
 
 void Animator::playFor(const Layer& layer, Playing& p, double seconds, float rootWeight) {
   const State& state = layer.states[static_cast<size_t>(p.state)];
-  double to = p.time + seconds * static_cast<double>(state.speed);
-  if (state.clip && !state.clip->loop) to = std::min(to, static_cast<double>(state.clip->length));
+  double to = p.time + seconds * stateRate(layer, p.state);
+  if ((state.clip || state.blend) && !loops(state)) to = std::min(to, lengthOf(state));
   if (state.clip) addRootMotion(*state.clip, p.time, to, rootWeight);
+  if (state.blend) {
+    const std::vector<float> weights = state.blend->weights(values_);
+    for (size_t i = 0; i < weights.size(); ++i) {
+      const Clip& clip = *state.blend->motions[i].clip;
+      const double length = static_cast<double>(clip.length);
+      addRootMotion(clip, p.time * length, to * length, rootWeight * weights[i]);
+    }
+  }
   p.time = to;
 }
 
@@ -331,12 +355,26 @@ void Animator::advanceLayer(int index, float seconds) {
   }
 }
 
+void Animator::sampleState(const Layer& layer, const Playing& p, AnimatedPose& out) const {
+  const State& state = layer.states[static_cast<size_t>(p.state)];
+  if (state.clip) state.clip->sample(p.time, out);
+  if (!state.blend) return;
+  const std::vector<float> weights = state.blend->weights(values_);
+  std::map<PoseKey, float> summed;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    if (weights[i] <= 0) continue;
+    AnimatedPose pose;
+    const Clip& clip = *state.blend->motions[i].clip;
+    clip.sample(p.time * static_cast<double>(clip.length), pose);
+    accumulate(out, summed, pose, weights[i]);
+  }
+}
+
 void Animator::samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) const {
-  if (const Clip* clip = layer.states[static_cast<size_t>(ls.current.state)].clip.get())
-    clip->sample(ls.current.time, out);
+  sampleState(layer, ls.current, out);
   if (ls.next.state < 0) return;
   AnimatedPose next;
-  if (const Clip* clip = layer.states[static_cast<size_t>(ls.next.state)].clip.get()) clip->sample(ls.next.time, next);
+  sampleState(layer, ls.next, next);
   const float w = clamp01(ls.blendElapsed / ls.blendDuration);
   for (const auto& [key, value] : next) {
     auto it = out.find(key);

@@ -21,6 +21,10 @@
 // right after a cut from Idle at exitTime 0.9, the destination's normalized time is
 // (step left after the crossing, s) * speed / (its clip's length).
 //
+// Blend states (animation_data.h) weigh their clips by the parameters' values at each advance;
+// the blend's normalized time moves at speed / (the weighted mean of the clips' lengths), and
+// every clip plays at that same normalized time, so walk and run strides stay in step.
+//
 // Root motion: with applyRootMotion, the animation of the object's own position and rotation
 // (curves with path "") does not set them; each advance its change is handed to a
 // RootMotionReceiver on the same object, which applies it (a character controller moves by it),
@@ -98,7 +102,7 @@ class Animator : public Component {
  private:
   struct Playing {
     int state = -1;
-    double time = 0;            // clip seconds played since the state started
+    double time = 0;            // clip seconds played since the state started (a blend: its normalized time)
   };
   struct LayerState {
     Playing current, next;      // next.state >= 0 while in a transition
@@ -123,6 +127,7 @@ class Animator : public Component {
   // The exit-time transition of p's state due soonest within `within` seconds (set to when).
   const Transition* soonestExit(const Layer& layer, const Playing& p, double& within) const;
   void advanceLayer(int index, float seconds);
+  void sampleState(const Layer& layer, const Playing& p, AnimatedPose& out) const;  // a clip or a blend
   void samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) const;
   AnimatedPose layeredPose();           // every layer's pose, blended by the layer weights
   void applyPose(const AnimatedPose& pose);

@@ -16,6 +16,17 @@ TEST_F(AnimationFiles, BrokenFilesAreRefusedNamingWhatIsWrong) {
   auto layer = [](const Json& states, const Json& transitions) {
     return Json{{"layers", Json::array({{{"states", states}, {"transitions", transitions}}})}};
   };
+  // A controller whose one state blends these motions by these parameters.
+  auto motion = [](const char* clipName, const std::vector<float>& thresholds) {
+    return Json{{"clip", clipName}, {"thresholds", thresholds}};
+  };
+  auto blended = [](const std::vector<std::string>& parameters, const std::vector<Json>& motions) {
+    Json doc{{"parameters", Json::array({{{"name", "Forward"}, {"type", "float"}}, {{"name", "Turn"}, {"type", "float"}},
+                                         {{"name", "Crouch"}, {"type", "bool"}}})}};
+    doc["layers"] = Json::array(
+        {{{"states", Json::array({{{"name", "A"}, {"blend", {{"parameters", parameters}, {"motions", motions}}}}})}}});
+    return doc;
+  };
   const std::vector<std::pair<Json, std::string>> cases = {
       {layer(Json::array({{{"name", "A"}, {"clip", "Nope"}}}), Json::array()), "no clip named \"Nope\""},
       {layer(Json::array({{{"name", "A"}, {"clip", "Backwards"}}}), Json::array()), "key times must rise"},
@@ -26,6 +37,22 @@ TEST_F(AnimationFiles, BrokenFilesAreRefusedNamingWhatIsWrong) {
                                     {"conditions", Json::array({{{"parameter", "Speed"}, {"mode", "greater"}}})}}})),
        "no parameter named \"Speed\""},
       {Json{{"layers", Json::array()}}, "at least one layer"},
+      {blended({"Speed"}, {motion("Ok", {0})}), "states[0].blend.parameters[0]: no parameter named \"Speed\""},
+      {blended({"Crouch"}, {motion("Ok", {0})}), "the parameter \"Crouch\" is not a float"},
+      {blended({"Forward"}, {motion("Ok", {0.5}), motion("Ok", {0})}),
+       "states[0].blend.motions[1].thresholds: thresholds of \"Forward\" must increase"},
+      {blended({"Forward"}, {motion("Ok", {0}), motion("Nope", {1})}),
+       "states[0].blend.motions[1].clip: no clip named \"Nope\""},
+      {blended({"Forward", "Turn"}, {motion("Ok", {0, 0}), motion("Ok", {1, 0}), motion("Ok", {1, 1})}),
+       "states[0].blend.motions: the motions leave gaps"},
+      {blended({"Forward"}, {motion("Ok", {0, 1})}), "states[0].blend.motions[0].thresholds: expected one number per"},
+      {blended({}, {motion("Ok", {})}), "states[0].blend.parameters: a blend needs one or two parameters"},
+      {[&] {
+         Json doc = blended({"Forward"}, {motion("Ok", {0})});
+         doc["layers"][0]["states"][0]["clip"] = "Ok";
+         return doc;
+       }(),
+       "states[0]: a state plays a clip or a blend, not both"},
   };
   int n = 0;
   for (const auto& [doc, message] : cases) {
