@@ -1,6 +1,7 @@
 #include "vehicles/register_vehicles_types.h"
 
 #include "platform/core/reflection.h"
+#include "vehicles/aviation_control.h"
 #include "vehicles/boat_controller.h"
 #include "vehicles/break_joint.h"
 #include "vehicles/car_control.h"
@@ -43,6 +44,7 @@ void registerVehiclesTypes() {
   r.component<Rudder>("Rudder");
   r.component<WaterSurface>("WaterSurface");
   r.component<SensorLaut>("SensorLaut");
+  r.component<AviationControl>("AviationControl");
 }
 
 }  // namespace ravo
