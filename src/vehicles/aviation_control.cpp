@@ -1,6 +1,5 @@
 #include "vehicles/aviation_control.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "platform/audio/audio.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_controls.h"
+#include "vehicles/key_setting.h"
 
 namespace ravo {
 
@@ -52,9 +52,7 @@ void AviationControl::setUpSound() {
 
 bool AviationControl::keyHeld(const std::string& key) const {
   const Input* in = world().service<Input>();
-  if (!in) return false;
-  if (key.size() == 1) return in->key(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])))));
-  return in->key(key);
+  return in && in->key(keyName(key));
 }
 
 void AviationControl::onPhysicsStep() {

@@ -16,7 +16,7 @@
 // difference from the world's gravity) while the body uses gravity; the world's gravity, which
 // every other body falls by, is never changed.
 //
-// Keys are the engine's key names; a one-letter setting is taken in either case ("t" is T).
+// The pitch keys are key settings (key_setting.h): "t" is the key T.
 // Without its body or slider it logs what is missing and does nothing.
 #pragma once
 

@@ -4,9 +4,11 @@
 #include "vehicles/aviation_control.h"
 #include "vehicles/boat_controller.h"
 #include "vehicles/break_joint.h"
+#include "vehicles/cabin.h"
 #include "vehicles/car_control.h"
 #include "vehicles/car_input.h"
 #include "vehicles/drive_wheel.h"
+#include "vehicles/dump_truck.h"
 #include "vehicles/heli_controller.h"
 #include "vehicles/heli_keys.h"
 #include "vehicles/heli_propeller.h"
@@ -45,6 +47,11 @@ void registerVehiclesTypes() {
   r.component<WaterSurface>("WaterSurface");
   r.component<SensorLaut>("SensorLaut");
   r.component<AviationControl>("AviationControl");
+  r.enumeration<DumpTruck::RotAxis_Ladle>("DumpTruck.RotAxis_Ladle", {{"XAxis", DumpTruck::RotAxis_Ladle::XAxis},
+                                                  {"YAxis", DumpTruck::RotAxis_Ladle::YAxis},
+                                                  {"ZAxis", DumpTruck::RotAxis_Ladle::ZAxis}});
+  r.component<DumpTruck>("DumpTruck");
+  r.component<Cabin>("Cabin");
 }
 
 }  // namespace ravo
