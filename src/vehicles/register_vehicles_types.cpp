@@ -13,6 +13,7 @@
 #include "vehicles/heli_keys.h"
 #include "vehicles/heli_propeller.h"
 #include "vehicles/heli_sounds.h"
+#include "vehicles/plane_boarding.h"
 #include "vehicles/rudder.h"
 #include "vehicles/sensor_laut.h"
 #include "vehicles/setir.h"
@@ -52,6 +53,7 @@ void registerVehiclesTypes() {
                                                   {"ZAxis", DumpTruck::RotAxis_Ladle::ZAxis}});
   r.component<DumpTruck>("DumpTruck");
   r.component<Cabin>("Cabin");
+  r.component<PlaneBoarding>("PlaneBoarding");
 }
 
 }  // namespace ravo

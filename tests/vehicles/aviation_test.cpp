@@ -10,6 +10,7 @@
 #include "platform/ui/ui_controls.h"
 #include "support/log_capture.h"  // ravo_test_log
 #include "vehicles/aviation_control.h"
+#include "vehicles/plane_boarding.h"
 
 namespace ravo::test {
 namespace {
@@ -135,6 +136,56 @@ TEST_F(Aviation, WithoutItsSliderItSaysSoAndDoesNothing) {
   EXPECT_TRUE(approximately(bare->position(), {50, 5, 0}, 1e-3f));
   EXPECT_EQ(plane->thrust, 5000.0f);
   EXPECT_EQ(bare->getComponent<RigidBody>()->drag, 0.0f);
+}
+
+// Boarding the parked aeroplane on foot, flying it and getting out once it is at rest.
+class AirfieldGate : public Aviation {
+ protected:
+  void SetUp() override { start("AirfieldGate"); }
+  PlaneBoarding& gate() { return get<PlaneBoarding>("/Plane"); }
+  Object& pilot() { return find("/Pilot"); }
+  bool shown(const char* path) { return find(path).activeSelf(); }
+};
+
+TEST_F(AirfieldGate, TheBoardButtonShowsOnlyWithinReachOfTheParkedPlane) {
+  frames(2);
+  EXPECT_FALSE(shown("/PlanePanel/Board"));
+  gate().Naik();  // out of reach: nothing happens
+  frames(1);
+  EXPECT_FALSE(gate().flying());
+  EXPECT_FALSE(get<AviationControl>("/Plane").enabled());
+  pilot().setPosition({6, 1, 0});
+  frames(2);
+  EXPECT_TRUE(shown("/PlanePanel/Board"));
+}
+
+TEST_F(AirfieldGate, BoardedItFliesAndTheCharacterGetsDownOnlyOnceItIsAtRest) {
+  pilot().setPosition({6, 1, 0});
+  frames(2);
+  gate().Naik();
+  frames(1);
+  EXPECT_TRUE(gate().flying());
+  EXPECT_FALSE(pilot().activeSelf());
+  EXPECT_TRUE(find("/Plane").compareTag("Player"));
+  EXPECT_TRUE(shown("/PlanePanel/Controls"));
+  EXPECT_FALSE(shown("/PlanePanel/OnFoot"));
+  EXPECT_FALSE(shown("/PlanePanel/Board"));
+  runUpTo(30);
+  gate().Turun();  // rolling: refused
+  frames(1);
+  EXPECT_TRUE(gate().flying());
+  throttle(-1);
+  for (int i = 0; i < 60 * 60 && get<RigidBody>("/Plane").velocity().length() >= PlaneBoarding::kAtRest; ++i) frames(1);
+  throttle(0);
+  gate().Turun();
+  frames(1);
+  EXPECT_FALSE(gate().flying());
+  EXPECT_TRUE(pilot().activeSelf());
+  EXPECT_TRUE(pilot().compareTag("Player"));
+  EXPECT_FALSE(find("/Plane").compareTag("Player"));
+  EXPECT_TRUE(shown("/PlanePanel/OnFoot"));
+  EXPECT_FALSE(get<AviationControl>("/Plane").enabled());
+  EXPECT_TRUE(approximately(pilot().position(), find("/Plane/Steps").position(), 0.5f));
 }
 
 }  // namespace
