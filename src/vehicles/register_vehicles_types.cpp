@@ -17,6 +17,7 @@
 #include "vehicles/rudder.h"
 #include "vehicles/sensor_laut.h"
 #include "vehicles/setir.h"
+#include "vehicles/shown_while_driven.h"
 #include "vehicles/vehicle_kereta_input.h"
 #include "vehicles/vehicle_stop.h"
 #include "vehicles/vehicle_tombol_input.h"
@@ -54,6 +55,7 @@ void registerVehiclesTypes() {
   r.component<DumpTruck>("DumpTruck");
   r.component<Cabin>("Cabin");
   r.component<PlaneBoarding>("PlaneBoarding");
+  r.component<ShownWhileDriven>("ShownWhileDriven");
 }
 
 }  // namespace ravo
