@@ -111,6 +111,17 @@ TEST_F(Quarry, TheCabinDoorSwingsOpenOnItsKeyAndBackOnTheNext) {
   EXPECT_NEAR(angleBetween(Quat::identity(), door.localRotation()), 70, 1.0f);
 }
 
+TEST_F(Quarry, ItsPanelShowsOnlyWhileItIsThePlayers) {
+  frames(2);
+  EXPECT_FALSE(find("/TruckPanel").activeSelf());
+  find("/Truck").setTag("Player");
+  frames(1);
+  EXPECT_TRUE(find("/TruckPanel").activeSelf());
+  find("/Truck").setTag("Untagged");
+  frames(1);
+  EXPECT_FALSE(find("/TruckPanel").activeSelf());
+}
+
 TEST_F(Quarry, WithoutItsBedAndCoverItSaysWhatIsMissingAndDoesNothing) {
   LogCapture log;
   Object* bare = world().createObject("Bare");
