@@ -3,6 +3,7 @@
 #include "platform/core/reflection.h"
 #include "props/blinking.h"
 #include "props/buka_pintu.h"
+#include "props/flesh_volume.h"
 #include "props/buka_pintu_kapal.h"
 #include "props/cam_invert.h"
 #include "props/cari_lampu.h"
@@ -33,6 +34,7 @@ void registerPropsTypes() {
   r.component<ShaderWarm>("ShaderWarm");
   r.component<OpenDoor>("OpenDoor");
   r.component<BukaPintu>("BukaPintu");
+  r.component<FleshVolume>("FleshVolume");
   r.component<BukaPintuKapal>("BukaPintuKapal");
   r.component<CamInvert>("CamInvert");
 }

@@ -1,18 +1,23 @@
 #include "vehicles/register_vehicles_types.h"
 
 #include "platform/core/reflection.h"
+#include "vehicles/aviation_control.h"
 #include "vehicles/boat_controller.h"
 #include "vehicles/break_joint.h"
+#include "vehicles/cabin.h"
 #include "vehicles/car_control.h"
 #include "vehicles/car_input.h"
 #include "vehicles/drive_wheel.h"
+#include "vehicles/dump_truck.h"
 #include "vehicles/heli_controller.h"
 #include "vehicles/heli_keys.h"
 #include "vehicles/heli_propeller.h"
 #include "vehicles/heli_sounds.h"
+#include "vehicles/plane_boarding.h"
 #include "vehicles/rudder.h"
 #include "vehicles/sensor_laut.h"
 #include "vehicles/setir.h"
+#include "vehicles/shown_while_driven.h"
 #include "vehicles/vehicle_kereta_input.h"
 #include "vehicles/vehicle_stop.h"
 #include "vehicles/vehicle_tombol_input.h"
@@ -43,6 +48,14 @@ void registerVehiclesTypes() {
   r.component<Rudder>("Rudder");
   r.component<WaterSurface>("WaterSurface");
   r.component<SensorLaut>("SensorLaut");
+  r.component<AviationControl>("AviationControl");
+  r.enumeration<DumpTruck::RotAxis_Ladle>("DumpTruck.RotAxis_Ladle", {{"XAxis", DumpTruck::RotAxis_Ladle::XAxis},
+                                                  {"YAxis", DumpTruck::RotAxis_Ladle::YAxis},
+                                                  {"ZAxis", DumpTruck::RotAxis_Ladle::ZAxis}});
+  r.component<DumpTruck>("DumpTruck");
+  r.component<Cabin>("Cabin");
+  r.component<PlaneBoarding>("PlaneBoarding");
+  r.component<ShownWhileDriven>("ShownWhileDriven");
 }
 
 }  // namespace ravo

@@ -40,6 +40,7 @@ foreach(name finish_panel finish_account button_lamps job_buttons example drive_
   gameplay_play(${name} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${name}.txt)
 endforeach()
 gameplay_play(heli_and_boat ${CMAKE_CURRENT_SOURCE_DIR}/scripts/heli_and_boat.txt scene "\"value\":\"GamePlay\"")
+gameplay_play(plane_and_dump_truck ${CMAKE_CURRENT_SOURCE_DIR}/scripts/plane_and_dump_truck.txt)
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
 
 # "CarID" -> the vehicle created.
@@ -172,7 +173,7 @@ foreach(row "Low|5" "Medium|10" "High|20")
   list(GET row 1 count)
   gameplay_script(traffic_${TRAFFIC} traffic)
   gameplay_play(traffic_${TRAFFIC} ${GAMEPLAY_SCRIPTS}/traffic_${TRAFFIC}.txt
-    6 "\"value\":\\[\"/Train\"(,\"/Parked[A-Za-z]+[0-9]+\"){14},\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
+    6 "\"value\":\\[\"/Train\",\"/DumpTruck\"(,\"/Parked[A-Za-z]+[0-9]+\"){14},\"/Hatchback\"(,\"/Traffic/TrafficCar[0-9]+\"){${count}}\\]" 7 "\"value\":\\[\"/Hatchback\"\\]")
 endforeach()
 
 # The desktop host under a display (Xvfb in `make test`): a city street, checked.

@@ -402,7 +402,7 @@ TEST(WorldTerrain, ReservedAreasStayFlatAndEmpty) {
       for (float z = -0.5f; z <= 0.5f; z += 0.1f)
         EXPECT_NEAR(shape.height(a.center.x + x * a.size.x, a.center.z + z * a.size.z), 0, 0.01f) << a.name;
   }
-  EXPECT_EQ(names, (std::set<std::string>{"Helipad", "Airfield", "Harbour"}));
+  EXPECT_EQ(names, (std::set<std::string>{"Helipad", "Airfield", "Harbour", "BuildingSite"}));
 }
 
 // ---------------------------------------------------------------------------- city life

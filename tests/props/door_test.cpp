@@ -4,6 +4,7 @@
 #include "platform/physics/rigid_body.h"
 #include "props/buka_pintu.h"
 #include "props/buka_pintu_kapal.h"
+#include "props/flesh_volume.h"
 #include "props_world.h"
 
 namespace ravo {
@@ -48,6 +49,37 @@ TEST_F(AutomaticDoor, APersonEnteringOpensWithTheSoundAndStandingHoldsItOpening)
   frames(25, 0.02);  // every step asks for "Open" while the person stands there
   EXPECT_EQ(animator->currentState(), "Open");
   EXPECT_GT(animator->normalizedTime(), early + 0.2f);  // still opening, not started over
+}
+
+// The on-foot character bears "Player"; its child trigger volume tagged "Flesh" is what the door
+// sees of it, as of every person.
+TEST_F(AutomaticDoor, TheOnFootCharacterOpensItThroughItsFleshVolume) {
+  Object* walker = world.createObject("Walker");
+  walker->setTag("Player");
+  walker->setPosition({0, 0, 50});
+  auto* rb = walker->addComponent<RigidBody>();
+  rb->useGravity = false;
+  auto* own = walker->addComponent<CapsuleCollider>();
+  Object* flesh = world.createObject("Flesh", walker);
+  flesh->setTag("Flesh");
+  flesh->setActive(false);
+  flesh->addComponent<CapsuleCollider>()->isTrigger = true;
+  flesh->addComponent<FleshVolume>()->body = own;
+  flesh->setActive(true);
+  frames(2, 0.02);
+  animator->play("Close");
+  walker->setPosition({0, 0, 0});
+  frames(3, 0.02);
+  EXPECT_EQ(animator->currentState(), "Open");
+  EXPECT_TRUE(sound->isPlaying());
+  // Riding: boarding switches the character's own collider off, and the person goes with it.
+  walker->setPosition({0, 0, 50});
+  own->setEnabled(false);
+  frames(2, 0.02);
+  animator->play("Close");
+  walker->setPosition({0, 0, 0});
+  frames(3, 0.02);
+  EXPECT_EQ(animator->currentState(), "Close");
 }
 
 TEST_F(AutomaticDoor, AVehicleEnteringClosesWithoutSoundThenTheStandingPersonReopens) {
