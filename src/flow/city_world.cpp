@@ -1,5 +1,7 @@
 #include "flow/city_world.h"
 
+#include <algorithm>
+
 #include "flow/city_jobs.h"
 #include "flow/facades.h"
 #include "flow/trees.h"
@@ -16,6 +18,20 @@
 namespace ravo {
 
 namespace {
+
+// A box collider round a mesh's points: a solid that pushes as its shape does without the cost of
+// a triangle tree (built again each time its tile streams in).
+void addBoundsCollider(Object& o, const MeshData& data) {
+  Vec3 lo = data.positions.front(), hi = lo;
+  for (const Vec3& q : data.positions) {
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+  }
+  auto* box = o.addComponent<BoxCollider>();
+  box->center = (lo + hi) * 0.5f;
+  box->size = hi - lo;
+}
+
 
 constexpr float kWalkSpeed = 1.3f;  // m/s
 
@@ -147,6 +163,10 @@ void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
       continue;
     }
     const MeshData data = generateMesh(p.mesh);
+    if (p.mesh.shape == MeshShape::Hull) {  // a parked car: the box round its body, not its triangles
+      addBoundsCollider(*o, data);
+      continue;
+    }
     auto* collider = o->addComponent<MeshCollider>();
     collider->points = data.positions;
     collider->triangles.assign(data.indices.begin(), data.indices.end());
