@@ -149,7 +149,7 @@ bool AirplanePath::CheckForProblems(int firstNodeIndex) {
   else if (firstNodeIndex + 1 == n && once) logInfo("Chosen starting node too high for Once looping type, plane starting at the end of path");
   else if (firstNodeIndex + 1 > n) logError("Chosen starting node too high, node inexistant");
   else if (n <= 2 && !once) logInfo("Too few nodes for Looping mode, which needs at least 3 nodes. Change looping type or add nodes");
-  else if (!plane) logInfo("No aircraft GameObject set");
+  else if (!plane) logInfo("No aircraft object set");
   else return false;
   return true;
 }

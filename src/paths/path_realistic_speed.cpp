@@ -16,7 +16,7 @@ void PathRealisticSpeed::describe(TypeBuilder<PathRealisticSpeed>& t) {
 void PathRealisticSpeed::onCreated() {
   path = object().getComponent<AirplanePath>();
   if (!path) {
-    logWarning("Place the PathRealisticSpeed on the same GameObject as the AiplanePath script");
+    logWarning("Place the PathRealisticSpeed on the same object as the AiplanePath script");
     setEnabled(false);
     return;
   }

@@ -178,7 +178,7 @@ TEST_F(Flight, EachRefusedStartIsLoggedAndLeavesThePathIdle) {
       {"past the end of a loop", 4, Type::Looping, 4, true, "Chosen starting node too high, node inexistant", LogLevel::Error},
       {"a loop of two", 2, Type::Looping, 0, true,
        "Too few nodes for Looping mode, which needs at least 3 nodes. Change looping type or add nodes", LogLevel::Info},
-      {"no aircraft", 3, Type::Looping, 0, false, "No aircraft GameObject set", LogLevel::Info},
+      {"no aircraft", 3, Type::Looping, 0, false, "No aircraft object set", LogLevel::Info},
       {"below the first node", 3, Type::Looping, -1, true, "Chosen starting node -1 is below 0, no such node", LogLevel::Error},
   };
   for (const Case& c : cases) {

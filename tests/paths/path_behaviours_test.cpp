@@ -159,7 +159,7 @@ TEST_F(Behaviours, ARealisticSpeedWithoutAPathWarnsOnceAndSwitchesItselfOff) {
   auto* speed = world.createObject("Lonely")->addComponent<PathRealisticSpeed>();
   frames(5);
   EXPECT_FALSE(speed->enabled());
-  EXPECT_EQ(count("Place the PathRealisticSpeed on the same GameObject as the AiplanePath script"), 1);
+  EXPECT_EQ(count("Place the PathRealisticSpeed on the same object as the AiplanePath script"), 1);
 }
 
 TEST_F(Behaviours, BRollsTheAircraftOnceInTwoSecondsAndIsNotRestartedMidRoll) {
