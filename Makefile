@@ -54,11 +54,11 @@ bench: build
 	@bench/particles_desktop.sh 5 >> build/bench/desktop_fps.txt
 	@cat build/bench/desktop_fps.txt
 
-# Tests on a real GL context (names with "desktop" or "ogre_") run without the leak check: the
-# GL driver and the window system's libraries are unloaded with allocations the check cannot
-# name. Memory errors and undefined behaviour are checked everywhere.
+# Tests on a real GL context or the window system (names with "desktop", "ogre_" or
+# "play_window") run without the leak check: the GL driver and the window system's libraries
+# (D-Bus among them, even when the window fails to open) keep allocations the check cannot name. Memory errors and undefined behaviour are checked everywhere.
 SANITIZERS := UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks
-GL_TESTS := desktop|ogre_
+GL_TESTS := desktop|ogre_|play_window
 asan: deps
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVO_SANITIZE=ON -DRAVO_BUILD_BENCH=OFF
 	cmake --build $(ASAN) -j $(JOBS)

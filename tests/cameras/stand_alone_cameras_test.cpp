@@ -52,9 +52,10 @@ TEST_F(CamRotateTest, LeftTurnAndReturnMirrorTheRight) {
 }
 
 TEST_F(CamRotateTest, ReturnFacingStraightAheadDoesNothing) {
-  for (void (CamRotate::*back)() : {&CamRotate::NoKiri, &CamRotate::NoKanan}) {
+  for (const bool fromLeft : {true, false}) {
     frames();
-    (turn.*back)();
+    if (fromLeft) turn.NoKiri();
+    else turn.NoKanan();
     frames(12);
     EXPECT_EQ(heading(head), 0);
   }
