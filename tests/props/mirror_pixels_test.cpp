@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "ogre_test_window.h"
 #include "platform/render/ogre_backend.h"
@@ -61,14 +62,22 @@ class MirrorPixels : public ::testing::Test {
     library.setTexture("red", test::solidImage(230, 20, 20));
     library.setTexture("blue", test::solidImage(20, 20, 230));
   }
-  MeshRenderer* plane(const char* material, float x) {
+  void TearDown() override {
+    if (backend_) world.removeModule(&*backend_);
+  }
+  OgreBackend& startDrawing() {
+    backend_.emplace(world, library, window.setup);
+    world.provide<MaterialLibrary>(&library);
+    world.addModule(&*backend_);
+    return *backend_;
+  }
+  void plane(const char* material, Vec3 at) {
     Object* o = world.createObject(material);
-    o->setPosition({x, 0, 0});
+    o->setPosition(at);
     auto* r = o->addComponent<MeshRenderer>();
     r->mesh.shape = MeshShape::Plane;
     r->mesh.size = {3, 0, 3};
     r->materials = {{material}};
-    return r;
   }
   Camera* lookingDown(const char* name, ViewRect rect, int depth) {
     Object* eye = world.createObject(name);
@@ -80,7 +89,6 @@ class MirrorPixels : public ::testing::Test {
     camera->clearColor = {0.2f, 0.2f, 0.2f, 1};
     return camera;
   }
-
   void box(const char* material, Vec3 at, Vec3 size, float heading) {
     Object* o = world.createObject(material);
     o->setPosition(at);
@@ -102,7 +110,7 @@ class MirrorPixels : public ::testing::Test {
     box("Red", {-2.5f, 1, 8}, {2, 2, 4}, 20);
     box("Yellow", {3, 2.5f, 14}, {3, 5, 3}, -35);
     box("Blue", {0.5f, 0.4f, 5}, {1, 0.8f, 1}, 45);
-    plane("Red", 6)->object().setPosition({6, 0.01f, 6});
+    plane("Red", {6, 0.01f, 6});
   }
   // A camera drawing into the texture NAME, standing where a mirror would, looking down the street.
   Camera* into(const char* name) {
@@ -122,16 +130,15 @@ class MirrorPixels : public ::testing::Test {
   MaterialLibrary library{content.root()};
   World world{content.project(), Content(content.root())};
   test::OgreTestWindow window;
+  std::optional<OgreBackend> backend_;
 };
 
 TEST_F(MirrorPixels, TheMirrorIsFlippedLeftToRightAndTheCameraAfterItIsNot) {
-  OgreBackend backend(world, library, window.setup);
-  world.provide<MaterialLibrary>(&library);
-  world.addModule(&backend);
+  OgreBackend& backend = startDrawing();
   world.createObject("Sun")->setEulerAngles({60, 30, 0});
   world.findByPath("/Sun")->addComponent<Light>();
-  plane("Red", -2);
-  plane("Blue", 2);
+  plane("Red", {-2, 0, 0});
+  plane("Blue", {2, 0, 0});
   lookingDown("Mirror", {0, 0, 0.5f, 1}, 0)->object().addComponent<CamInvert>();
   lookingDown("Main", {0.5f, 0, 0.5f, 1}, 1);
   for (int i = 0; i < 3; ++i) world.runFrame(1.0 / 60);
@@ -145,13 +152,10 @@ TEST_F(MirrorPixels, TheMirrorIsFlippedLeftToRightAndTheCameraAfterItIsNot) {
   EXPECT_TRUE(blue(test::pixelAt(shot, quarter, mid))) << "mirror: blue on the left";
   EXPECT_TRUE(red(test::pixelAt(shot, half + quarter, mid))) << "normal camera: red on the left";
   EXPECT_TRUE(blue(test::pixelAt(shot, kWidth - quarter, mid))) << "normal camera: blue on the right";
-  world.removeModule(&backend);
 }
 
 TEST_F(MirrorPixels, TheMirrorsTextureIsTheUnflippedPictureFromTheSamePlaceMirrored) {
-  OgreBackend backend(world, library, window.setup);
-  world.provide<MaterialLibrary>(&library);
-  world.addModule(&backend);
+  OgreBackend& backend = startDrawing();
   street();
   into("Mirror")->object().addComponent<CamInvert>();
   into("Plain");
@@ -166,13 +170,10 @@ TEST_F(MirrorPixels, TheMirrorsTextureIsTheUnflippedPictureFromTheSamePlaceMirro
   EXPECT_GT(differingPixels(plain, plain, true), pixels / 5) << "the street is no mirror image of itself";
   EXPECT_GT(differingPixels(mirror, plain, false), pixels / 5) << "the mirror is not the plain picture";
   EXPECT_LT(differingPixels(mirror, plain, true), pixels / 200) << "the mirror is the plain picture flipped";
-  world.removeModule(&backend);
 }
 
 TEST_F(MirrorPixels, TheScreenCameraDrawnAfterTheMirrorIsTheSameWithAndWithoutIt) {
-  OgreBackend backend(world, library, window.setup);
-  world.provide<MaterialLibrary>(&library);
-  world.addModule(&backend);
+  OgreBackend& backend = startDrawing();
   street();
   Camera* mirror = into("Mirror");
   mirror->object().addComponent<CamInvert>();
@@ -194,7 +195,6 @@ TEST_F(MirrorPixels, TheScreenCameraDrawnAfterTheMirrorIsTheSameWithAndWithoutIt
   ASSERT_EQ(with.width, kWidth);
   keep(with, "screen_with_mirror");
   EXPECT_EQ(differingPixels(with, without, false), 0);
-  world.removeModule(&backend);
 }
 
 }  // namespace
