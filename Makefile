@@ -52,6 +52,8 @@ bench: build
 	@bench/desktop_fps.sh GamePlay 5 "country road" "place /Hatchback 598.8 1.2 150 155.2" >> build/bench/desktop_fps.txt
 	@bench/desktop_fps.sh GamePlay 5 "Lima station" "place /Hatchback -300 1 -795 250" >> build/bench/desktop_fps.txt
 	@bench/particles_desktop.sh 5 >> build/bench/desktop_fps.txt
+	@echo "== the rear-view mirror in the driver's seat (Xvfb)" >> build/bench/desktop_fps.txt
+	@bench/desktop_mirror.sh 3 8 >> build/bench/desktop_fps.txt
 	@cat build/bench/desktop_fps.txt
 
 # Tests on a real GL context or the window system (names with "desktop", "ogre_" or

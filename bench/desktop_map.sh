@@ -25,18 +25,5 @@ script=$(mktemp)
   done
 } > "$script"
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$(mktemp -d)" --script "$script" 2>/dev/null |
-  grep '"text":"case \|"cmd":"stats"' | awk '
-  /"text":"case / { match($0, /case [a-z]+/); c = substr($0, RSTART + 5, RLENGTH - 5); n = 0; next }
-  { match($0, /"frame":[0-9]+/); f = substr($0, RSTART + 8, RLENGTH - 8) + 0
-    match($0, /"realSeconds":[0-9.e+-]+/); t = substr($0, RSTART + 14, RLENGTH - 14) + 0
-    match($0, /"drawCalls":[0-9]+/); d = substr($0, RSTART + 12, RLENGTH - 12) + 0
-    if (n == 0) { f0 = f; t0 = t } else { frames[c] += f - f0; time[c] += t - t0; calls[c] += d; turns[c]++ }
-    n++ }
-  END {
-    split("on off map", order, " ")
-    names["on"] = "minimap on"; names["off"] = "minimap off"; names["map"] = "map open"
-    for (i = 1; i <= 3; i++) { c = order[i]
-      printf "%-12s %6.1f frames per second, %5.1f ms a frame, %4.0f draw calls a frame\n", names[c], frames[c] / time[c], 1000 * time[c] / frames[c], calls[c] / turns[c] }
-    on = time["on"] / frames["on"]; off = time["off"] / frames["off"]
-    printf "minimap share of the frame: %.1f%%\n", 100 * (on - off) / on }'
+  awk -v cases="on off map" -v labels="minimap on,minimap off,map open" -v subject=minimap -f bench/case_turns.awk
 rm -f "$script"

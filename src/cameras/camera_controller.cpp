@@ -1,6 +1,7 @@
 #include "cameras/camera_controller.h"
 
 #include "cameras/vehicle_view_config.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
@@ -47,6 +48,7 @@ void CameraController::onDisabled() {
 void CameraController::onFirstFrame() {
   m_target = world().findWithTag("Player");
   Spion = world().findWithTag("Spion");
+  if (!Spion) logWarning("CameraController on " + world().pathOf(&object()) + ": no object tagged \"Spion\"; the driver's seat has no mirror");
   showMirror(false);
 }
 

@@ -8,7 +8,8 @@
 // resets) and the active view moves the camera. Key C (not while the target is a person on foot,
 // whose VehicleViewConfig says onFoot: there C crouches) and NextCameraMode cycle Supir, Follow,
 // Orbit, showing the mirror (tagged "Spion") and CameraLooks in Supir only; CameraSopir and
-// CameraFollow pick a view and leave the mirror as it is. Both are hidden before the first frame.
+// CameraFollow pick a view and leave the mirror as it is. Both are hidden before the first frame;
+// a scene without a "Spion" object logs that its driver's seat has no mirror.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "cameras/driver_seat_look.h"
 #include "cameras/map_overlay.h"
 #include "cameras/mini_map_cam_compas.h"
+#include "cameras/rear_view_mirror.h"
 #include "cameras/vehicle_view_config.h"
 #include "cameras/vehicle_visuals.h"
 #include "platform/core/reflection.h"
@@ -31,6 +32,7 @@ void registerCamerasTypes() {
   r.record<MapPlace>("MapPlace");
   r.component<MapOverlay>("MapOverlay");
   r.component<DriverSeatLook>("DriverSeatLook");
+  r.component<RearViewMirror>("RearViewMirror");
 }
 
 }  // namespace ravo

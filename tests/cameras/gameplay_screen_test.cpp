@@ -1,6 +1,7 @@
 // The gameplay screen of the game's own content, set up as the headless host does: the camera
-// and look buttons clear of every other control, the minimap, the speed readout and the banner
-// at three screen shapes, and the map's layer drawn by the map cameras alone.
+// and look buttons, and the rear-view mirror, clear of every other control, the minimap, the
+// speed readout and the banner at three screen shapes, and the map's layer drawn by the map
+// cameras alone.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -104,6 +105,15 @@ TEST(CameraButtonsLayout, ClearOfTheControlsMinimapAndBannerAtEveryScreenShape) 
           << a.path << " leaves the screen";
       for (const Placed& b : others) EXPECT_FALSE(overlap(a.rect, b.rect)) << a.path << " covers " << b.path;
     }
+    // The rear-view mirror, shown in the driver's seat at the top of the screen.
+    Object* mirror = world.findByPath("/Canvas/BingkaiSpion");
+    ASSERT_TRUE(mirror);
+    mirror->setActive(true);
+    const ScreenRect m = mirror->getComponent<UiRect>()->screenRect();
+    EXPECT_TRUE(m.x >= 0 && m.y >= 0 && m.x + m.width <= screen.width && m.y + m.height < screen.height / 3)
+        << "the mirror is not at the top of the screen";
+    for (const std::vector<Placed>* list : {&ours, &others})
+      for (const Placed& b : *list) EXPECT_FALSE(overlap(m, b.rect)) << "the mirror covers " << b.path;
   }
 }
 

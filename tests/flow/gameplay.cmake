@@ -242,7 +242,7 @@ set_tests_properties(gameplay.desktop_jobs PROPERTIES SKIP_RETURN_CODE 77)
 
 # The cameras and the map played as on a phone (scripts of the cameras layer).
 set(CAMERA_SCRIPTS ${CMAKE_SOURCE_DIR}/tests/cameras/scripts)
-foreach(name map_on_screen camera_buttons showroom_orbit)
+foreach(name map_on_screen camera_buttons showroom_orbit rear_view_mirror)
   gameplay_play(${name} ${CAMERA_SCRIPTS}/${name}.txt)
 endforeach()
 gameplay_play(orbit_by_finger ${CAMERA_SCRIPTS}/orbit_by_finger.txt get "\"distance\":7\\.75")

@@ -1066,8 +1066,11 @@ void OgreBackend::present() {
   m.stats.drawCalls = static_cast<int>(m.window->getStatistics().batchCount);
   if (m.sceneTexture) m.stats.drawCalls += static_cast<int>(m.sceneTexture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
   for (const auto& [name, texture] : m.renderTextures)
-    if (m.targets.find(name)->drawnNow)
-      m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+    if (m.targets.find(name)->drawnNow) {
+      const auto calls = static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+      m.stats.drawCalls += calls;
+      m.stats.textureDrawCalls[name] = calls;
+    }
 }
 
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }
@@ -1108,6 +1111,22 @@ bool OgreBackend::captureImage(TextureImage& image) {
   m.window->copyContentsToMemory(Ogre::Box(0, 0, m.window->getWidth(), m.window->getHeight()),
                                  Ogre::PixelBox(m.window->getWidth(), m.window->getHeight(), 1, Ogre::PF_BYTE_RGBA,
                                                 image.rgba.data()));
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return true;
+}
+
+bool OgreBackend::captureTexture(const std::string& name, TextureImage& image) {
+  const auto it = impl_->renderTextures.find(name);
+  if (it == impl_->renderTextures.end()) {
+    logError("capture of the camera texture \"" + name + "\" refused: no camera draws into it");
+    return false;
+  }
+  Ogre::RenderTarget& target = *it->second->getBuffer()->getRenderTarget();
+  image.width = static_cast<int>(target.getWidth());
+  image.height = static_cast<int>(target.getHeight());
+  image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  target.copyContentsToMemory(Ogre::Box(0, 0, target.getWidth(), target.getHeight()),
+                              Ogre::PixelBox(target.getWidth(), target.getHeight(), 1, Ogre::PF_BYTE_RGBA, image.rgba.data()));
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return true;
 }

@@ -71,6 +71,9 @@ class OgreBackend : public RenderBackend {
   bool capture(const std::filesystem::path& png) override;
   // The window's last frame as pixels (alpha made opaque); false (logged) before the first frame.
   bool captureImage(TextureImage& out);
+  // What the cameras last drew into the camera texture NAME, as pixels, rows from the top (alpha
+  // made opaque); false (logged) when no camera draws into it.
+  bool captureTexture(const std::string& name, TextureImage& out);
 
   void resized(int width, int height);  // the host window was resized to this, pixels
   // The GUI overlay's id for the texture NAME (an ImGui texture id), 0 when there is none.

@@ -405,6 +405,9 @@ struct RenderStats {
   int drawCalls = 0;            // batches sent to the graphics card last frame (0 without one)
   int textures = 0;             // camera textures that exist
   int texturesDrawn = 0;        // camera textures drawn this frame
+  // Of drawCalls, those sent to each camera texture drawn this frame, by texture name (empty
+  // without a graphics card).
+  std::map<std::string, int, std::less<>> textureDrawCalls;
 };
 
 // A renderer the host picks. As an engine module it draws in World::render (frame step 6).

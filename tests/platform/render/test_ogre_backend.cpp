@@ -293,6 +293,50 @@ TEST_F(OgreBackendDraws, MirroredProjectionWithInvertedCullingAndRenderToTexture
   world.removeModule(&backend);
 }
 
+// A camera texture read back is the picture a screen camera at the same place draws, the same
+// way up: the two captures agree but at the edges of shapes (the screen is multisampled).
+TEST_F(OgreBackendDraws, ACameraTextureReadsBackAsTheScreenShowsIt) {
+  OgreBackend backend(world, library, setup);
+  world.addModule(&backend);
+  world.clock().qualityLevel = 2;  // full size on screen
+  auto* camera = lookingAtTheOrigin();
+  world.createObject("Sun")->setEulerAngles({60, 30, 0});
+  world.findByPath("/Sun")->addComponent<Light>();
+  auto* ground = world.createObject("Ground")->addComponent<MeshRenderer>();
+  ground->mesh.shape = MeshShape::Plane;
+  ground->mesh.size = {30, 0, 30};
+  ground->materials = {{"Ground"}};
+  Object* box = world.createObject("Box");
+  box->setPosition({1.5f, 1, 0});
+  box->addComponent<MeshRenderer>()->materials = {{"Paint"}};
+  Object* twin = world.createObject("Twin");
+  twin->setPositionAndRotation(camera->object().position(), camera->object().rotation());
+  auto* into = twin->addComponent<Camera>();
+  into->targetTexture = "view";
+  into->targetWidth = kWidth;
+  into->targetHeight = kHeight;
+  into->depth = -1;
+  for (int i = 0; i < 2; ++i) world.runFrame(1.0f / 60);
+  TextureImage screen, texture;
+  ASSERT_TRUE(backend.captureImage(screen));
+  ASSERT_TRUE(backend.captureTexture("view", texture));
+  ASSERT_EQ(texture.width, kWidth);
+  ASSERT_EQ(texture.height, kHeight);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Pixel a = at(screen, x, y), b = at(texture, x, y);
+      differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+    }
+  EXPECT_LT(differing, kWidth * kHeight / 50);
+  const auto [bx, by] = onScreen(*camera, {1.5f, 1.5f, 0});
+  EXPECT_GT(at(texture, bx, by).r, 150) << "the box where the screen shows it";
+  EXPECT_GT(at(texture, kWidth / 2, 2).b, at(texture, kWidth / 2, 2).r) << "sky at the top";
+  TextureImage none;
+  EXPECT_FALSE(backend.captureTexture("nothing draws here", none));
+  world.removeModule(&backend);
+}
+
 // A map and a minimap texture through twenty screen resizes: each is made again at its share of
 // the new size, and OGRE ends holding as many textures, and as many bytes, as at the same size before.
 TEST_F(OgreBackendDraws, CameraTexturesFollowResizesWithoutLeaking) {
