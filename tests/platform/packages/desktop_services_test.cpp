@@ -180,6 +180,9 @@ TEST(Pictures, BadFilesAreRefusedWithTheirNameAndReason) {
       {"empty.png", "", "not a PNG or JPEG"},
       // A Huffman table of 472 symbols running past the end: the decoder would write past its tables.
       {"tables.jpg", std::string("\xFF\xD8\xFF\xC4\xC4\x09\x00\xFF\xD9", 9), "bad Huffman table"},
+      // Three one-bit codes where one bit holds two: the code look-up would be written past its end.
+      {"overfull.jpg", std::string("\xFF\xD8\xFF\xC4\x00\x16\x00\x03", 8) + std::string(15, '\0') + "abc\xFF\xD9",
+       "bad Huffman table"},
   };
   for (const Case& c : cases) {
     const auto path = folder.write(c.name, c.bytes);

@@ -22,9 +22,11 @@ struct HuffmanTable {
   std::vector<unsigned char> symbols;
   std::array<uint16_t, 1 << kFastBits> fast{};  // length << 8 | symbol by the next bits; 0: longer
 
-  void build() {
+  // False when the counts ask for more codes of a length than that many bits can hold.
+  bool build() {
     int code = 0, index = 0;
     for (int len = 1; len <= 16; ++len) {
+      if (code + count[len] > 1 << len) return false;
       first[len] = code;
       offset[len] = index;
       for (int i = 0; i < count[len] && len <= kFastBits; ++i) {
@@ -37,6 +39,7 @@ struct HuffmanTable {
       index += count[len];
     }
     present = true;
+    return true;
   }
 };
 
@@ -201,7 +204,7 @@ class JpegWalk {
       if (total > 256 || at + 17 + total > end) return "it is corrupt (bad Huffman table)";
       table.symbols.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at + 17),
                            bytes_.begin() + static_cast<std::ptrdiff_t>(at + 17 + total));
-      table.build();
+      if (!table.build()) return "it is corrupt (bad Huffman table)";
       tables_[static_cast<size_t>(kind)][static_cast<size_t>(slot)] = std::move(table);
       at += 17 + total;
     }
