@@ -66,6 +66,7 @@ struct WorldPiece {
   std::string layer;       // layer name, "" = the default layer
 };
 
+// A ground material's piece gets its mesh's `tile` (ground_look.h) unless the mesh has one.
 WorldPiece makePiece(std::string name, Vec3 position, MeshDesc mesh, std::string material, bool solid, float heading = 0,
                      std::string layer = {});
 WorldPiece boxPiece(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading = 0,

@@ -1,0 +1,31 @@
+// Street look: what makes a city's streets read as streets, laid out as static pieces of the
+// StreetKit atlas (ground_look.h: one material, so one draw a tile for all of it) and kerbs of
+// the roofs' "Concrete".
+//
+//   - markings: a dashed centre line along every street between crossings, and zebra crossings
+//     on the four arms of the middle crossing; flat, just above the asphalt, no collider;
+//   - kerbs: a pale stone edge round each block's pavement, no collider (the pavement has one);
+//   - furniture on the pavements, facing the street: benches and bins (from dice of the city's
+//     own), a street-name post at a block corner without a lamp, and a bus-stop post at the head
+//     of each passenger stop. Each bench, bin and post is one small solid box (a car that mounts
+//     the pavement hits it); the rest of them draws only. All stand between the walkers' paths
+//     and the kerb, and none but the bus-stop posts within kKeptClear of a job's place.
+//
+// jobPlaces gives the places on the pavements where the city's jobs (city_jobs.h) put their
+// shelters, passengers and crates.
+#pragma once
+
+#include <vector>
+
+#include "flow/city_layout.h"
+
+namespace ravo {
+
+inline constexpr float kKeptClear = 9;  // m round a job's place without furniture
+
+std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid);
+
+// The passenger stops' places first (two), then the cargo job's pick-up and put-down places.
+std::vector<Vec3> jobPlaces(const CityPlan& city, const StreetGrid& grid);
+
+}  // namespace ravo
