@@ -22,8 +22,8 @@ constexpr float kZebraBar = 0.5f;       // m, bars and gaps across it
 constexpr float kKerbWidth = 0.3f;      // m
 constexpr float kFurnitureIn = 0.65f;   // m from the kerb's edge to the middle of a bench or bin
 constexpr float kFurnitureAlong = 9;    // m either way from the middle of a block's side
-constexpr float kBenchShare = 0.3f;     // of the places on a side, a bench
-constexpr float kBinShare = 0.2f;       // a bin
+constexpr float kBenchShare = 0.2f;     // of the places on a side, a bench
+constexpr float kBinShare = 0.15f;      // a bin
 constexpr float kPlateGap = 0.011f;     // m between a plate's two faces
 
 WorldPiece kitBox(const char* name, Vec3 centre, Vec3 size, KitCell cell, bool solid, float heading = 0) {

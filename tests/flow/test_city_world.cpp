@@ -3,6 +3,7 @@
 // walkers walking; and terrain numbers it cannot build from, replaced with a warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,50 @@ TEST_F(CityWorldTest, TerrainNumbersItCannotBuildFromAreReplacedWithAWarning) {
   ASSERT_FALSE(ground.empty());
   for (Object* piece : ground)
     for (float h : piece->getComponent<MeshRenderer>()->mesh.heights) ASSERT_TRUE(std::isfinite(h));
+}
+
+// The street furniture as built: small box colliders (no triangle trees), one atlas material, and
+// clear of where the jobs really put their shelters and crates (but the bus-stop posts, at their
+// stops' heads).
+TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtTheStops) {
+  load(R"({"size": 600, "cellSize": 20, "cellsPerPiece": 5, "hillHeight": 30})");
+  std::vector<Vec3> shelters, jobThings;
+  for (const char* city : {"West", "East"}) {
+    for (const char* stop : {"Halte1", "Halte2"}) {
+      Object* shelter = t.world.findByPath(std::string("/World/Jobs/") + city + "/" + stop + "/Shelter");
+      ASSERT_NE(shelter, nullptr) << city << " " << stop;
+      shelters.push_back(shelter->position());
+    }
+    for (const char* thing : {"Barang", "PutPoint"})
+      if (Object* o = t.world.findByPath(std::string("/World/Jobs/") + city + "/Muatan/" + thing)) jobThings.push_back(o->position());
+  }
+  jobThings.insert(jobThings.end(), shelters.begin(), shelters.end());
+  const auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  size_t solid = 0;
+  for (const char* name : {"Bench", "Bin", "SignPost"})
+    for (Object* o : named(name)) {
+      auto* box = o->getComponent<BoxCollider>();
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_EQ(o->getComponent<MeshCollider>(), nullptr) << name;
+      EXPECT_LE(std::max({box->size.x, box->size.y, box->size.z}), 3.2f) << name;
+      EXPECT_EQ(o->getComponent<MeshRenderer>()->materials.at(0).name, "StreetKit") << name;
+      ++solid;
+      float nearest = 1e9f;
+      for (const Vec3& j : jobThings) nearest = std::min(nearest, flat(j, o->position()));
+      const bool stopPost = std::string(name) == "SignPost" && o->position().y - 0.15f < 2.8f &&
+                            std::any_of(shelters.begin(), shelters.end(), [&](Vec3 s) { return flat(s, o->position()) < 5; });
+      if (!stopPost) {
+        EXPECT_GT(nearest, 6.0f) << name << " at " << o->position().x << "," << o->position().z;
+      }
+    }
+  EXPECT_GT(solid, 4u);
+  const std::vector<Object*> stopSigns = named("StopSign");
+  ASSERT_EQ(stopSigns.size(), 2 * shelters.size());
+  for (Object* sign : stopSigns) {
+    float nearest = 1e9f;
+    for (const Vec3& s : shelters) nearest = std::min(nearest, flat(s, sign->position()));
+    EXPECT_LT(nearest, 5.0f) << "a stop's plate stands by its shelter";
+  }
 }
 
 }  // namespace
