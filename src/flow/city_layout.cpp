@@ -22,6 +22,7 @@ constexpr float kLampHeight = 6;         // m
 constexpr float kParkChance = 0.15f;
 constexpr float kMarkingWidth = 0.2f;    // m
 constexpr float kMarkingLift = 0.015f;   // m above the driving surface
+constexpr float kRoadDash = 4;           // m, dashes and gaps of the lines between lanes
 constexpr float kCarParkChance = 0.06f;  // of the lots, laid out as car parks
 constexpr float kBayWidth = 2.7f;        // m, one car-park bay
 constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
@@ -342,11 +343,18 @@ std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, con
   std::vector<Vec3> painted = points;
   painted.front() = painted.front() + (points[1] - points[0]).normalized() * (grid.streetWidth / 2);
   painted.back() = painted.back() + (points[points.size() - 2] - points.back()).normalized() * (grid.streetWidth / 2);
+  // Solid edges; the lines between lanes one may cross dashed (a motorway's middle stays solid).
   const float edge = width / 2 - 0.4f;
-  std::vector<float> lines = {-edge, 0, edge};
-  if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
-  for (float offset : lines)
-    out.push_back(stripPiece("Marking", rightOf(painted, offset), kMarkingWidth, kSurfaceTop + kMarkingLift, "Marking"));
+  struct Line {
+    float offset, dash;
+  };
+  std::vector<Line> lines = {{-edge, 0}, {0, link.motorway ? 0 : kRoadDash}, {edge, 0}};
+  if (link.motorway) lines.insert(lines.end(), {{-width / 4, kRoadDash}, {width / 4, kRoadDash}});
+  for (const Line& line : lines) {
+    WorldPiece paint = stripPiece("Marking", rightOf(painted, line.offset), kMarkingWidth, kSurfaceTop + kMarkingLift, "Marking");
+    paint.mesh.dash = line.dash;
+    out.push_back(std::move(paint));
+  }
   return out;
 }
 

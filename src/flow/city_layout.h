@@ -2,14 +2,17 @@
 //
 // A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
 // centred on `center`, with a landmark (tower, monument or domed hall, by its seed) beside its
-// middle crossing. Each block has a raised pavement, up to four buildings of varied size and
-// colour (some lots are small parks, some car parks), street lamp posts at two corners; cars
-// stand in the car parks and on the verge along the outside of the ring street, off the
-// carriageways. Roads join two cities: each leaves from the middle of the city side facing the other,
-// runs out, and goes straight to the other city; a motorway is wider, with two lanes each way.
-// Roads carry lane markings. Traffic lanes run on the right of streets and roads. People walk
-// round the blocks' pavements. The same description always gives the same pieces (own random
-// numbers, seeded per city). Units: metres, degrees; y up, ground at y = 0.
+// middle crossing. Each block has a raised pavement, up to four lots of varied size and colour
+// (some lots are small parks, some car parks; the rest offices, shops, flats or houses, see
+// building_kinds.h), street lamp posts at two corners; cars stand in the car parks and on the
+// verge along the outside of the ring street, off the carriageways. The streets get markings,
+// kerbs and furniture (street_look.h). Roads join two cities: each leaves from the middle of the
+// city side facing the other, runs out, and goes straight to the other city; a motorway is
+// wider, with two lanes each way. Roads carry lane markings: solid edges, dashed lines between
+// lanes (but for a motorway's middle). Traffic lanes run on the right of streets and roads.
+// People walk round the blocks' pavements. The same description always gives the same pieces
+// (own random numbers, seeded per city; each kind of thing its own dice, dice.h). Units: metres,
+// degrees; y up, ground at y = 0.
 #pragma once
 
 #include <cstdint>

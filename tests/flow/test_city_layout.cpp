@@ -640,9 +640,17 @@ TEST(StreetLook, FurnitureStandsOnThePavementsClearOfLanesPathsAndStops) {
   }
 }
 
-// Lane markings and zebras lie on the asphalt of the streets, kerbs round the blocks' edges.
+// Lane markings and zebras lie on the asphalt of the streets, kerbs round the blocks' edges; the
+// roads' lines between lanes are dashed.
 TEST(StreetLook, MarkingsLieOnTheStreetsAndKerbsEdgeTheBlocks) {
   const WorldDescription d = gamePlayWorld();
+  for (const RoadLink& r : d.roads) {  // country roads: solid edges, dashed between lanes
+    size_t solid = 0, dashed = 0;
+    for (const WorldPiece& m : named(layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid), "Marking"))
+      ++(m.mesh.dash > 0 ? dashed : solid);
+    EXPECT_EQ(solid, r.motorway ? 3u : 2u) << r.from << "-" << r.to;
+    EXPECT_EQ(dashed, r.motorway ? 2u : 1u) << r.from << "-" << r.to;
+  }
   for (const CityPlan& c : d.cities) {
     const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
     const std::vector<WorldPiece> markings = named(pieces, "Marking"), zebras = named(pieces, "Zebra");
