@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "flow/city_layout.h"
+#include "flow/ground_look.h"
 #include "platform/core/world.h"
 #include "platform/packages/world/sky_clock.h"
 #include "platform/render/render.h"
@@ -66,6 +67,7 @@ void WindowLights::onFrame() {
   if (night == shown_) return;
   shown_ = night;
   defineFacades(*library, night == 1);
+  defineStreetKit(*library, night == 1);  // the shop windows light up with the flats' windows
 }
 
 }  // namespace ravo

@@ -8,7 +8,8 @@
 //
 // WindowLights (on the city's root) watches the scene's SkyClock: from 18:00 to 05:59 the texture
 // turns to its night face (dark walls, about half the windows lit warm) and the material glows
-// with it, by day back again. The texture changes only when the hour crosses dusk or dawn.
+// with it, by day back again; the street atlas' shop windows and glazed doors light up with them
+// (defineStreetKit). The textures change only when the hour crosses dusk or dawn.
 #pragma once
 
 #include "platform/core/component.h"

@@ -15,6 +15,8 @@ constexpr int kGroundPixels = 128;  // a ground texture's side
 constexpr int kCellPixels = 64;     // an atlas cell's side
 constexpr int kAtlasCells = 4;      // cells a side
 constexpr float kCellInset = 2.0f / (kCellPixels * kAtlasCells);  // uv, keeps mipmaps off the neighbours
+constexpr int kNightDarkening = 4;  // the unlit cells' pixels over this at night
+const Color kStreetKitGlow{0.9f, 0.8f, 0.6f, 1};
 
 // A repeatable 0..1 for an integer lattice point (and a salt).
 float hash01(int x, int y, uint32_t salt) {
@@ -136,7 +138,10 @@ void write(Canvas& c, std::string_view text, int centreX, int top, int w, int h,
   }
 }
 
-void paintCell(Canvas& c, KitCell cell, int x0, int y0) {
+// Whether a cell shows light of its own at night (shop windows and glazed doors lit from inside).
+bool litAtNight(KitCell cell) { return cell == KitCell::ShopWindow || cell == KitCell::GlassDoor; }
+
+void paintCell(Canvas& c, KitCell cell, int x0, int y0, bool night) {
   constexpr int n = kCellPixels;
   const auto rect = [&](int ax, int ay, int bx, int by, const Color& col) { c.fill(x0 + ax, y0 + ay, x0 + bx, y0 + by, col); };
   const auto grainy = [&](const Color& base, float amount, uint32_t salt) {
@@ -144,6 +149,8 @@ void paintCell(Canvas& c, KitCell cell, int x0, int y0) {
       for (int x = 0; x < n; ++x) c.set(x0 + x, y0 + y, scaled(base, 1 + amount * (hash01(x, y, salt) - 0.5f)));
   };
   const Color white{0.95f, 0.95f, 0.93f, 1}, metal{0.22f, 0.23f, 0.25f, 1};
+  const Color glass = night ? Color{0.95f, 0.82f, 0.55f, 1} : Color{0.3f, 0.4f, 0.5f, 1};
+  const Color doorGlass = night ? Color{0.9f, 0.78f, 0.5f, 1} : Color{0.28f, 0.38f, 0.46f, 1};
   switch (cell) {
     case KitCell::Paint: rect(0, 0, n, n, white); break;
     case KitCell::Concrete: grainy({0.7f, 0.7f, 0.68f, 1}, 0.12f, 51); break;
@@ -181,7 +188,7 @@ void paintCell(Canvas& c, KitCell cell, int x0, int y0) {
       for (int y = 3; y < n - 3; ++y)
         for (int x = 3; x < n - 3; ++x) {
           const bool shine = std::abs((x - y) % 40) < 3;
-          c.set(x0 + x, y0 + y, shine ? Color{0.62f, 0.7f, 0.78f, 1} : Color{0.3f, 0.4f, 0.5f, 1});
+          c.set(x0 + x, y0 + y, shine && !night ? Color{0.62f, 0.7f, 0.78f, 1} : glass);
         }
       rect(n / 2 - 1, 3, n / 2 + 1, n - 3, metal);
       for (int k = 0; k < 6; ++k)  // goods on a shelf
@@ -199,8 +206,8 @@ void paintCell(Canvas& c, KitCell cell, int x0, int y0) {
       break;
     case KitCell::GlassDoor:
       rect(0, 0, n, n, metal);
-      rect(5, 5, n / 2 - 2, n, {0.28f, 0.38f, 0.46f, 1});
-      rect(n / 2 + 2, 5, n - 5, n, {0.28f, 0.38f, 0.46f, 1});
+      rect(5, 5, n / 2 - 2, n, doorGlass);
+      rect(n / 2 + 2, 5, n - 5, n, doorGlass);
       rect(n / 2 - 6, 28, n / 2 - 3, 40, {0.8f, 0.8f, 0.8f, 1});
       rect(n / 2 + 3, 28, n / 2 + 6, 40, {0.8f, 0.8f, 0.8f, 1});
       break;
@@ -257,11 +264,28 @@ TextureImage groundTexture(std::string_view material) {
   return c.take();
 }
 
-TextureImage streetKitImage() {
+TextureImage streetKitImage(bool night) {
   Canvas c(kCellPixels * kAtlasCells, kCellPixels * kAtlasCells);
   for (int i = 0; i < kKitCells; ++i)
-    paintCell(c, static_cast<KitCell>(i), (i % kAtlasCells) * kCellPixels, (i / kAtlasCells) * kCellPixels);
-  return c.take();
+    paintCell(c, static_cast<KitCell>(i), (i % kAtlasCells) * kCellPixels, (i / kAtlasCells) * kCellPixels, night);
+  TextureImage image = c.take();
+  if (!night) return image;
+  // At night the material glows (kNightGlow): the cells without light of their own are darkened
+  // so that only the shop windows and glazed doors look lit.
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (litAtNight(static_cast<KitCell>((y / kCellPixels) * kAtlasCells + x / kCellPixels))) continue;
+      for (int ch = 0; ch < 3; ++ch) {
+        uint8_t& v = image.rgba[static_cast<size_t>((y * image.width + x) * 4 + ch)];
+        v = static_cast<uint8_t>(v / kNightDarkening);
+      }
+    }
+  return image;
+}
+
+void defineStreetKit(MaterialLibrary& library, bool night) {
+  library.setTexture(kStreetKit, streetKitImage(night));
+  library.define(kStreetKit, {.mainTexture = kStreetKit, .emission = night ? kStreetKitGlow : Color::black()});
 }
 
 void defineGroundLook(MaterialLibrary& library) {
@@ -269,8 +293,7 @@ void defineGroundLook(MaterialLibrary& library) {
     library.setTexture(name, groundTexture(name));
     library.setMainTexture(name, name);
   }
-  library.setTexture(kStreetKit, streetKitImage());
-  library.define(kStreetKit, {.mainTexture = kStreetKit});
+  defineStreetKit(library, false);
 }
 
 }  // namespace ravo

@@ -50,9 +50,13 @@ MeshDesc kitCell(MeshDesc mesh, KitCell cell);
 float groundTile(std::string_view material);
 
 void defineGroundLook(MaterialLibrary& library);
+// The StreetKit material and texture by day or by night (WindowLights switches them with the
+// facades): at night the material glows and the atlas is dark but for its shop windows and
+// glazed doors, lit warm from inside.
+void defineStreetKit(MaterialLibrary& library, bool night);
 
 // The pictures themselves (for tests and tools).
 TextureImage groundTexture(std::string_view material);  // empty for a material without one
-TextureImage streetKitImage();
+TextureImage streetKitImage(bool night = false);
 
 }  // namespace ravo

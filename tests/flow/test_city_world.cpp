@@ -8,6 +8,9 @@
 #include <string>
 
 #include "flow/city_world.h"
+#include "flow/facades.h"
+#include "flow/ground_look.h"
+#include "platform/packages/world/sky_clock.h"
 #include "flow_test_world.h"
 #include "platform/packages/vehicles/rail_track.h"
 #include "platform/packages/traffic/waypoint_mover.h"
@@ -159,6 +162,39 @@ TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtThe
     for (const Vec3& s : shelters) nearest = std::min(nearest, flat(s, sign->position()));
     EXPECT_LT(nearest, 5.0f) << "a stop's plate stands by its shelter";
   }
+}
+
+// At dusk the street atlas turns to its night face with the facades: the material glows and only
+// the shop windows stay bright; at dawn back again.
+TEST(WindowLights, LightTheShopWindowsAtNightAndPutThemOutByDay) {
+  test::FlowTestWorld t;
+  MaterialLibrary library{t.content.root()};
+  t.world.provide<MaterialLibrary>(&library);
+  t.content.scene("Night", R"({"objects": [{"name": "Sky", "components": [{"type": "SkyClock", "hour": 12}]},
+                                         {"name": "Town", "components": [{"type": "WindowLights"}]}]})");
+  ASSERT_TRUE(t.world.loadScene("Night"));
+  const auto cellMean = [&](KitCell cell) {  // the mean brightness of a cell's pixels
+    const TextureImage* image = library.texture(kStreetKit);
+    const int side = image->width / 4, x0 = static_cast<int>(cell) % 4 * side, y0 = static_cast<int>(cell) / 4 * side;
+    double sum = 0;
+    for (int y = y0; y < y0 + side; ++y)
+      for (int x = x0; x < x0 + side; ++x) sum += image->rgba[static_cast<size_t>((y * image->width + x) * 4 + 1)];
+    return sum / (side * side);
+  };
+  t.frames(1);
+  ASSERT_NE(library.texture(kStreetKit), nullptr);
+  EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
+  const double dayWindow = cellMean(KitCell::ShopWindow), dayPaint = cellMean(KitCell::Paint);
+  t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 22;
+  t.frames(1);
+  EXPECT_NE(library.material(kStreetKit).emission, Color::black());
+  EXPECT_GT(cellMean(KitCell::ShopWindow), 1.4 * dayWindow) << "lit from inside";
+  EXPECT_LT(cellMean(KitCell::Paint), dayPaint / 3) << "the rest dark, so that the glow spares it";
+  EXPECT_NE(library.material("Facade").emission, Color::black());
+  t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 7;
+  t.frames(1);
+  EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
+  EXPECT_DOUBLE_EQ(cellMean(KitCell::ShopWindow), dayWindow);
 }
 
 }  // namespace
