@@ -2,7 +2,6 @@
 
 #include "flow/building_kinds.h"
 #include "flow/dice.h"
-#include "flow/facades.h"
 #include "flow/ground_look.h"
 #include "flow/street_look.h"
 #include "flow/trees.h"
@@ -212,7 +211,9 @@ void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const Stree
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     if (i == 0 && landmark >= 0) addLandmark(out, {centre.x + dx, 0, centre.z + dz}, landmark);
-    else addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid, citySeed, {dx > 0 ? 1.0f : -1.0f, dz > 0 ? 1.0f : -1.0f});
+    else
+      addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid, citySeed,
+             {dx > 0 ? 1.0f : -1.0f, dz > 0 ? 1.0f : -1.0f});
   }
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
@@ -308,6 +309,14 @@ Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& gri
   const float half = city.halfSize(grid);
   if (std::fabs(d.x) > std::fabs(d.z)) return city.center + Vec3{d.x > 0 ? half : -half, 0, 0};
   return city.center + Vec3{0, 0, d.z > 0 ? half : -half};
+}
+
+StreetSpot northSouthSpot(const CityPlan& city, const StreetGrid& grid, float blocksSouth) {
+  return {city.center + Vec3{0, 0, -blocksSouth * grid.pitch()}, {0, 0, 1}, {1, 0, 0}};
+}
+
+StreetSpot eastWestSpot(const CityPlan& city, const StreetGrid& grid, float blocksEast) {
+  return {city.center + Vec3{blocksEast * grid.pitch(), 0, 0}, {1, 0, 0}, {0, 0, -1}};
 }
 
 std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {

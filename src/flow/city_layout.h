@@ -94,4 +94,19 @@ std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset);
 // Where a road leaves `city` towards `other`: the middle of the facing side, on the ring street.
 Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid);
 
+// A place on a street: a point of its centre line, the way along it, and the side of the
+// pavement things stand on (the city's jobs, a bus stop's post).
+struct StreetSpot {
+  Vec3 centre;  // on the centre line, at the city's ground height
+  Vec3 along;   // unit, horizontal
+  Vec3 side;    // unit, horizontal, from the centre line towards the pavement
+  // A point `across` metres towards the side and `ahead` along the street, `up` above the ground.
+  Vec3 at(float across, float ahead, float up = 0) const { return centre + side * across + along * ahead + Vec3{0, up, 0}; }
+};
+// Places on a city's two middle streets, `blocks` block pitches from its middle crossing: on the
+// north-south street (running north, the pavement on its east) and on the east-west street
+// (running east, the pavement on its south).
+StreetSpot northSouthSpot(const CityPlan& city, const StreetGrid& grid, float blocksSouth);
+StreetSpot eastWestSpot(const CityPlan& city, const StreetGrid& grid, float blocksEast);
+
 }  // namespace ravo

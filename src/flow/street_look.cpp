@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/city_jobs.h"
 #include "flow/dice.h"
 #include "flow/ground_look.h"
 
@@ -124,27 +125,7 @@ void addFurniture(std::vector<WorldPiece>& out, Dice& dice, Vec3 block, float si
   addPlate(out, "StreetSign", foot + Vec3{0, 2.65f, 0}, {0, 0, 1}, {1.0f, 0.25f}, KitCell::StreetPlate);
 }
 
-// A place on a street: a point of its centre line, the way along it, and the side of the
-// pavement (as the jobs place their stops).
-struct StreetSpot {
-  Vec3 centre, along, side;
-  Vec3 at(float across, float ahead) const { return centre + side * across + along * ahead; }
-};
-StreetSpot northSouth(const CityPlan& city, const StreetGrid& grid, float blocksSouth) {
-  return {city.center + Vec3{0, 0, -blocksSouth * grid.pitch()}, {0, 0, 1}, {1, 0, 0}};
-}
-StreetSpot eastWest(const CityPlan& city, const StreetGrid& grid, float blocksEast) {
-  return {city.center + Vec3{blocksEast * grid.pitch(), 0, 0}, {1, 0, 0}, {0, 0, -1}};
-}
-constexpr float kShelterIn = 1.5f;  // m from the kerb, a stop's shelter and a job's crate
-
 }  // namespace
-
-std::vector<Vec3> jobPlaces(const CityPlan& city, const StreetGrid& grid) {
-  const float in = grid.streetWidth / 2 + kShelterIn;
-  return {northSouth(city, grid, 0.5f).at(in, 0), eastWest(city, grid, 0.5f).at(in, 0),
-          northSouth(city, grid, 1.5f).at(in, 0), eastWest(city, grid, -1.5f).at(in, 0)};
-}
 
 std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid) {
   std::vector<WorldPiece> out;
@@ -160,7 +141,7 @@ std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid&
       addFurniture(out, dice, block, grid.blockSize, keptClear);
     }
   // A bus-stop post at the head of each passenger stop (the end a bus stops at), by the kerb.
-  for (const StreetSpot& stop : {northSouth(city, grid, 0.5f), eastWest(city, grid, 0.5f)}) {
+  for (const StreetSpot& stop : {northSouthSpot(city, grid, 0.5f), eastWestSpot(city, grid, 0.5f)}) {
     const Vec3 foot = stop.at(grid.streetWidth / 2 + 0.5f, 3.6f) + Vec3{0, kPavementTop, 0};
     addPost(out, foot, 2.7f);
     addPlate(out, "StopSign", foot + Vec3{0, 2.35f, 0}, stop.along, {0.6f, 0.6f}, KitCell::StopPlate);

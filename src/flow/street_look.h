@@ -9,10 +9,7 @@
 //     own), a street-name post at a block corner without a lamp, and a bus-stop post at the head
 //     of each passenger stop. Each bench, bin and post is one small solid box (a car that mounts
 //     the pavement hits it); the rest of them draws only. All stand between the walkers' paths
-//     and the kerb, and none but the bus-stop posts within kKeptClear of a job's place.
-//
-// jobPlaces gives the places on the pavements where the city's jobs (city_jobs.h) put their
-// shelters, passengers and crates.
+//     and the kerb, and none but the bus-stop posts within kKeptClear of a job's place (jobPlaces, city_jobs.h).
 #pragma once
 
 #include <vector>
@@ -24,8 +21,5 @@ namespace ravo {
 inline constexpr float kKeptClear = 9;  // m round a job's place without furniture
 
 std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid);
-
-// The passenger stops' places first (two), then the cargo job's pick-up and put-down places.
-std::vector<Vec3> jobPlaces(const CityPlan& city, const StreetGrid& grid);
 
 }  // namespace ravo

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "flow/city_jobs.h"
 #include "flow/city_layout.h"
 #include "flow/ground_look.h"
 #include "flow/street_look.h"
