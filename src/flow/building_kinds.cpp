@@ -85,6 +85,7 @@ void addBuilding(std::vector<WorldPiece>& out, BuildingKind kind, uint64_t seed,
   walls.segments = kWindowsAcross;
   walls.variants = static_cast<int>(std::size(kBuildingColours));
   walls.variant = colour;
+  walls.uvSize = kFacadeBand;  // the street atlas lies below the facades
   WorldPiece building = makePiece("Building", base + Vec3{0, size.y / 2, 0}, walls, kFacade, true);
   building.otherSlots = {"Concrete"};  // the roof
   out.push_back(std::move(building));

@@ -4,7 +4,6 @@
 
 #include "flow/city_jobs.h"
 #include "flow/facades.h"
-#include "flow/ground_look.h"
 #include "flow/trees.h"
 #include "flow/city_lamps.h"
 #include "flow/map_layer.h"
@@ -41,10 +40,7 @@ constexpr float kCycleSpeed = 4.0f;  // m/s
 }  // namespace
 
 void CityWorld::onCreated() {
-  if (auto* library = world().service<MaterialLibrary>()) {
-    defineFacades(*library);
-    if (library->textureVersion(kStreetKit) == 0) defineGroundLook(*library);  // hosts define it at start; tests may not
-  }
+  if (auto* library = world().service<MaterialLibrary>()) defineFacades(*library);
   object().addComponent<WindowLights>();
   for (const CityPlan& city : cities) {
     Object* root = world().createObject(city.name.empty() ? "City" : city.name, &object());

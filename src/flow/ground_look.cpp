@@ -1,5 +1,7 @@
 #include "flow/ground_look.h"
 
+#include "flow/facades.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,7 +18,6 @@ constexpr int kCellPixels = 64;     // an atlas cell's side
 constexpr int kAtlasCells = 4;      // cells a side
 constexpr float kCellInset = 2.0f / (kCellPixels * kAtlasCells);  // uv, keeps mipmaps off the neighbours
 constexpr int kNightDarkening = 4;  // the unlit cells' pixels over this at night
-const Color kStreetKitGlow{0.9f, 0.8f, 0.6f, 1};
 
 // A repeatable 0..1 for an integer lattice point (and a salt).
 float hash01(int x, int y, uint32_t salt) {
@@ -240,10 +241,11 @@ void paintCell(Canvas& c, KitCell cell, int x0, int y0, bool night) {
 
 MeshDesc kitCell(MeshDesc mesh, KitCell cell) {
   const int index = static_cast<int>(cell);
-  constexpr float kCell = 1.0f / kAtlasCells;
-  mesh.uvOrigin = {static_cast<float>(index % kAtlasCells) * kCell + kCellInset,
-                   static_cast<float>(index / kAtlasCells) * kCell + kCellInset};
-  mesh.uvSize = {kCell - 2 * kCellInset, kCell - 2 * kCellInset};
+  const Vec2 cellSize{kStreetAtlasSize.x / kAtlasCells, kStreetAtlasSize.y / kAtlasCells};
+  const Vec2 inset{kCellInset * kStreetAtlasSize.x, kCellInset * kStreetAtlasSize.y};
+  mesh.uvOrigin = {kStreetAtlasOrigin.x + static_cast<float>(index % kAtlasCells) * cellSize.x + inset.x,
+                   kStreetAtlasOrigin.y + static_cast<float>(index / kAtlasCells) * cellSize.y + inset.y};
+  mesh.uvSize = {cellSize.x - 2 * inset.x, cellSize.y - 2 * inset.y};
   mesh.tile = 0;
   return mesh;
 }
@@ -270,7 +272,7 @@ TextureImage streetKitImage(bool night) {
     paintCell(c, static_cast<KitCell>(i), (i % kAtlasCells) * kCellPixels, (i / kAtlasCells) * kCellPixels, night);
   TextureImage image = c.take();
   if (!night) return image;
-  // At night the material glows (kNightGlow): the cells without light of their own are darkened
+  // At night the material glows (facades.h): the cells without light of their own are darkened
   // so that only the shop windows and glazed doors look lit.
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
@@ -283,17 +285,11 @@ TextureImage streetKitImage(bool night) {
   return image;
 }
 
-void defineStreetKit(MaterialLibrary& library, bool night) {
-  library.setTexture(kStreetKit, streetKitImage(night));
-  library.define(kStreetKit, {.mainTexture = kStreetKit, .emission = night ? kStreetKitGlow : Color::black()});
-}
-
 void defineGroundLook(MaterialLibrary& library) {
   for (const auto& [name, painter] : groundMaterials()) {
     library.setTexture(name, groundTexture(name));
     library.setMainTexture(name, name);
   }
-  defineStreetKit(library, false);
 }
 
 }  // namespace ravo

@@ -7,11 +7,13 @@
 // repeat in world units: a piece drawn with one of them sets its mesh's `tile` to groundTile(of
 // the material), so a 200 m street and a 2 m verge show grain of the same size.
 //
-// It also defines the material and texture "StreetKit": a 4 x 4 atlas of cells (KitCell), each
-// a flat colour or a small picture (bench wood, a bin, a blue street-name plate reading "JALAN",
-// a bus-stop plate reading "HALTE", shop window, doors, roof tiles, awning stripes, white paint).
-// Everything drawn from it is one material: one draw a tile for all of it. kitCell points a mesh's
-// uvs at one cell.
+// The street atlas, streetKitImage, is a 4 x 4 grid of cells (KitCell), each a flat colour or a
+// small picture (bench wood, a bin, a blue street-name plate reading "JALAN", a bus-stop plate
+// reading "HALTE", shop window, doors, roof tiles, awning stripes, white paint). It is drawn into
+// the facade texture (facades.h), so the buildings and everything on the streets are one material
+// (kStreetKit, the facades'): one draw a tile for all of it. kitCell points a mesh's uvs at one
+// cell. At night (WindowLights) the material glows and the atlas is dark but for its shop windows
+// and glazed doors, lit warm from inside.
 #pragma once
 
 #include <string_view>
@@ -20,7 +22,7 @@
 
 namespace ravo {
 
-inline constexpr const char* kStreetKit = "StreetKit";  // the atlas' material and texture
+inline constexpr const char* kStreetKit = "Facade";  // the material the atlas is drawn with (facades.h)
 
 enum class KitCell {
   Paint,        // road markings: plain white
@@ -50,10 +52,6 @@ MeshDesc kitCell(MeshDesc mesh, KitCell cell);
 float groundTile(std::string_view material);
 
 void defineGroundLook(MaterialLibrary& library);
-// The StreetKit material and texture by day or by night (WindowLights switches them with the
-// facades): at night the material glows and the atlas is dark but for its shop windows and
-// glazed doors, lit warm from inside.
-void defineStreetKit(MaterialLibrary& library, bool night);
 
 // The pictures themselves (for tests and tools).
 TextureImage groundTexture(std::string_view material);  // empty for a material without one

@@ -144,7 +144,7 @@ TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtThe
       ASSERT_NE(box, nullptr) << name;
       EXPECT_EQ(o->getComponent<MeshCollider>(), nullptr) << name;
       EXPECT_LE(std::max({box->size.x, box->size.y, box->size.z}), 3.2f) << name;
-      EXPECT_EQ(o->getComponent<MeshRenderer>()->materials.at(0).name, "StreetKit") << name;
+      EXPECT_EQ(o->getComponent<MeshRenderer>()->materials.at(0).name, kStreetKit) << name;
       ++solid;
       float nearest = 1e9f;
       for (const Vec3& j : jobThings) nearest = std::min(nearest, flat(j, o->position()));
@@ -164,8 +164,8 @@ TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtThe
   }
 }
 
-// At dusk the street atlas turns to its night face with the facades: the material glows and only
-// the shop windows stay bright; at dawn back again.
+// At dusk the street atlas in the facade texture turns to its night face: the material glows and
+// only the shop windows stay bright; at dawn back again.
 TEST(WindowLights, LightTheShopWindowsAtNightAndPutThemOutByDay) {
   test::FlowTestWorld t;
   MaterialLibrary library{t.content.root()};
@@ -175,14 +175,22 @@ TEST(WindowLights, LightTheShopWindowsAtNightAndPutThemOutByDay) {
   ASSERT_TRUE(t.world.loadScene("Night"));
   const auto cellMean = [&](KitCell cell) {  // the mean brightness of a cell's pixels
     const TextureImage* image = library.texture(kStreetKit);
-    const int side = image->width / 4, x0 = static_cast<int>(cell) % 4 * side, y0 = static_cast<int>(cell) / 4 * side;
+    const MeshDesc at = kitCell({}, cell);
+    const int x0 = static_cast<int>(at.uvOrigin.x * static_cast<float>(image->width));
+    const int y0 = static_cast<int>(at.uvOrigin.y * static_cast<float>(image->height));
+    const int w = static_cast<int>(at.uvSize.x * static_cast<float>(image->width));
+    const int h = static_cast<int>(at.uvSize.y * static_cast<float>(image->height));
     double sum = 0;
-    for (int y = y0; y < y0 + side; ++y)
-      for (int x = x0; x < x0 + side; ++x) sum += image->rgba[static_cast<size_t>((y * image->width + x) * 4 + 1)];
-    return sum / (side * side);
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) sum += image->rgba[static_cast<size_t>((y * image->width + x) * 4 + 1)];
+    return sum / (w * h);
   };
   t.frames(1);
   ASSERT_NE(library.texture(kStreetKit), nullptr);
+  const TextureImage* drawn = library.texture(kStreetKit);  // the atlas fills its part of the facades' texture
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->width) * kStreetAtlasSize.x, static_cast<float>(streetKitImage().width));
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->height) * kStreetAtlasSize.y, static_cast<float>(streetKitImage().height));
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->height) * kStreetAtlasOrigin.y, static_cast<float>(drawn->height) * kFacadeBand.y);
   EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
   const double dayWindow = cellMean(KitCell::ShopWindow), dayPaint = cellMean(KitCell::Paint);
   t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 22;
@@ -190,7 +198,6 @@ TEST(WindowLights, LightTheShopWindowsAtNightAndPutThemOutByDay) {
   EXPECT_NE(library.material(kStreetKit).emission, Color::black());
   EXPECT_GT(cellMean(KitCell::ShopWindow), 1.4 * dayWindow) << "lit from inside";
   EXPECT_LT(cellMean(KitCell::Paint), dayPaint / 3) << "the rest dark, so that the glow spares it";
-  EXPECT_NE(library.material("Facade").emission, Color::black());
   t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 7;
   t.frames(1);
   EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
