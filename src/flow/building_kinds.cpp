@@ -63,33 +63,8 @@ void addShopFront(std::vector<WorldPiece>& out, const Wall& wall, KitCell awning
   out.push_back(onWall("Awning", wall, middle, wall.length - 0.4f, 0.3f, kAwningDepth, awning));
 }
 
-}  // namespace
-
-BuildingKind pickBuildingKind(uint64_t seed, float heightScale) {
-  Dice dice(seed);
-  const float roll = dice.unit();
-  if (heightScale >= 1.7f) return roll < 0.45f ? BuildingKind::Offices : roll < 0.8f ? BuildingKind::Shops : BuildingKind::Flats;
-  if (heightScale >= 1.25f) return roll < 0.15f ? BuildingKind::Offices : roll < 0.55f ? BuildingKind::Shops : BuildingKind::Flats;
-  return roll < 0.55f ? BuildingKind::House : roll < 0.75f ? BuildingKind::Shops : BuildingKind::Flats;
-}
-
-void addBuilding(std::vector<WorldPiece>& out, BuildingKind kind, uint64_t seed, Vec3 base, Vec3 size, int colour,
-                 Vec2 streetSides) {
-  Dice dice(seed + 1);
-  if (kind == BuildingKind::Offices) size.y *= 1.35f;
-  if (kind == BuildingKind::House) size = {size.x * 0.72f, 2 * kStorey, size.z * 0.72f};
-  MeshDesc walls;
-  walls.shape = MeshShape::Building;
-  walls.size = size;
-  walls.width = kStorey;
-  walls.segments = kWindowsAcross;
-  walls.variants = static_cast<int>(std::size(kBuildingColours));
-  walls.variant = colour;
-  walls.uvSize = kFacadeBand;  // the street atlas lies below the facades
-  WorldPiece building = makePiece("Building", base + Vec3{0, size.y / 2, 0}, walls, kFacade, true);
-  building.otherSlots = {"Concrete"};  // the roof
-  out.push_back(std::move(building));
-
+// Doors, shop fronts, awnings and roofs of a building of `kind` (base and size as built).
+void addFittings(std::vector<WorldPiece>& out, BuildingKind kind, Dice& dice, Vec3 base, Vec3 size, Vec2 streetSides) {
   const Wall sideX = wallOf(base, size, {streetSides.x, 0, 0}), sideZ = wallOf(base, size, {0, 0, streetSides.y});
   const Wall& front = dice.unit() < 0.5f ? sideX : sideZ;
   switch (kind) {
@@ -119,6 +94,37 @@ void addBuilding(std::vector<WorldPiece>& out, BuildingKind kind, uint64_t seed,
       break;
     }
   }
+}
+
+}  // namespace
+
+BuildingKind pickBuildingKind(uint64_t seed, float heightScale) {
+  Dice dice(seed);
+  const float roll = dice.unit();
+  if (heightScale >= 1.7f) return roll < 0.45f ? BuildingKind::Offices : roll < 0.8f ? BuildingKind::Shops : BuildingKind::Flats;
+  if (heightScale >= 1.25f) return roll < 0.15f ? BuildingKind::Offices : roll < 0.55f ? BuildingKind::Shops : BuildingKind::Flats;
+  return roll < 0.55f ? BuildingKind::House : roll < 0.75f ? BuildingKind::Shops : BuildingKind::Flats;
+}
+
+void addBuilding(std::vector<WorldPiece>& out, BuildingKind kind, uint64_t seed, Vec3 base, Vec3 size, int colour,
+                 Vec2 streetSides) {
+  Dice dice(seed + 1);
+  if (kind == BuildingKind::Offices) size.y *= 1.35f;
+  if (kind == BuildingKind::House) size = {size.x * 0.72f, 2 * kStorey, size.z * 0.72f};
+  MeshDesc walls;
+  walls.shape = MeshShape::Building;
+  walls.size = size;
+  walls.width = kStorey;
+  walls.segments = kWindowsAcross;
+  walls.variants = static_cast<int>(std::size(kBuildingColours));
+  walls.variant = colour;
+  walls.uvSize = kFacadeBand;  // the street atlas lies below the facades
+  WorldPiece building = makePiece("Building", base + Vec3{0, size.y / 2, 0}, walls, kFacade, true);
+  building.otherSlots = {"Concrete"};  // the roof
+  const size_t home = out.size();
+  out.push_back(std::move(building));
+  addFittings(out, kind, dice, base, size, streetSides);
+  for (size_t i = home + 1; i < out.size(); ++i) out[i].parent = static_cast<int>(home);  // in the building's tile batch
 }
 
 }  // namespace ravo

@@ -11,7 +11,8 @@
 //     wooden door (only towards the edge).
 // The walls are a "Building" piece (solid, the facade material); doors, shop windows, awnings
 // and roofs are flat or overhead StreetKit pieces (ground_look.h) with no collider, on the
-// building's street sides (`streetSides`: the lot's outward x and z, each -1 or 1).
+// building's street sides (`streetSides`: the lot's outward x and z, each -1 or 1), made under the
+// building's piece (WorldPiece::parent) so they stream and batch with its tile.
 #pragma once
 
 #include <cstdint>

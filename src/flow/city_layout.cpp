@@ -291,8 +291,10 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
   const float span = 2 * half + grid.streetWidth;
   out.push_back(surface("Streets", city.center, span, span));
   Dice dice(static_cast<uint64_t>(city.seed));
+  std::vector<int> pavements;  // of each block, ix * blocks + iz
   for (int ix = 0; ix < city.blocks; ++ix)
     for (int iz = 0; iz < city.blocks; ++iz) {
+      pavements.push_back(static_cast<int>(out.size()));  // a block's first piece
       const Vec3 offset{(static_cast<float>(ix) + 0.5f) * grid.pitch() - half, 0,
                         (static_cast<float>(iz) + 0.5f) * grid.pitch() - half};
       const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
@@ -300,7 +302,7 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
       addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle, landmark ? city.seed : -1, city.seed);  // taller towards the middle
     }
   addVergeParking(out, dice, city, grid);
-  for (WorldPiece& p : layOutStreetLook(city, grid)) out.push_back(std::move(p));
+  for (WorldPiece& p : layOutStreetLook(city, grid, pavements)) out.push_back(std::move(p));
   return out;
 }
 

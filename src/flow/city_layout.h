@@ -67,6 +67,10 @@ struct WorldPiece {
   std::vector<std::string> otherSlots;  // materials of the mesh's slots after the first
   bool solid = false;      // static collider: a box of the mesh's size, or the mesh's triangles
   std::string layer;       // layer name, "" = the default layer
+  // Index in the same list of an earlier piece this one is made under, so that it streams and
+  // batches with that piece's tile wherever it stands (a bench at the edge of its block's
+  // pavement); -1: under the list's root.
+  int parent = -1;
 };
 
 // A ground material's piece gets its mesh's `tile` (ground_look.h) unless the mesh has one.

@@ -1,5 +1,6 @@
 #include "flow/street_look.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/city_jobs.h"
@@ -125,9 +126,16 @@ void addFurniture(std::vector<WorldPiece>& out, Dice& dice, Vec3 block, float si
   addPlate(out, "StreetSign", foot + Vec3{0, 2.65f, 0}, {0, 0, 1}, {1.0f, 0.25f}, KitCell::StreetPlate);
 }
 
+// The block a point stands on or beside (the nearest one), ix * blocks + iz.
+size_t blockAt(const CityPlan& city, const StreetGrid& grid, Vec3 p) {
+  const float half = city.halfSize(grid);
+  const auto index = [&](float v) { return std::clamp(static_cast<int>(std::floor((v + half) / grid.pitch())), 0, city.blocks - 1); };
+  return static_cast<size_t>(index(p.x - city.center.x) * city.blocks + index(p.z - city.center.z));
+}
+
 }  // namespace
 
-std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid) {
+std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid, const std::vector<int>& pavements) {
   std::vector<WorldPiece> out;
   addMarkings(out, city, grid);
   const std::vector<Vec3> keptClear = jobPlaces(city, grid);
@@ -145,6 +153,12 @@ std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid&
     const Vec3 foot = stop.at(grid.streetWidth / 2 + 0.5f, 3.6f) + Vec3{0, kPavementTop, 0};
     addPost(out, foot, 2.7f);
     addPlate(out, "StopSign", foot + Vec3{0, 2.35f, 0}, stop.along, {0.6f, 0.6f}, KitCell::StopPlate);
+  }
+  // Each under its block's pavement: it streams and batches with that tile, and so draws with the
+  // materials that tile has anyway (a piece of its own at a tile's edge would add a draw there).
+  for (WorldPiece& p : out) {
+    const size_t block = blockAt(city, grid, p.position);
+    if (block < pavements.size()) p.parent = pavements[block];
   }
   return out;
 }

@@ -20,6 +20,8 @@ namespace ravo {
 
 inline constexpr float kKeptClear = 9;  // m round a job's place without furniture
 
-std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid);
+// `pavements`: the index of each block's pavement piece (block ix * blocks + iz) in the city's
+// list; every piece is made under the pavement of the block it stands on or beside (parent).
+std::vector<WorldPiece> layOutStreetLook(const CityPlan& city, const StreetGrid& grid, const std::vector<int>& pavements);
 
 }  // namespace ravo

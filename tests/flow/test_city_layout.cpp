@@ -621,6 +621,12 @@ TEST(StreetLook, FurnitureStandsOnThePavementsClearOfLanesPathsAndStops) {
       if (p.position.y - p.mesh.size.y / 2 < 2.2f) {  // what stands below head height
         for (const Footprint& leg : legs) ASSERT_FALSE(overlap(leg, f));
       }
+      // Made under its block's pavement, to stream and batch with it.
+      ASSERT_GE(p.parent, 0);
+      const WorldPiece& block = pieces[static_cast<size_t>(p.parent)];
+      ASSERT_EQ(block.name, "Pavement");
+      EXPECT_LE(std::max(std::fabs(p.position.x - block.position.x), std::fabs(p.position.z - block.position.z)),
+                d.grid.blockSize / 2 + d.grid.streetWidth / 2);
       const bool nearJob = std::any_of(jobs.begin(), jobs.end(), [&](Vec3 j) { return flatDistance(j, p.position) < kKeptClear; });
       if (p.name == "StopSign") {
         ++stopSigns;
@@ -706,6 +712,8 @@ TEST(StreetLook, CitiesMixBuildingKindsEachByItsOwnDiceWithDoorsOnTheStreets) {
             std::fabs(door.position.z - b.position.z) <= b.mesh.size.z / 2 + 0.2f)
           home = &b;
       ASSERT_NE(home, nullptr) << c.name << " door at " << door.position.x << "," << door.position.z;
+      ASSERT_GE(door.parent, 0);
+      EXPECT_EQ(pieces[static_cast<size_t>(door.parent)].position, home->position) << "made under its building";
       const Vec3 out = door.position - home->position;
       const bool onX = std::fabs(std::fabs(out.x) - home->mesh.size.x / 2) < 0.15f;
       const bool onZ = std::fabs(std::fabs(out.z) - home->mesh.size.z / 2) < 0.15f;

@@ -145,6 +145,7 @@ TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtThe
       EXPECT_EQ(o->getComponent<MeshCollider>(), nullptr) << name;
       EXPECT_LE(std::max({box->size.x, box->size.y, box->size.z}), 3.2f) << name;
       EXPECT_EQ(o->getComponent<MeshRenderer>()->materials.at(0).name, kStreetKit) << name;
+      EXPECT_EQ(o->parent()->name(), "Pavement") << name << ": streams and batches with its block";
       ++solid;
       float nearest = 1e9f;
       for (const Vec3& j : jobThings) nearest = std::min(nearest, flat(j, o->position()));
