@@ -8,6 +8,7 @@
 #include "cameras/map_pictures.h"
 #include "cameras/rear_view_mirror.h"
 #include "cameras/register_cameras_types.h"
+#include "flow/ground_look.h"
 #include "flow/register_flow_types.h"
 #include "paths/register_paths_types.h"
 #include "props/register_props_types.h"
@@ -95,6 +96,7 @@ std::optional<GameSession> createSession(const Options& options, bool desktop, s
   world.provide<MaterialLibrary>(session.materials.get());
   defineMapPictures(*session.materials, world.content());
   declareMirrorPicture(world.content());
+  defineGroundLook(*session.materials);  // every scene's ground and the streets' atlas
   if (!desktop) {
     session.nullRenderer = std::make_unique<NullBackend>(world);
     session.renderer = session.nullRenderer.get();

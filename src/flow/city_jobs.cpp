@@ -28,24 +28,6 @@ constexpr float kWaiting = 1.1f;        // m, where they wait
 constexpr float kShelter = 1.5f;        // m, the shelter's and the crates' middle
 const char* const kShirts[] = {"ShirtRed", "ShirtBlue", "ShirtGreen"};
 
-// A place on a street: a point of its centre line, the way along it, and the side of the
-// pavement the job's things stand on.
-struct Spot {
-  Vec3 centre;  // on the centre line, at the city's ground height
-  Vec3 along;   // unit, horizontal
-  Vec3 side;    // unit, horizontal, from the centre line towards the pavement
-  // A point `across` metres towards the side and `ahead` along the street, `up` above the ground.
-  Vec3 at(float across, float ahead, float up) const { return centre + side * across + along * ahead + Vec3{0, up, 0}; }
-};
-
-// Places on a city's two middle streets, `blocks` block pitches from its middle crossing.
-Spot northSouth(const CityPlan& city, const StreetGrid& grid, float blocksSouth) {
-  return {city.center + Vec3{0, 0, -blocksSouth * grid.pitch()}, {0, 0, 1}, {1, 0, 0}};
-}
-Spot eastWest(const CityPlan& city, const StreetGrid& grid, float blocksEast) {
-  return {city.center + Vec3{blocksEast * grid.pitch(), 0, 0}, {1, 0, 0}, {0, 0, -1}};
-}
-
 Object* child(Object& parent, std::string name, const Vec3& position) {
   Object* o = parent.world().createObject(std::move(name), &parent);
   o->setPosition(position);
@@ -79,7 +61,7 @@ MeshDesc roundMesh(MeshShape shape, float radius, float height = 2) {
 }
 
 // A trigger across the street at the spot, tagged `tag`, facing along the street.
-Object* streetTrigger(Object& parent, std::string name, const Spot& spot, const StreetGrid& grid, const char* tag) {
+Object* streetTrigger(Object& parent, std::string name, const StreetSpot& spot, const StreetGrid& grid, const char* tag) {
   Object* o = child(parent, std::move(name), spot.at(0, 0, kStreetTop));
   o->setRotation(Quat::lookRotation(spot.along));
   o->setTag(tag);
@@ -109,7 +91,7 @@ void addMarker(Object& trigger, const char* material) {
   addShape(*sign, "Board", {}, boxMesh({1, 1, 0.12f}), material);
 }
 
-void addPassenger(Object& group, const Spot& spot, int index, float pavement) {
+void addPassenger(Object& group, const StreetSpot& spot, int index, float pavement) {
   const float ahead = (static_cast<float>(index) - 1) * 1.4f;
   Object* person = child(group, "Orang" + std::to_string(index + 1), spot.at(pavement + kWaiting, ahead, kPavementTop));
   person->setTag("Flesh");
@@ -125,7 +107,7 @@ void addPassenger(Object& group, const Spot& spot, int index, float pavement) {
   walk->setEnabled(false);  // they stand until a vehicle stops at their stop
 }
 
-void addStop(Object& parent, std::string name, const Spot& spot, const StreetGrid& grid) {
+void addStop(Object& parent, std::string name, const StreetSpot& spot, const StreetGrid& grid) {
   const float pavement = grid.streetWidth / 2;  // kerb's distance from the centre line
   Object* stop = child(parent, std::move(name), spot.at(pavement, 0, 0));
   streetTrigger(*stop, "Trigger", spot, grid, "Penumpang");
@@ -138,7 +120,7 @@ void addStop(Object& parent, std::string name, const Spot& spot, const StreetGri
   addShape(*shelter, "Sign", {-0.6f, 2.85f, 2.2f}, boxMesh({0.6f, 0.6f, 0.05f}), "Marker");
 }
 
-void addCargoJob(Object& parent, const Spot& pickup, const Spot& putDown, const StreetGrid& grid) {
+void addCargoJob(Object& parent, const StreetSpot& pickup, const StreetSpot& putDown, const StreetGrid& grid) {
   const float pavement = grid.streetWidth / 2 + kShelter;
   Object* job = child(parent, "Muatan", pickup.at(0, 0, 0));
   Object* start = streetTrigger(*job, "TandaStart", pickup, grid, "Pickup");
@@ -153,15 +135,21 @@ void addCargoJob(Object& parent, const Spot& pickup, const Spot& putDown, const 
 
 }  // namespace
 
+std::vector<Vec3> jobPlaces(const CityPlan& city, const StreetGrid& grid) {
+  const float in = grid.streetWidth / 2 + kShelter;
+  return {northSouthSpot(city, grid, 0.5f).at(in, 0), eastWestSpot(city, grid, 0.5f).at(in, 0),
+          northSouthSpot(city, grid, 1.5f).at(in, 0), eastWestSpot(city, grid, -1.5f).at(in, 0)};
+}
+
 void addCityJobs(Object& worldRoot, const std::vector<CityPlan>& cities, const StreetGrid& grid) {
   Object* jobs = worldRoot.world().createObject("Jobs", &worldRoot);
   const size_t count = cities.size();
   for (size_t i = 0; i < count; ++i) {
     const CityPlan& city = cities[i];
     Object* root = child(*jobs, city.name.empty() ? "City" : city.name, city.center);
-    addStop(*root, "Halte1", northSouth(city, grid, 0.5f), grid);
-    addStop(*root, "Halte2", eastWest(city, grid, 0.5f), grid);
-    if (count > 1) addCargoJob(*root, northSouth(city, grid, 1.5f), eastWest(cities[(i + 1) % count], grid, -1.5f), grid);
+    addStop(*root, "Halte1", northSouthSpot(city, grid, 0.5f), grid);
+    addStop(*root, "Halte2", eastWestSpot(city, grid, 0.5f), grid);
+    if (count > 1) addCargoJob(*root, northSouthSpot(city, grid, 1.5f), eastWestSpot(cities[(i + 1) % count], grid, -1.5f), grid);
   }
 }
 

@@ -29,4 +29,8 @@ class Object;
 
 void addCityJobs(Object& worldRoot, const std::vector<CityPlan>& cities, const StreetGrid& grid);
 
+// Where on the city's pavements the jobs put their things (the street furniture keeps clear): the
+// two passenger stops' shelters, then the cargo job's pick-up and put-down places.
+std::vector<Vec3> jobPlaces(const CityPlan& city, const StreetGrid& grid);
+
 }  // namespace ravo

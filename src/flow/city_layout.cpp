@@ -1,6 +1,9 @@
 #include "flow/city_layout.h"
 
-#include "flow/facades.h"
+#include "flow/building_kinds.h"
+#include "flow/dice.h"
+#include "flow/ground_look.h"
+#include "flow/street_look.h"
 #include "flow/trees.h"
 
 #include <algorithm>
@@ -18,28 +21,12 @@ constexpr float kLampHeight = 6;         // m
 constexpr float kParkChance = 0.15f;
 constexpr float kMarkingWidth = 0.2f;    // m
 constexpr float kMarkingLift = 0.015f;   // m above the driving surface
+constexpr float kRoadDash = 4;           // m, dashes and gaps of the lines between lanes
 constexpr float kCarParkChance = 0.06f;  // of the lots, laid out as car parks
 constexpr float kBayWidth = 2.7f;        // m, one car-park bay
 constexpr float kVergeGap = 1.4f;        // m from the ring street's outer edge to a verge-parked car's middle
 constexpr float kWalkInset = 1.4f;       // m from a block's edge to its walkers' path
 constexpr float kWalkHeight = 0.95f;     // m above the pavement, a walker's middle
-
-// Small deterministic random numbers (splitmix64), the same on every platform.
-class Dice {
- public:
-  explicit Dice(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  float unit() {  // 0..1
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<float>((z ^ (z >> 31)) >> 40) / static_cast<float>(1ull << 24);
-  }
-  float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
-  int index(int count) { return std::min(count - 1, static_cast<int>(unit() * static_cast<float>(count))); }
-
- private:
-  uint64_t state_;
-};
 
 // A flat driving surface whose top is just above the ground.
 WorldPiece surface(std::string name, Vec3 centre, float width, float length, float heading = 0) {
@@ -150,14 +137,15 @@ void addVergeParking(std::vector<WorldPiece>& out, Dice& dice, const CityPlan& c
   }
 }
 
-void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale, const StreetGrid& grid) {
+// `streetSides`: which way the lot's x and z sides face out of the block (-1 or 1), onto streets.
+void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize, float heightScale, const StreetGrid& grid,
+            int citySeed, Vec2 streetSides) {
   const float kind = dice.unit();
   if (kind < kParkChance) {
     out.push_back(boxPiece("Park", {centre.x, kPavementHeight + 0.01f, centre.z}, {lotSize, 0.02f, lotSize}, "Grass", false));
     // A few trees on the green, from dice of their own (seeded by the lot's place), so the rest
     // of the town, the parked cars included, is laid out as it is without them.
-    const auto metres = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v))); };
-    Dice trees(metres(centre.x) * 73856093u ^ metres(centre.z) * 19349663u);
+    Dice trees(placeSeed(centre.x, centre.z, 0));
     for (float dx : {-0.25f, 0.25f})
       for (float dz : {-0.25f, 0.25f})
         if (trees.unit() < 0.7f)
@@ -171,16 +159,11 @@ void addLot(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, float lotSize
   const float w = dice.range(0.6f, 0.95f) * lotSize;
   const float d = dice.range(0.6f, 0.95f) * lotSize;
   const float h = dice.range(6, 18) * heightScale * dice.range(0.7f, 1.3f);
-  MeshDesc walls;
-  walls.shape = MeshShape::Building;
-  walls.size = {w, h, d};
-  walls.width = kStorey;
-  walls.segments = kWindowsAcross;
-  walls.variants = static_cast<int>(std::size(kBuildingColours));
-  walls.variant = dice.index(walls.variants);  // its colour
-  WorldPiece building = makePiece("Building", {centre.x, kPavementHeight + h / 2, centre.z}, walls, kFacade, true);
-  building.otherSlots = {"Concrete"};  // the roof
-  out.push_back(std::move(building));
+  const int colour = dice.index(static_cast<int>(std::size(kBuildingColours)));
+  // The kind from dice of the lot's own, so the town's dice (and so the parked cars) run as before.
+  const uint64_t seed = placeSeed(centre.x, centre.z, static_cast<uint64_t>(citySeed) * 977u + 17u);
+  addBuilding(out, pickBuildingKind(seed, heightScale), seed, {centre.x, kPavementHeight, centre.z}, {w, h, d}, colour,
+              streetSides);
 }
 
 WorldPiece roundPiece(std::string name, MeshShape shape, Vec3 centre, float radius, float height, std::string material,
@@ -220,7 +203,7 @@ void addLandmark(std::vector<WorldPiece>& out, Vec3 lot, int kind) {
 // `landmark`: the city's landmark stands on the block's first lot (the one nearest the city's
 // middle crossing when the block is north-east of it); -1 for an ordinary block.
 void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const StreetGrid& grid, float heightScale,
-              int landmark) {
+              int landmark, int citySeed) {
   const float s = grid.blockSize;
   out.push_back(boxPiece("Pavement", {centre.x, kPavementHeight / 2, centre.z}, {s, kPavementHeight, s}, "Pavement", true));
   const float lot = (s - 4) / 2;  // 2 m of pavement round the lots
@@ -228,7 +211,9 @@ void addBlock(std::vector<WorldPiece>& out, Dice& dice, Vec3 centre, const Stree
     const float dx = (i % 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     const float dz = (i / 2 ? 0.5f : -0.5f) * (lot + 0.5f);
     if (i == 0 && landmark >= 0) addLandmark(out, {centre.x + dx, 0, centre.z + dz}, landmark);
-    else addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid);
+    else
+      addLot(out, dice, {centre.x + dx, 0, centre.z + dz}, lot, heightScale, grid, citySeed,
+             {dx > 0 ? 1.0f : -1.0f, dz > 0 ? 1.0f : -1.0f});
   }
   const float corner = s / 2 - 0.8f;
   addLamp(out, {centre.x - corner, kPavementHeight, centre.z - corner});
@@ -254,6 +239,7 @@ WorldPiece makePiece(std::string name, Vec3 position, MeshDesc mesh, std::string
   p.name = std::move(name);
   p.position = position;
   p.heading = heading;
+  if (mesh.tile <= 0) mesh.tile = groundTile(material);  // ground textures repeat in metres
   p.mesh = std::move(mesh);
   p.material = std::move(material);
   p.solid = solid;
@@ -305,15 +291,18 @@ std::vector<WorldPiece> layOutCity(const CityPlan& city, const StreetGrid& grid)
   const float span = 2 * half + grid.streetWidth;
   out.push_back(surface("Streets", city.center, span, span));
   Dice dice(static_cast<uint64_t>(city.seed));
+  std::vector<int> pavements;  // of each block, ix * blocks + iz
   for (int ix = 0; ix < city.blocks; ++ix)
     for (int iz = 0; iz < city.blocks; ++iz) {
+      pavements.push_back(static_cast<int>(out.size()));  // a block's first piece
       const Vec3 offset{(static_cast<float>(ix) + 0.5f) * grid.pitch() - half, 0,
                         (static_cast<float>(iz) + 0.5f) * grid.pitch() - half};
       const float fromMiddle = std::sqrt(offset.x * offset.x + offset.z * offset.z) / half;  // 0..~1.4
       const bool landmark = ix == city.blocks / 2 && iz == city.blocks / 2;  // north-east of the middle crossing
-      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle, landmark ? city.seed : -1);  // taller towards the middle
+      addBlock(out, dice, city.center + offset, grid, 2.2f - fromMiddle, landmark ? city.seed : -1, city.seed);  // taller towards the middle
     }
   addVergeParking(out, dice, city, grid);
+  for (WorldPiece& p : layOutStreetLook(city, grid, pavements)) out.push_back(std::move(p));
   return out;
 }
 
@@ -322,6 +311,14 @@ Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& gri
   const float half = city.halfSize(grid);
   if (std::fabs(d.x) > std::fabs(d.z)) return city.center + Vec3{d.x > 0 ? half : -half, 0, 0};
   return city.center + Vec3{0, 0, d.z > 0 ? half : -half};
+}
+
+StreetSpot northSouthSpot(const CityPlan& city, const StreetGrid& grid, float blocksSouth) {
+  return {city.center + Vec3{0, 0, -blocksSouth * grid.pitch()}, {0, 0, 1}, {1, 0, 0}};
+}
+
+StreetSpot eastWestSpot(const CityPlan& city, const StreetGrid& grid, float blocksEast) {
+  return {city.center + Vec3{blocksEast * grid.pitch(), 0, 0}, {1, 0, 0}, {0, 0, -1}};
 }
 
 std::vector<Vec3> roadLine(const CityPlan& from, const CityPlan& to, const StreetGrid& grid) {
@@ -357,11 +354,18 @@ std::vector<WorldPiece> layOutRoad(const CityPlan& from, const CityPlan& to, con
   std::vector<Vec3> painted = points;
   painted.front() = painted.front() + (points[1] - points[0]).normalized() * (grid.streetWidth / 2);
   painted.back() = painted.back() + (points[points.size() - 2] - points.back()).normalized() * (grid.streetWidth / 2);
+  // Solid edges; the lines between lanes one may cross dashed (a motorway's middle stays solid).
   const float edge = width / 2 - 0.4f;
-  std::vector<float> lines = {-edge, 0, edge};
-  if (link.motorway) lines.insert(lines.end(), {-width / 4, width / 4});
-  for (float offset : lines)
-    out.push_back(stripPiece("Marking", rightOf(painted, offset), kMarkingWidth, kSurfaceTop + kMarkingLift, "Marking"));
+  struct Line {
+    float offset, dash;
+  };
+  std::vector<Line> lines = {{-edge, 0}, {0, link.motorway ? 0 : kRoadDash}, {edge, 0}};
+  if (link.motorway) lines.insert(lines.end(), {{-width / 4, kRoadDash}, {width / 4, kRoadDash}});
+  for (const Line& line : lines) {
+    WorldPiece paint = stripPiece("Marking", rightOf(painted, line.offset), kMarkingWidth, kSurfaceTop + kMarkingLift, "Marking");
+    paint.mesh.dash = line.dash;
+    out.push_back(std::move(paint));
+  }
   return out;
 }
 

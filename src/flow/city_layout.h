@@ -2,14 +2,17 @@
 //
 // A city is a square grid of `blocks` x `blocks` blocks with streets between and around them,
 // centred on `center`, with a landmark (tower, monument or domed hall, by its seed) beside its
-// middle crossing. Each block has a raised pavement, up to four buildings of varied size and
-// colour (some lots are small parks, some car parks), street lamp posts at two corners; cars
-// stand in the car parks and on the verge along the outside of the ring street, off the
-// carriageways. Roads join two cities: each leaves from the middle of the city side facing the other,
-// runs out, and goes straight to the other city; a motorway is wider, with two lanes each way.
-// Roads carry lane markings. Traffic lanes run on the right of streets and roads. People walk
-// round the blocks' pavements. The same description always gives the same pieces (own random
-// numbers, seeded per city). Units: metres, degrees; y up, ground at y = 0.
+// middle crossing. Each block has a raised pavement, up to four lots of varied size and colour
+// (some lots are small parks, some car parks; the rest offices, shops, flats or houses, see
+// building_kinds.h), street lamp posts at two corners; cars stand in the car parks and on the
+// verge along the outside of the ring street, off the carriageways. The streets get markings,
+// kerbs and furniture (street_look.h). Roads join two cities: each leaves from the middle of the
+// city side facing the other, runs out, and goes straight to the other city; a motorway is
+// wider, with two lanes each way. Roads carry lane markings: solid edges, dashed lines between
+// lanes (but for a motorway's middle). Traffic lanes run on the right of streets and roads.
+// People walk round the blocks' pavements. The same description always gives the same pieces
+// (own random numbers, seeded per city; each kind of thing its own dice, dice.h). Units: metres,
+// degrees; y up, ground at y = 0.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +67,13 @@ struct WorldPiece {
   std::vector<std::string> otherSlots;  // materials of the mesh's slots after the first
   bool solid = false;      // static collider: a box of the mesh's size, or the mesh's triangles
   std::string layer;       // layer name, "" = the default layer
+  // Index in the same list of an earlier piece this one is made under, so that it streams and
+  // batches with that piece's tile wherever it stands (a bench at the edge of its block's
+  // pavement); -1: under the list's root.
+  int parent = -1;
 };
 
+// A ground material's piece gets its mesh's `tile` (ground_look.h) unless the mesh has one.
 WorldPiece makePiece(std::string name, Vec3 position, MeshDesc mesh, std::string material, bool solid, float heading = 0,
                      std::string layer = {});
 WorldPiece boxPiece(std::string name, Vec3 centre, Vec3 size, std::string material, bool solid, float heading = 0,
@@ -89,5 +97,20 @@ std::vector<std::vector<Vec3>> walkerRoutes(const CityPlan& city, const StreetGr
 std::vector<Vec3> rightOf(const std::vector<Vec3>& line, float offset);
 // Where a road leaves `city` towards `other`: the middle of the facing side, on the ring street.
 Vec3 roadExit(const CityPlan& city, const CityPlan& other, const StreetGrid& grid);
+
+// A place on a street: a point of its centre line, the way along it, and the side of the
+// pavement things stand on (the city's jobs, a bus stop's post).
+struct StreetSpot {
+  Vec3 centre;  // on the centre line, at the city's ground height
+  Vec3 along;   // unit, horizontal
+  Vec3 side;    // unit, horizontal, from the centre line towards the pavement
+  // A point `across` metres towards the side and `ahead` along the street, `up` above the ground.
+  Vec3 at(float across, float ahead, float up = 0) const { return centre + side * across + along * ahead + Vec3{0, up, 0}; }
+};
+// Places on a city's two middle streets, `blocks` block pitches from its middle crossing: on the
+// north-south street (running north, the pavement on its east) and on the east-west street
+// (running east, the pavement on its south).
+StreetSpot northSouthSpot(const CityPlan& city, const StreetGrid& grid, float blocksSouth);
+StreetSpot eastWestSpot(const CityPlan& city, const StreetGrid& grid, float blocksEast);
 
 }  // namespace ravo

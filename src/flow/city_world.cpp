@@ -148,8 +148,11 @@ std::vector<TrafficLane> CityWorld::lanes(const std::vector<RoadLink>& links) co
 }
 
 void CityWorld::build(const std::vector<WorldPiece>& pieces, Object& parent) {
+  std::vector<Object*> made;
   for (const WorldPiece& p : pieces) {
-    Object* o = world().createObject(p.name, &parent);
+    const bool under = p.parent >= 0 && static_cast<size_t>(p.parent) < made.size();
+    Object* o = world().createObject(p.name, under ? made[static_cast<size_t>(p.parent)] : &parent);
+    made.push_back(o);
     o->setPositionAndRotation(p.position, Quat::fromEuler({0, p.heading, 0}));
     if (!p.layer.empty()) o->setLayer(std::max(world().project().layerIndex(p.layer), 0));
     auto* renderer = o->addComponent<MeshRenderer>();

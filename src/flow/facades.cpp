@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "flow/city_layout.h"
+#include "flow/ground_look.h"
 #include "platform/core/world.h"
 #include "platform/packages/world/sky_clock.h"
 #include "platform/render/render.h"
@@ -51,10 +52,22 @@ TextureImage facadeImage(MaterialLibrary& library, bool night) {
 
 bool nightAt(int hour) { return hour < 6 || hour >= 18; }  // as the street lamps
 
+// The facades along the top, the street atlas below them at the left (kStreetAtlasOrigin), grey
+// beside it.
+TextureImage withStreetAtlas(const TextureImage& facades, const TextureImage& atlas) {
+  TextureImage image{facades.width, facades.height * 3, {}};
+  image.rgba.assign(static_cast<size_t>(image.width * image.height * 4), 128);
+  std::copy(facades.rgba.begin(), facades.rgba.end(), image.rgba.begin());
+  for (int y = 0; y < atlas.height && facades.height + y < image.height; ++y)
+    std::copy_n(atlas.rgba.begin() + static_cast<std::ptrdiff_t>(y * atlas.width * 4), std::min(atlas.width, image.width) * 4,
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(((facades.height + y) * image.width) * 4));
+  return image;
+}
+
 }  // namespace
 
 void defineFacades(MaterialLibrary& library, bool night) {
-  library.setTexture(kFacade, facadeImage(library, night));
+  library.setTexture(kFacade, withStreetAtlas(facadeImage(library, night), streetKitImage(night)));
   library.define(kFacade, {.mainTexture = kFacade, .emission = night ? kNightGlow : Color::black()});
 }
 

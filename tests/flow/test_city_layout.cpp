@@ -10,7 +10,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "flow/city_jobs.h"
 #include "flow/city_layout.h"
+#include "flow/ground_look.h"
+#include "flow/street_look.h"
 #include "flow/railway.h"
 #include "flow/trees.h"
 #include "flow/world_terrain.h"
@@ -581,6 +584,180 @@ TEST(Routes, TheRoadMapMeasuresAlongStreetsAndRoundBlocks) {
   const Vec3 corner = c.center + Vec3{pitch / 2, 0, pitch / 2};  // the middle of a block
   EXPECT_GT(roads.distance(c.center, corner, 4), 1e8f);
   EXPECT_NEAR(roads.distance(c.center, c.center + Vec3{pitch, 0, pitch}, 4), 2 * pitch, 12);
+}
+
+// ---------------------------------------------------------------------------- the street look
+
+const std::set<std::string> kFurniture = {"Bench", "BenchSeat", "BenchBack", "Bin", "BinLid", "SignPost", "StreetSign", "StopSign"};
+
+bool isFurniture(const WorldPiece& p) { return kFurniture.count(p.name) > 0; }
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Benches, bins and posts stand on the pavements: off every street and traffic lane (the roads'
+// too), off the
+// walkers' paths, and (but for the bus-stop posts, which stand at the head of a stop) clear of the
+// places the jobs use; what is solid is small.
+TEST(StreetLook, FurnitureStandsOnThePavementsClearOfLanesPathsAndStops) {
+  const WorldDescription d = gamePlayWorld();
+  const std::vector<std::vector<Vec3>> lanes = allLanes(d);
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<Vec3> jobs = jobPlaces(c, d.grid);
+    std::vector<Footprint> legs;
+    for (const auto& route : walkerRoutes(c, d.grid))
+      for (size_t i = 0; i < route.size(); ++i) {
+        legs.push_back(laneStretch(route[i], route[(i + 1) % route.size()]));
+        legs.back().halfW = 0.3f;
+      }
+    int solid = 0, stopSigns = 0;
+    for (const WorldPiece& p : pieces) {
+      if (!isFurniture(p)) continue;
+      const Footprint f = footprint(p);
+      SCOPED_TRACE(c.name + " " + p.name + " at " + std::to_string(p.position.x) + "," + std::to_string(p.position.z));
+      for (const Footprint& street : streets(c, d.grid)) ASSERT_FALSE(overlap(street, f));
+      for (const auto& lane : lanes)
+        for (size_t i = 1; i < lane.size(); ++i) ASSERT_FALSE(overlap(laneStretch(lane[i - 1], lane[i]), f));
+      if (p.position.y - p.mesh.size.y / 2 < 2.2f) {  // what stands below head height
+        for (const Footprint& leg : legs) ASSERT_FALSE(overlap(leg, f));
+      }
+      // Made under its block's pavement, to stream and batch with it.
+      ASSERT_GE(p.parent, 0);
+      const WorldPiece& block = pieces[static_cast<size_t>(p.parent)];
+      ASSERT_EQ(block.name, "Pavement");
+      EXPECT_LE(std::max(std::fabs(p.position.x - block.position.x), std::fabs(p.position.z - block.position.z)),
+                d.grid.blockSize / 2 + d.grid.streetWidth / 2);
+      const bool nearJob = std::any_of(jobs.begin(), jobs.end(), [&](Vec3 j) { return flatDistance(j, p.position) < kKeptClear; });
+      if (p.name == "StopSign") {
+        ++stopSigns;
+        EXPECT_LT(std::min(flatDistance(jobs[0], p.position), flatDistance(jobs[1], p.position)), 6.0f) << "at a passenger stop";
+      } else if (p.name != "SignPost" || !nearJob) {
+        ASSERT_FALSE(nearJob);
+      }
+      if (!p.solid) continue;
+      ++solid;
+      EXPECT_EQ(p.mesh.shape, MeshShape::Box) << "a box collider, not a triangle tree";
+      EXPECT_LE(std::max({p.mesh.size.x, p.mesh.size.y, p.mesh.size.z}), 3.2f);
+    }
+    EXPECT_EQ(stopSigns, 2 * 2) << c.name << ": a plate readable both ways at each of its two stops";
+    EXPECT_GE(solid, c.blocks * c.blocks) << c.name;
+    EXPECT_LE(solid, 4 * c.blocks * c.blocks + 2) << c.name << ": few colliders";
+    EXPECT_GE(named(pieces, "Bench").size(), static_cast<size_t>(c.blocks)) << c.name;
+    EXPECT_GE(named(pieces, "Bin").size(), static_cast<size_t>(c.blocks)) << c.name;
+  }
+}
+
+// Lane markings and zebras lie on the asphalt of the streets, kerbs round the blocks' edges; the
+// roads' lines between lanes are dashed.
+TEST(StreetLook, MarkingsLieOnTheStreetsAndKerbsEdgeTheBlocks) {
+  const WorldDescription d = gamePlayWorld();
+  for (const RoadLink& r : d.roads) {  // country roads: solid edges, dashed between lanes
+    size_t solid = 0, dashed = 0;
+    for (const WorldPiece& m : named(layOutRoad(d.cities[static_cast<size_t>(r.from)], d.cities[static_cast<size_t>(r.to)], r, d.grid), "Marking"))
+      ++(m.mesh.dash > 0 ? dashed : solid);
+    EXPECT_EQ(solid, r.motorway ? 3u : 2u) << r.from << "-" << r.to;
+    EXPECT_EQ(dashed, r.motorway ? 2u : 1u) << r.from << "-" << r.to;
+  }
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<WorldPiece> markings = named(pieces, "Marking"), zebras = named(pieces, "Zebra");
+    EXPECT_EQ(markings.size(), static_cast<size_t>(2 * (c.blocks + 1) * c.blocks)) << c.name;
+    EXPECT_EQ(zebras.size(), 4u) << c.name;
+    const float half = c.halfSize(d.grid);
+    for (const std::vector<WorldPiece>* group : {&markings, &zebras})
+      for (const WorldPiece& m : *group) {
+        EXPECT_GT(m.mesh.dash, 0) << "dashed";
+        EXPECT_LT(m.position.y, 0.1f) << "flat on the asphalt";
+        EXPECT_FALSE(m.solid);
+        for (const Vec3& q : m.mesh.path) {
+          const Vec3 p = m.position + q - c.center;
+          // On a street band: within half a street of one of the grid's lines, across x or z.
+          const auto onLine = [&](float v) {
+            const float k = std::round((v + half) / d.grid.pitch());
+            return std::fabs(v + half - k * d.grid.pitch()) <= d.grid.streetWidth / 2;
+          };
+          ASSERT_TRUE(onLine(p.x) || onLine(p.z)) << c.name << " paint off the street at " << p.x << "," << p.z;
+        }
+      }
+    const std::vector<WorldPiece> kerbs = named(pieces, "Kerb");
+    EXPECT_EQ(kerbs.size(), static_cast<size_t>(4 * c.blocks * c.blocks)) << c.name;
+    for (const WorldPiece& k : kerbs) EXPECT_FALSE(k.solid) << "low and flat: the pavement is the collider";
+  }
+}
+
+// Each city mixes offices, shops, flats and houses as its own dice fall: towers near the middle,
+// houses only at the edge, every building with a door on a side that faces a street.
+TEST(StreetLook, CitiesMixBuildingKindsEachByItsOwnDiceWithDoorsOnTheStreets) {
+  const WorldDescription d = gamePlayWorld();
+  std::set<std::vector<size_t>> mixes;
+  for (const CityPlan& c : d.cities) {
+    const std::vector<WorldPiece> pieces = layOutCity(c, d.grid);
+    const std::vector<WorldPiece> buildings = named(pieces, "Building");
+    const size_t offices = named(pieces, "RoofPlant").size(), houses = named(pieces, "Roof").size();
+    const size_t shops = named(pieces, "Awning").size() / 2;
+    const size_t kinds = (offices > 0) + (houses > 0) + (shops > 0) + (buildings.size() > offices + houses + shops);
+    EXPECT_GE(kinds, 3u) << c.name;
+    mixes.insert({offices, shops, houses});
+    for (const WorldPiece& r : named(pieces, "Roof"))
+      EXPECT_GT(flatDistance(r.position, c.center), c.halfSize(d.grid) * 0.7f) << c.name << ": houses towards the edge";
+    for (const WorldPiece& r : named(pieces, "RoofPlant"))
+      EXPECT_LT(flatDistance(r.position, c.center), c.halfSize(d.grid) * 1.2f) << c.name << ": offices towards the middle";
+    const std::vector<WorldPiece> doors = named(pieces, "Door");
+    EXPECT_GE(doors.size(), buildings.size()) << c.name << ": every building has a door";
+    for (const WorldPiece& door : doors) {
+      // The building whose wall it is on, and the block round it.
+      const WorldPiece* home = nullptr;
+      for (const WorldPiece& b : buildings)
+        if (std::fabs(door.position.x - b.position.x) <= b.mesh.size.x / 2 + 0.2f &&
+            std::fabs(door.position.z - b.position.z) <= b.mesh.size.z / 2 + 0.2f)
+          home = &b;
+      ASSERT_NE(home, nullptr) << c.name << " door at " << door.position.x << "," << door.position.z;
+      ASSERT_GE(door.parent, 0);
+      EXPECT_EQ(pieces[static_cast<size_t>(door.parent)].position, home->position) << "made under its building";
+      const Vec3 out = door.position - home->position;
+      const bool onX = std::fabs(std::fabs(out.x) - home->mesh.size.x / 2) < 0.15f;
+      const bool onZ = std::fabs(std::fabs(out.z) - home->mesh.size.z / 2) < 0.15f;
+      ASSERT_TRUE(onX || onZ) << c.name << ": a door stands on a wall";
+      const float pitch = d.grid.pitch(), half = c.halfSize(d.grid);
+      const Vec3 rel = home->position - c.center;
+      const Vec3 block{(std::floor((rel.x + half) / pitch) + 0.5f) * pitch - half, 0, (std::floor((rel.z + half) / pitch) + 0.5f) * pitch - half};
+      const float outward = onX ? out.x * (rel.x - block.x) : out.z * (rel.z - block.z);
+      EXPECT_GT(outward, 0) << c.name << ": the door looks out of the block, onto a street";
+      EXPECT_NEAR(door.position.y - door.mesh.size.y / 2, 0.15f, 0.01f) << "at street level";
+    }
+  }
+  EXPECT_GE(mixes.size(), 4u) << "cities differ in their mix";
+}
+
+TEST(StreetLook, GroundMaterialsRepeatInMetresAndTheirTexturesHaveNoSeam) {
+  const WorldDescription d = gamePlayWorld();
+  for (const WorldPiece& p : layOutCity(d.cities[0], d.grid))
+    if (groundTile(p.material) > 0) {
+      ASSERT_EQ(p.mesh.tile, groundTile(p.material)) << p.name;
+    }
+  for (const char* material : {"Asphalt", "Grass", "Pavement", "Ballast"}) {
+    const TextureImage t = groundTexture(material);
+    ASSERT_GT(t.width, 0) << material;
+    // Blocks of 32 x 32 pixels (a paving slab) averaged (the grain gone, the blotches left): across the wrap from
+    // the last column of blocks to the first they change no more than between neighbouring
+    // columns of blocks inside, as a texture without a seam every few metres does.
+    constexpr int kBlock = 32;
+    const int across = t.width / kBlock;
+    const auto block = [&](int bx, int by) {
+      double sum = 0;
+      for (int y = by * kBlock; y < (by + 1) * kBlock; ++y)
+        for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) sum += t.rgba[static_cast<size_t>((y * t.width + x) * 4 + 1)];
+      return sum / (kBlock * kBlock);
+    };
+    const auto step = [&](int a, int b) {
+      double sum = 0;
+      for (int by = 0; by < t.height / kBlock; ++by) sum += std::abs(block(a, by) - block(b, by));
+      return sum;
+    };
+    double inside = 0;
+    for (int bx = 1; bx < across; ++bx) inside += step(bx - 1, bx) / (across - 1);
+    EXPECT_LE(step(across - 1, 0), 1.5 * inside) << material;
+  }
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // walkers walking; and terrain numbers it cannot build from, replaced with a warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "flow/city_world.h"
+#include "flow/facades.h"
+#include "flow/ground_look.h"
+#include "platform/packages/world/sky_clock.h"
 #include "flow_test_world.h"
 #include "platform/packages/vehicles/rail_track.h"
 #include "platform/packages/traffic/waypoint_mover.h"
@@ -114,6 +118,91 @@ TEST_F(CityWorldTest, TerrainNumbersItCannotBuildFromAreReplacedWithAWarning) {
   ASSERT_FALSE(ground.empty());
   for (Object* piece : ground)
     for (float h : piece->getComponent<MeshRenderer>()->mesh.heights) ASSERT_TRUE(std::isfinite(h));
+}
+
+// The street furniture as built: small box colliders (no triangle trees), one atlas material, and
+// clear of where the jobs really put their shelters and crates (but the bus-stop posts, at their
+// stops' heads).
+TEST_F(CityWorldTest, StreetFurnitureIsSmallBoxesClearOfTheJobsItsStopPostsAtTheStops) {
+  load(R"({"size": 600, "cellSize": 20, "cellsPerPiece": 5, "hillHeight": 30})");
+  std::vector<Vec3> shelters, jobThings;
+  for (const char* city : {"West", "East"}) {
+    for (const char* stop : {"Halte1", "Halte2"}) {
+      Object* shelter = t.world.findByPath(std::string("/World/Jobs/") + city + "/" + stop + "/Shelter");
+      ASSERT_NE(shelter, nullptr) << city << " " << stop;
+      shelters.push_back(shelter->position());
+    }
+    for (const char* thing : {"Barang", "PutPoint"})
+      if (Object* o = t.world.findByPath(std::string("/World/Jobs/") + city + "/Muatan/" + thing)) jobThings.push_back(o->position());
+  }
+  jobThings.insert(jobThings.end(), shelters.begin(), shelters.end());
+  const auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  size_t solid = 0;
+  for (const char* name : {"Bench", "Bin", "SignPost"})
+    for (Object* o : named(name)) {
+      auto* box = o->getComponent<BoxCollider>();
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_EQ(o->getComponent<MeshCollider>(), nullptr) << name;
+      EXPECT_LE(std::max({box->size.x, box->size.y, box->size.z}), 3.2f) << name;
+      EXPECT_EQ(o->getComponent<MeshRenderer>()->materials.at(0).name, kStreetKit) << name;
+      EXPECT_EQ(o->parent()->name(), "Pavement") << name << ": streams and batches with its block";
+      ++solid;
+      float nearest = 1e9f;
+      for (const Vec3& j : jobThings) nearest = std::min(nearest, flat(j, o->position()));
+      const bool stopPost = std::string(name) == "SignPost" && o->position().y - 0.15f < 2.8f &&
+                            std::any_of(shelters.begin(), shelters.end(), [&](Vec3 s) { return flat(s, o->position()) < 5; });
+      if (!stopPost) {
+        EXPECT_GT(nearest, 6.0f) << name << " at " << o->position().x << "," << o->position().z;
+      }
+    }
+  EXPECT_GT(solid, 4u);
+  const std::vector<Object*> stopSigns = named("StopSign");
+  ASSERT_EQ(stopSigns.size(), 2 * shelters.size());
+  for (Object* sign : stopSigns) {
+    float nearest = 1e9f;
+    for (const Vec3& s : shelters) nearest = std::min(nearest, flat(s, sign->position()));
+    EXPECT_LT(nearest, 5.0f) << "a stop's plate stands by its shelter";
+  }
+}
+
+// At dusk the street atlas in the facade texture turns to its night face: the material glows and
+// only the shop windows stay bright; at dawn back again.
+TEST(WindowLights, LightTheShopWindowsAtNightAndPutThemOutByDay) {
+  test::FlowTestWorld t;
+  MaterialLibrary library{t.content.root()};
+  t.world.provide<MaterialLibrary>(&library);
+  t.content.scene("Night", R"({"objects": [{"name": "Sky", "components": [{"type": "SkyClock", "hour": 12}]},
+                                         {"name": "Town", "components": [{"type": "WindowLights"}]}]})");
+  ASSERT_TRUE(t.world.loadScene("Night"));
+  const auto cellMean = [&](KitCell cell) {  // the mean brightness of a cell's pixels
+    const TextureImage* image = library.texture(kStreetKit);
+    const MeshDesc at = kitCell({}, cell);
+    const int x0 = static_cast<int>(at.uvOrigin.x * static_cast<float>(image->width));
+    const int y0 = static_cast<int>(at.uvOrigin.y * static_cast<float>(image->height));
+    const int w = static_cast<int>(at.uvSize.x * static_cast<float>(image->width));
+    const int h = static_cast<int>(at.uvSize.y * static_cast<float>(image->height));
+    double sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) sum += image->rgba[static_cast<size_t>((y * image->width + x) * 4 + 1)];
+    return sum / (w * h);
+  };
+  t.frames(1);
+  ASSERT_NE(library.texture(kStreetKit), nullptr);
+  const TextureImage* drawn = library.texture(kStreetKit);  // the atlas fills its part of the facades' texture
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->width) * kStreetAtlasSize.x, static_cast<float>(streetKitImage().width));
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->height) * kStreetAtlasSize.y, static_cast<float>(streetKitImage().height));
+  EXPECT_FLOAT_EQ(static_cast<float>(drawn->height) * kStreetAtlasOrigin.y, static_cast<float>(drawn->height) * kFacadeBand.y);
+  EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
+  const double dayWindow = cellMean(KitCell::ShopWindow), dayPaint = cellMean(KitCell::Paint);
+  t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 22;
+  t.frames(1);
+  EXPECT_NE(library.material(kStreetKit).emission, Color::black());
+  EXPECT_GT(cellMean(KitCell::ShopWindow), 1.4 * dayWindow) << "lit from inside";
+  EXPECT_LT(cellMean(KitCell::Paint), dayPaint / 3) << "the rest dark, so that the glow spares it";
+  t.world.findByPath("/Sky")->getComponent<SkyClock>()->hour = 7;
+  t.frames(1);
+  EXPECT_EQ(library.material(kStreetKit).emission, Color::black());
+  EXPECT_DOUBLE_EQ(cellMean(KitCell::ShopWindow), dayWindow);
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ void MeshDesc::describe(TypeBuilder<MeshDesc>& t) {
   t.field("path", &MeshDesc::path, "m").field("heights", &MeshDesc::heights, "m");
   t.field("sections", &MeshDesc::sections);
   t.field("variant", &MeshDesc::variant).field("variants", &MeshDesc::variants);
+  t.field("tile", &MeshDesc::tile, "m").field("uvOrigin", &MeshDesc::uvOrigin).field("uvSize", &MeshDesc::uvSize);
+  t.field("dash", &MeshDesc::dash, "m");
 }
 
 void HullSection::describe(TypeBuilder<HullSection>& t) {
@@ -130,7 +132,8 @@ void registerRenderTypes() {
                                          {"Wheel", MeshShape::Wheel},
                                          {"HeightField", MeshShape::HeightField},
                                          {"Building", MeshShape::Building},
-                                         {"Hull", MeshShape::Hull}});
+                                         {"Hull", MeshShape::Hull},
+                                         {"Gable", MeshShape::Gable}});
   r.enumeration<LightKind>("LightKind",
                            {{"Directional", LightKind::Directional}, {"Point", LightKind::Point}, {"Spot", LightKind::Spot}});
   r.record<ViewRect>("ViewRect");

@@ -1,6 +1,7 @@
 // Mesh generation: the shapes MeshRenderer draws, built in object space.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/render/render.h"
 
@@ -154,11 +155,40 @@ void roundShape(MeshBuilder& b, float radius, float stretch, int segments) {
   }
 }
 
-void roadStrip(MeshBuilder& b, const std::vector<Vec3>& path, float width) {
+struct PathPoint {
+  Vec3 position;
+  Vec3 right;  // unit, horizontal, across the path
+};
+
+// The point `at` metres along a path, and which way is across it there.
+PathPoint alongPath(const std::vector<Vec3>& path, float at) {
+  size_t i = 1;
+  for (; i + 1 < path.size() && at > distance(path[i - 1], path[i]); ++i) at -= distance(path[i - 1], path[i]);
+  const Vec3 step = path[i] - path[i - 1];
+  const float length = std::max(step.length(), kEpsilon);
+  Vec3 right = cross(Vec3::up(), Vec3(step.x, 0, step.z)).normalized();
+  if (right == Vec3::zero()) right = Vec3::right();
+  return {path[i - 1] + step * (std::clamp(at, 0.0f, length) / length), right};
+}
+
+// Dashes `dash` m long with gaps as long along the path, each a flat quad (0..1 across and along).
+void dashes(MeshBuilder& b, const std::vector<Vec3>& path, float width, float total, float dash) {
+  const int count = static_cast<int>(std::ceil(total / (2 * dash)));
+  for (int k = 0; k < count && k < 100000; ++k) {
+    const float start = 2 * dash * static_cast<float>(k), end = std::min(start + dash, total);
+    const PathPoint a = alongPath(path, start), c = alongPath(path, end);
+    const float half = width / 2;
+    b.quad(b.vertex(a.position - a.right * half, Vec3::up(), {0, 1}), b.vertex(a.position + a.right * half, Vec3::up(), {1, 1}),
+           b.vertex(c.position + c.right * half, Vec3::up(), {1, 0}), b.vertex(c.position - c.right * half, Vec3::up(), {0, 0}));
+  }
+}
+
+void roadStrip(MeshBuilder& b, const std::vector<Vec3>& path, float width, float dash) {
   if (path.size() < 2) return;
   float total = 0;
   for (size_t i = 1; i < path.size(); ++i) total += distance(path[i - 1], path[i]);
   if (total <= kEpsilon) return;
+  if (dash > 0) return dashes(b, path, width, total, std::max(dash, total / 100000));
   float along = 0;
   uint32_t prevLeft = 0, prevRight = 0;
   for (size_t i = 0; i < path.size(); ++i) {
@@ -230,6 +260,22 @@ void building(MeshBuilder& b, const Vec3& size, float repeat, int tilesPerImage,
   const uint32_t a = b.vertex({-h.x, h.y, -h.z}, Vec3::up(), {0, 1}), c = b.vertex({h.x, h.y, -h.z}, Vec3::up(), {1, 1});
   const uint32_t d = b.vertex({h.x, h.y, h.z}, Vec3::up(), {1, 0}), e = b.vertex({-h.x, h.y, h.z}, Vec3::up(), {0, 0});
   b.quad(a, c, d, e);
+}
+
+// A pitched roof: two slopes from the eaves (x = +-w/2, bottom) to the ridge (x = 0, top), along z,
+// closed by a triangle at each end. Slopes map u along the ridge and v from ridge to eaves.
+void gable(MeshBuilder& b, const Vec3& size) {
+  const Vec3 h = size * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 n(side * size.y, h.x, 0);
+    b.quad(b.vertex({side * h.x, -h.y, -h.z}, n, {0, 1}), b.vertex({side * h.x, -h.y, h.z}, n, {1, 1}),
+           b.vertex({0, h.y, h.z}, n, {1, 0}), b.vertex({0, h.y, -h.z}, n, {0, 0}));
+  }
+  for (float end : {-1.0f, 1.0f}) {
+    const Vec3 n(0, 0, end);
+    b.triangle(b.vertex({-h.x, -h.y, end * h.z}, n, {0, 1}), b.vertex({h.x, -h.y, end * h.z}, n, {1, 1}),
+               b.vertex({0, h.y, end * h.z}, n, {0.5f, 0}));
+  }
 }
 
 // A flat four-cornered face, facing away from `inside` (a point within the shape). Corners that
@@ -332,6 +378,14 @@ void wheel(MeshBuilder& b, float radius, float width, int segments) {
 
 }  // namespace
 
+Vec2 tiledUv(const Vec3& p, const Vec3& n, float tile) {
+  const float t = std::max(tile, 1e-3f);
+  const Vec3 a(std::abs(n.x), std::abs(n.y), std::abs(n.z));
+  if (a.y >= a.x && a.y >= a.z) return {p.x / t, -p.z / t};
+  if (a.x >= a.z) return {p.z / t, -p.y / t};
+  return {p.x / t, -p.y / t};
+}
+
 MeshData generateMesh(const MeshDesc& desc) {
   MeshBuilder b;
   const int segments = std::clamp(desc.segments, 3, 256);
@@ -342,7 +396,8 @@ MeshData generateMesh(const MeshDesc& desc) {
     case MeshShape::Cylinder: cylinder(b, radius, desc.height, segments); break;
     case MeshShape::Sphere: roundShape(b, radius, 0, segments); break;
     case MeshShape::Capsule: roundShape(b, radius, std::max(desc.height / 2 - radius, 0.0f), segments); break;
-    case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x); break;
+    case MeshShape::RoadStrip: roadStrip(b, desc.path, desc.size.x, desc.dash); break;
+    case MeshShape::Gable: gable(b, desc.size); break;
     case MeshShape::HeightField: heightField(b, desc.size, std::clamp(desc.segments, 1, 256), desc.heights); break;
     case MeshShape::Building: building(b, desc.size, desc.width, desc.segments, desc.variant, desc.variants); break;
     case MeshShape::Hull: hull(b, desc.sections, std::max(desc.height, 0.0f)); break;
@@ -356,6 +411,11 @@ MeshData generateMesh(const MeshDesc& desc) {
     for (size_t part = 0; part < mesh.parts.size(); ++part)
       for (uint32_t i = mesh.parts[part].firstIndex; i < mesh.parts[part].firstIndex + mesh.parts[part].indexCount; ++i)
         mesh.uvs[mesh.indices[i]] = {part == 0 ? 0.25f : 0.75f, 0.5f};
+  const bool ownLayout = desc.shape == MeshShape::Building || desc.shape == MeshShape::Wheel;
+  if (desc.tile > 0 && !ownLayout)
+    for (size_t i = 0; i < mesh.uvs.size(); ++i) mesh.uvs[i] = tiledUv(mesh.positions[i], mesh.normals[i], desc.tile);
+  else if (!(desc.uvOrigin == Vec2{0, 0}) || !(desc.uvSize == Vec2{1, 1}))
+    for (Vec2& uv : mesh.uvs) uv = {desc.uvOrigin.x + uv.x * desc.uvSize.x, desc.uvOrigin.y + uv.y * desc.uvSize.y};
   return mesh;
 }
 

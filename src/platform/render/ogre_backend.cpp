@@ -55,7 +55,8 @@ std::string meshKey(const MeshDesc& d) {
   std::ostringstream key;
   key.precision(6);
   key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
-      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants;
+      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants << ' ' << d.tile << ' '
+      << d.uvOrigin.x << ' ' << d.uvOrigin.y << ' ' << d.uvSize.x << ' ' << d.uvSize.y << ' ' << d.dash;
   for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
   for (float h : d.heights) key << ' ' << h;
   for (const HullSection& s : d.sections)
@@ -586,9 +587,11 @@ Ogre::TexturePtr OgreBackend::Impl::texture(const std::string& name) {
     manager.remove(t);
     t.reset();
   }
+  // With mipmaps (made on upload): textures that repeat every few metres on the ground would
+  // otherwise shimmer into noise in the distance.
   if (!t)
     t = manager.createManual(ogreName, kGroup, Ogre::TEX_TYPE_2D, static_cast<Ogre::uint>(image->width),
-                             static_cast<Ogre::uint>(image->height), 0, Ogre::PF_BYTE_RGBA);
+                             static_cast<Ogre::uint>(image->height), Ogre::MIP_UNLIMITED, Ogre::PF_BYTE_RGBA);
   t->getBuffer()->blitFromMemory(Ogre::PixelBox(static_cast<Ogre::uint32>(image->width),
                                                 static_cast<Ogre::uint32>(image->height), 1, Ogre::PF_BYTE_RGBA,
                                                 const_cast<uint8_t*>(image->rgba.data())));

@@ -22,6 +22,7 @@ namespace {
 float boundingRadius(const MeshDesc& d) {
   switch (d.shape) {
     case MeshShape::Box:
+    case MeshShape::Gable:
     case MeshShape::Building: return d.size.length() * 0.5f;
     case MeshShape::Plane: return Vec3(d.size.x, 0, d.size.z).length() * 0.5f;
     case MeshShape::Sphere: return d.radius;

@@ -153,6 +153,8 @@ enum class MeshShape {
                 // by side, each `segments` tiles a side; slots: walls, roof
   Hull,         // a vehicle body through `sections` (rear to front), mirrored about x = 0, with a
                 // band `height` m tall along its bottom edge; slots: paint, glass, trim
+  Gable,        // a pitched roof filling size: eaves along z at the bottom (x = +-size.x / 2), the
+                // ridge along z at the top middle, a triangular gable at each end; one slot
 };
 
 // One cross-section of a Hull at z: the body from `bottom` to `belt`, `halfWidth` wide each side,
@@ -184,6 +186,14 @@ struct MeshDesc {
   std::vector<HullSection> sections;  // hull, object space
   int variant = 0;               // building: which facade of the texture
   int variants = 1;              // building: facades side by side in the texture
+  // > 0: the texture repeats every `tile` m on the surface, however big the shape (every shape but
+  // building and wheel, which map their own texture layouts): uvs are the position over `tile`,
+  // see tiledUv.
+  float tile = 0;                // m
+  // Otherwise the shape's 0..1 uvs map into this part of the texture (one cell of an atlas).
+  Vec2 uvOrigin{0, 0};           // top-left corner, 0..1
+  Vec2 uvSize{1, 1};             // 0..1
+  float dash = 0;                // m, road strip: cut into dashes this long with gaps as long; 0 = whole
   static void describe(TypeBuilder<MeshDesc>& t);
   bool operator==(const MeshDesc&) const = default;
 };
@@ -335,7 +345,7 @@ struct MeshPart {
 struct MeshData {
   std::vector<Vec3> positions;  // object space, m
   std::vector<Vec3> normals;    // unit length
-  std::vector<Vec2> uvs;        // 0..1, v = 0 at the top of the image
+  std::vector<Vec2> uvs;        // 0..1 (beyond where the texture repeats: MeshDesc::tile), v = 0 at the top
   std::vector<uint32_t> indices;
   std::vector<MeshPart> parts;  // at least one
   Vec3 boundsMin, boundsMax;    // object space, m
@@ -367,6 +377,12 @@ struct VehicleShape {
 // The Hull mesh of a vehicle shape (slots paint, glass, trim).
 MeshDesc vehicleHull(const VehicleShape& shape);
 
+
+// The uv of a point of a surface whose texture repeats every `tile` m: the position over `tile`
+// in the plane the face most nearly lies in (x, z for a face up or down; z, y for one facing
+// along x; x, y for one facing along z), v growing downwards. The same on every shape, so two
+// pieces side by side (at the same orientation) show the texture at the same scale.
+Vec2 tiledUv(const Vec3& position, const Vec3& normal, float tile);
 
 // Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
 // with fewer than two points is empty, with no parts but one of zero indices).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,7 @@ MeshDesc shape(MeshShape s) {
 
 const MeshShape kAllShapes[] = {MeshShape::Box,   MeshShape::Cylinder,  MeshShape::Capsule, MeshShape::Sphere,
                                 MeshShape::Plane, MeshShape::RoadStrip, MeshShape::Wheel, MeshShape::HeightField,
-                                MeshShape::Hull};
+                                MeshShape::Hull,  MeshShape::Gable};
 
 TEST(MeshGeneration, EveryShapeHasUnitNormalsUvsInRangeAndWholeTriangles) {
   for (MeshShape s : kAllShapes) {
@@ -53,7 +54,8 @@ TEST(MeshGeneration, EveryShapeHasUnitNormalsUvsInRangeAndWholeTriangles) {
 }
 
 TEST(MeshGeneration, ClosedShapesFaceOutwardAndWindClockwiseFromOutside) {
-  for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Sphere, MeshShape::Wheel}) {
+  for (MeshShape s : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Capsule, MeshShape::Sphere, MeshShape::Wheel,
+                      MeshShape::Gable}) {
     SCOPED_TRACE(static_cast<int>(s));
     const MeshData m = generateMesh(shape(s));
     for (size_t i = 0; i < m.positions.size(); ++i)  // the centre is the origin for all of these
@@ -65,6 +67,82 @@ TEST(MeshGeneration, ClosedShapesFaceOutwardAndWindClockwiseFromOutside) {
       ASSERT_GT(dot(facing, (a + b + c) / 3), 0) << "triangle " << t / 3;
     }
   }
+}
+
+TEST(MeshGeneration, TiledUvsAreThePositionInMetresOverTheTileInTheFacesPlane) {
+  const struct {
+    Vec3 normal;
+    Vec2 uv;
+  } cases[] = {{{0, 1, 0}, {1.5f, -2.5f}},  {{0, -1, 0}, {1.5f, -2.5f}}, {{1, 0, 0}, {2.5f, 0.5f}},
+               {{-0.9f, 0.3f, 0.2f}, {2.5f, 0.5f}}, {{0, 0, -1}, {1.5f, 0.5f}}, {{0.6f, 0.7f, 0}, {1.5f, -2.5f}}};
+  for (const auto& c : cases) {
+    const Vec2 uv = tiledUv({3, -1, 5}, c.normal, 2);
+    EXPECT_FLOAT_EQ(uv.x, c.uv.x) << c.normal.x << "," << c.normal.y << "," << c.normal.z;
+    EXPECT_FLOAT_EQ(uv.y, c.uv.y) << c.normal.x << "," << c.normal.y << "," << c.normal.z;
+  }
+}
+
+// However big the shape, one texture repeat covers `tile` metres of it: uv steps over an edge of a
+// face are the edge's length in that face's plane over the tile.
+TEST(MeshGeneration, TexturesRepeatInMetresWhateverTheShapesSize) {
+  for (MeshShape s : {MeshShape::Box, MeshShape::Plane, MeshShape::RoadStrip, MeshShape::HeightField, MeshShape::Gable}) {
+    for (float grow : {1.0f, 25.0f}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(s)) + " x" + std::to_string(grow));
+      MeshDesc d = shape(s);
+      d.size = d.size * grow;
+      for (Vec3& p : d.path) p = p * grow;
+      d.tile = 4;
+      const MeshData m = generateMesh(d);
+      for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec2 want = tiledUv(m.positions[i], m.normals[i], 4);
+        ASSERT_NEAR(m.uvs[i].x, want.x, 1e-4f);
+        ASSERT_NEAR(m.uvs[i].y, want.y, 1e-4f);
+      }
+      if (s == MeshShape::Gable) continue;  // its slopes are not in a plane of two axes
+      for (size_t t = 0; t < m.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+          const uint32_t a = m.indices[t + static_cast<size_t>(e)], b = m.indices[t + static_cast<size_t>((e + 1) % 3)];
+          const Vec2 du{m.uvs[b].x - m.uvs[a].x, m.uvs[b].y - m.uvs[a].y};
+          ASSERT_NEAR(std::hypot(du.x, du.y) * 4, distance(m.positions[a], m.positions[b]), 1e-3f * grow);
+        }
+    }
+  }
+}
+
+TEST(MeshGeneration, AtlasCellsTakeTheUvsAndBuildingsAndWheelsKeepTheirOwn) {
+  MeshDesc box = shape(MeshShape::Box);
+  box.uvOrigin = {0.25f, 0.5f};
+  box.uvSize = {0.25f, 0.25f};
+  for (Vec2 uv : generateMesh(box).uvs) {
+    ASSERT_TRUE(uv.x >= 0.25f && uv.x <= 0.5f && uv.y >= 0.5f && uv.y <= 0.75f) << uv.x << "," << uv.y;
+  }
+  for (MeshShape s : {MeshShape::Building, MeshShape::Wheel}) {
+    MeshDesc tiled = shape(s);
+    tiled.tile = 0.1f;
+    EXPECT_EQ(generateMesh(tiled).uvs, generateMesh(shape(s)).uvs) << static_cast<int>(s);
+  }
+}
+
+// A dashed strip paints dashes as long as the gaps between them, along bends too.
+TEST(MeshGeneration, DashedStripsPaintEveryOtherStretch) {
+  MeshDesc d = shape(MeshShape::RoadStrip);
+  d.path = {{0, 0, 0}, {0, 0, 20}};
+  d.size = {0.2f, 1, 1};
+  d.dash = 2;
+  MeshData m = generateMesh(d);
+  ASSERT_EQ(m.indices.size(), 5u * 6);
+  for (size_t t = 0; t < m.indices.size(); t += 6) {
+    float low = 1e9f, high = -1e9f;
+    for (size_t k = t; k < t + 6; ++k) {
+      low = std::min(low, m.positions[m.indices[k]].z);
+      high = std::max(high, m.positions[m.indices[k]].z);
+    }
+    EXPECT_NEAR(high - low, 2, 1e-4f);
+    EXPECT_NEAR(std::fmod(low, 4.0f), 0, 1e-3f) << "a dash starts in a gap";
+  }
+  d.path = shape(MeshShape::RoadStrip).path;  // 10 m, a bend, 11.2 m, a bend, 10 m
+  m = generateMesh(d);
+  EXPECT_EQ(m.indices.size() / 6, static_cast<size_t>(std::ceil((20 + std::hypot(5.0f, 10.0f)) / 4)));
 }
 
 TEST(MeshGeneration, SizesAndCountsFollowTheDescription) {
