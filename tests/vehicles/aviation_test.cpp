@@ -96,6 +96,32 @@ TEST_F(Aviation, BelowLiftOffItKeepsToTheRunwayAndAboveItClimbsWithTheNoseUp) {
   EXPECT_GT(sound->pitch, 1.25f);
 }
 
+// A phone has no T and G: the panel's held nose buttons feed the same pitch inputs.
+TEST_F(Aviation, TheNoseButtonsPitchItAsTheKeysDoAndLetGoWhenItIsSwitchedOff) {
+  start("Airfield");
+  runUpTo(130);
+  const auto pitchOver = [&](double s) {  // degrees the nose rises over s seconds
+    const float before = body().eulerAngles().x;
+    seconds(s);
+    return -deltaAngle(before, body().eulerAngles().x);
+  };
+  plane().TombolNaik();
+  EXPECT_GT(pitchOver(1.5), 3.0f) << "nose up";
+  plane().TombolNaikOff();
+  seconds(1);  // the turn dies away under the angular drag
+  EXPECT_GT(body().position().y, 15.0f) << "it climbs with the nose raised";
+  EXPECT_NEAR(pitchOver(1), 0, 0.3f) << "released, the nose stays";
+  plane().TombolTurun();
+  EXPECT_LT(pitchOver(1), -2.0f) << "nose down";
+  plane().TombolTurunOff();
+  seconds(1);
+  // Held as the pilot gets out: not held when the aeroplane is flown again.
+  plane().TombolNaik();
+  plane().setEnabled(false);
+  plane().setEnabled(true);
+  EXPECT_NEAR(pitchOver(1), 0, 0.3f);
+}
+
 TEST_F(Aviation, HorizontalYawsAndBanksItRight) {
   start("Airfield");
   runUpTo(30);
