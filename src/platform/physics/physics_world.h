@@ -98,7 +98,8 @@ enum class Axis { X, Y, Z };
 
 struct ColliderSettings {
   ColliderShape shape = ColliderShape::Box;
-  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m; rays miss boxes kilometres wide, and balls sink into them: use a mesh there
+  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m; rays miss boxes kilometres wide and balls sink
+                                       // into them: use a mesh there
   float radius = 0.5f;                 // sphere and capsule, m
   float height = 2.0f;                 // capsule, end to end including both caps, m (>= 2 radius)
   Axis capsuleAxis = Axis::Y;          // capsule length direction in the collider frame
