@@ -8,6 +8,7 @@
 #include "platform/packages/traffic/waypoint_mover.h"
 #include "platform/packages/world/world_tiles.h"
 #include "platform/physics/collider_components.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/render.h"
 
 namespace ravo {
@@ -91,10 +92,24 @@ void addMarker(Object& trigger, const char* material) {
   addShape(*sign, "Board", {}, boxMesh({1, 1, 0.12f}), material);
 }
 
+// What automatic doors and passenger counters see of a person: a trigger capsule on a body that
+// only code moves, so the person touches nothing on the way.
+void addPersonVolume(Object& person) {
+  auto* body = person.addComponent<RigidBody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* volume = person.addComponent<CapsuleCollider>();
+  volume->isTrigger = true;
+  volume->center = {0, 0.85f, 0};
+  volume->radius = 0.25f;
+  volume->height = 1.7f;
+}
+
 void addPassenger(Object& group, const StreetSpot& spot, int index, float pavement) {
   const float ahead = (static_cast<float>(index) - 1) * 1.4f;
   Object* person = child(group, "Orang" + std::to_string(index + 1), spot.at(pavement + kWaiting, ahead, kPavementTop));
   person->setTag("Flesh");
+  addPersonVolume(*person);
   person->addComponent<StreamedWithTiles>();  // far stops' passengers stand still
   addShape(*person, "Body", {0, 0.75f, 0}, roundMesh(MeshShape::Capsule, 0.22f, 1.3f), kShirts[index % std::size(kShirts)]);
   addShape(*person, "Head", {0, 1.58f, 0}, roundMesh(MeshShape::Sphere, 0.14f), "Skin");

@@ -14,6 +14,7 @@
 #include "props/light_manager.h"
 #include "props/open_door.h"
 #include "props/shader_warm.h"
+#include "props/shown_nearby.h"
 #include "props/warning_bbm.h"
 #include "props/wiper.h"
 
@@ -37,6 +38,7 @@ void registerPropsTypes() {
   r.component<FleshVolume>("FleshVolume");
   r.component<BukaPintuKapal>("BukaPintuKapal");
   r.component<CamInvert>("CamInvert");
+  r.component<ShownNearby>("ShownNearby");
 }
 
 }  // namespace ravo

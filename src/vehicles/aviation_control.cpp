@@ -31,6 +31,8 @@ void AviationControl::describe(TypeBuilder<AviationControl>& t) {
   t.field("altSpeed", &AviationControl::altSpeed, "N m/kg").field("yawSpeed", &AviationControl::yawSpeed, "N m/kg");
   t.field("acceleration", &AviationControl::acceleration);
   t.field("thrust", &AviationControl::thrust, "N").field("trueSpeed", &AviationControl::trueSpeed, "m/s");
+  t.operation("TombolNaik", &AviationControl::TombolNaik).operation("TombolNaikOff", &AviationControl::TombolNaikOff);
+  t.operation("TombolTurun", &AviationControl::TombolTurun).operation("TombolTurunOff", &AviationControl::TombolTurunOff);
 }
 
 void AviationControl::onCreated() {
@@ -69,7 +71,8 @@ void AviationControl::onPhysicsStep() {
   }
   const float dt = static_cast<float>(world().clock().deltaTime);
   const float forward = object().rotation().inverse().rotate(rb.velocity()).z;
-  const AviationPush push = fly(forward, {_motor, steer, keyHeld(pitchUpKey), keyHeld(pitchDownKey)}, dt);
+  const AviationInput input{_motor, steer, _noseUpHeld || keyHeld(pitchUpKey), _noseDownHeld || keyHeld(pitchDownKey)};
+  const AviationPush push = fly(forward, input, dt);
   rb.addRelativeForce(push.force);
   if (push.torque != Vec3::zero()) rb.addRelativeTorque(push.torque);
   soundStep(dt);
@@ -95,6 +98,11 @@ void AviationControl::soundStep(float dt) {
 }
 
 float AviationControl::enginePitch() const { return std::max(std::abs(trueSpeed / kSoundSpeed) * 1.25f, 0.5f); }
+
+void AviationControl::onDisabled() {
+  _noseUpHeld = false;  // a button held as the pilot got out is not held on the next flight
+  _noseDownHeld = false;
+}
 
 void AviationControl::onFrame() {
   if (!ready()) return;

@@ -16,7 +16,9 @@
 // difference from the world's gravity) while the body uses gravity; the world's gravity, which
 // every other body falls by, is never changed.
 //
-// The pitch keys are key settings (key_setting.h): "t" is the key T.
+// The pitch keys are key settings (key_setting.h): "t" is the key T. A phone has no keys, so the
+// panel's nose-up and nose-down buttons hold the same two pitch inputs while pressed
+// (TombolNaik / TombolNaikOff, TombolTurun / TombolTurunOff); switching the component off lets go.
 // Without its body or slider it logs what is missing and does nothing.
 #pragma once
 
@@ -62,6 +64,11 @@ class AviationControl : public Component {
   float thrust = 0;              // N along the nose
   float trueSpeed = 0;           // m/s along the aeroplane's own forward axis
 
+  void TombolNaik() { _noseUpHeld = true; }      // nose-up button pressed
+  void TombolNaikOff() { _noseUpHeld = false; }  // ... released
+  void TombolTurun() { _noseDownHeld = true; }   // nose-down button pressed
+  void TombolTurunOff() { _noseDownHeld = false; }
+
   // One physics step of the model at `forwardSpeed` m/s along the nose: sets trueSpeed, grows
   // thrust, and returns the force and torques to apply (own axes).
   AviationPush fly(float forwardSpeed, const AviationInput& in, float dt);
@@ -83,6 +90,7 @@ class AviationControl : public Component {
   void onCreated() override;
   void onPhysicsStep() override;
   void onFrame() override;
+  void onDisabled() override;
 
  private:
   bool keyHeld(const std::string& key) const;
@@ -96,6 +104,8 @@ class AviationControl : public Component {
   float _liftForce = 2;          // N per kg and unit of drag
   float _mass = 200;             // kg, copied from the body every frame
   Ref<RigidBody> _body;
+  bool _noseUpHeld = false;      // the on-screen pitch buttons
+  bool _noseDownHeld = false;
 };
 
 }  // namespace ravo

@@ -41,6 +41,8 @@ foreach(name finish_panel finish_account button_lamps job_buttons example drive_
 endforeach()
 gameplay_play(heli_and_boat ${CMAKE_CURRENT_SOURCE_DIR}/scripts/heli_and_boat.txt scene "\"value\":\"GamePlay\"")
 gameplay_play(plane_and_dump_truck ${CMAKE_CURRENT_SOURCE_DIR}/scripts/plane_and_dump_truck.txt)
+gameplay_play(building_site_doors ${CMAKE_CURRENT_SOURCE_DIR}/scripts/building_site_doors.txt)
+gameplay_play(dump_truck_play ${CMAKE_CURRENT_SOURCE_DIR}/scripts/dump_truck_play.txt)
 gameplay_play(no_stored_vehicle ${CMAKE_CURRENT_SOURCE_DIR}/scripts/no_stored_vehicle.txt find "\"value\":\\[\\]")
 
 # "CarID" -> the vehicle created.

@@ -1,6 +1,10 @@
 // The button door: its sequences' step counts, angles and the rotating flag, one step per frame
-// starting in the frame of the press.
+// starting in the frame of the press; and, as the world's doors are built, a solid leaf whose
+// collider swings with it.
 #include "platform/core/object.h"
+#include "platform/physics/collider_components.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/rigid_body.h"
 #include "props/open_door.h"
 #include "props_world.h"
 
@@ -89,6 +93,63 @@ TEST_F(OpenDoorTest, SwingCloseOnADoorWithinTheFirstDegreeDoesNothing) {
     EXPECT_EQ(movingFrames(&OpenDoor::NoKiri, 20), 0);
     EXPECT_FALSE(door->rotating());
   }
+}
+
+// A door as the world builds it: the collider on the hinge's own object, its centre half a leaf
+// out, so the leaf's solid turns with the button's steps. A ball rolled at the doorway bounces off
+// the shut door and rolls through once it has swung open.
+class SolidDoor : public test::PropsWorld {
+ protected:
+  SolidDoor() {
+    Object* hinge = world.createObject("Hinge");
+    auto* leaf = hinge->addComponent<BoxCollider>();
+    leaf->center = {0.7f, 1.1f, 0};
+    leaf->size = {1.4f, 2.2f, 0.06f};
+    door = hinge->addComponent<OpenDoor>();
+    frames(1, 0.02);
+  }
+  // Where a ball rolled from in front of the doorway towards it is after two seconds (z, m).
+  float rolledThrough() {
+    Object* ball = world.createObject("Ball");
+    ball->setPosition({0.7f, 1, 2});
+    auto* rb = ball->addComponent<RigidBody>();
+    rb->useGravity = false;
+    ball->addComponent<SphereCollider>()->radius = 0.3f;
+    frames(1, 0.02);
+    rb->setVelocity({0, 0, -3});
+    frames(100, 0.02);
+    const float z = ball->position().z;
+    world.destroy(ball);
+    frames(1, 0.02);
+    return z;
+  }
+  std::optional<RaycastHit> across(float z) const {  // along +x at height 1.1, from x = -3
+    return physics.raycast({-3, 1.1f, z}, {1, 0, 0}, 6);
+  }
+  OpenDoor* door = nullptr;
+};
+
+TEST_F(SolidDoor, TheShutLeafStopsABodyAndTheOpenOneLetsItThrough) {
+  EXPECT_GT(rolledThrough(), 0.2f) << "shut: the ball stays in front";
+  door->KeKiri();
+  door->KeKiri();
+  frames(20, 0.02);  // swung to -90 deg: the leaf stands out of the doorway, along +z
+  EXPECT_LT(rolledThrough(), -2.0f) << "open: the ball rolls through";
+  door->NoKiri();
+  door->NoKiri();
+  frames(20, 0.02);
+  EXPECT_GT(rolledThrough(), 0.2f) << "shut again";
+}
+
+TEST_F(SolidDoor, ItsColliderIsWhereTheLeafHasSwung) {
+  EXPECT_FALSE(across(0.7f)) << "shut, the leaf lies along x";
+  door->KeKiri();
+  door->KeKiri();
+  frames(20, 0.02);
+  const std::optional<RaycastHit> hit = across(0.7f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.x, -0.03f, 0.01f);
+  EXPECT_EQ(hit->object, world.findByPath("/Hinge"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The aeroplane: the flight model's thresholds as a table on the model alone, then take-off,
-// climb and turn through the engine on a runway, its own pull against the world's gravity, and a
-// missing slider.
+// climb and turn through the engine on a runway, its own pull against the world's gravity, and
+// missing references.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "driving_session.h"
 #include "platform/audio/audio.h"
@@ -96,6 +98,32 @@ TEST_F(Aviation, BelowLiftOffItKeepsToTheRunwayAndAboveItClimbsWithTheNoseUp) {
   EXPECT_GT(sound->pitch, 1.25f);
 }
 
+// A phone has no T and G: the panel's held nose buttons feed the same pitch inputs.
+TEST_F(Aviation, TheNoseButtonsPitchItAsTheKeysDoAndLetGoWhenItIsSwitchedOff) {
+  start("Airfield");
+  runUpTo(130);
+  const auto pitchOver = [&](double s) {  // degrees the nose rises over s seconds
+    const float before = body().eulerAngles().x;
+    seconds(s);
+    return -deltaAngle(before, body().eulerAngles().x);
+  };
+  plane().TombolNaik();
+  EXPECT_GT(pitchOver(1.5), 3.0f) << "nose up";
+  plane().TombolNaikOff();
+  seconds(1);  // the turn dies away under the angular drag
+  EXPECT_GT(body().position().y, 15.0f) << "it climbs with the nose raised";
+  EXPECT_NEAR(pitchOver(1), 0, 0.3f) << "released, the nose stays";
+  plane().TombolTurun();
+  EXPECT_LT(pitchOver(1), -2.0f) << "nose down";
+  plane().TombolTurunOff();
+  seconds(1);
+  // Held as the pilot gets out: not held when the aeroplane is flown again.
+  plane().TombolNaik();
+  plane().setEnabled(false);
+  plane().setEnabled(true);
+  EXPECT_NEAR(pitchOver(1), 0, 0.3f);
+}
+
 TEST_F(Aviation, HorizontalYawsAndBanksItRight) {
   start("Airfield");
   runUpTo(30);
@@ -121,21 +149,38 @@ TEST_F(Aviation, ItFallsByItsOwnPullAndLeavesTheWorldsGravityAlone) {
   EXPECT_NEAR(plane / crate, AviationControl::kGravity / -before.y, 1e-3f);
 }
 
-TEST_F(Aviation, WithoutItsSliderItSaysSoAndDoesNothing) {
+// Each scene reference it needs, missing: a log line naming the object and what is missing, and
+// nothing else: no thrust spent, no force, no sound, the body's drag left as it was.
+TEST_F(Aviation, WithAReferenceMissingItSaysWhatAndDoesNothing) {
   start("Airfield");
-  LogCapture log;
-  Object* bare = world().createObject("Bare");
-  bare->setActive(false);
-  bare->setPosition({50, 5, 0});
-  bare->addComponent<RigidBody>()->useGravity = false;
-  auto* plane = bare->addComponent<AviationControl>();
-  plane->thrust = 5000;
-  bare->setActive(true);
-  seconds(1);
-  EXPECT_EQ(log.linesMentioning({"AviationControl on /Bare", "no mainSlider"}).size(), 1u);
-  EXPECT_TRUE(approximately(bare->position(), {50, 5, 0}, 1e-3f));
-  EXPECT_EQ(plane->thrust, 5000.0f);
-  EXPECT_EQ(bare->getComponent<RigidBody>()->drag, 0.0f);
+  struct Case { const char* name; bool body; bool slider; std::vector<const char*> said; };
+  const Case cases[] = {{"NoSlider", true, false, {"no mainSlider"}},
+                        {"NoBody", false, true, {"no RigidBody"}},
+                        {"Neither", false, false, {"no RigidBody", "no mainSlider"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Object* bare = world().createObject(c.name);
+    bare->setActive(false);
+    bare->setPosition({50, 5, 0});
+    if (c.body) bare->addComponent<RigidBody>()->useGravity = false;
+    auto* plane = bare->addComponent<AviationControl>();
+    plane->thrust = 5000;
+    if (c.slider) plane->mainSlider = &get<Slider>("/PlanePanel/Throttle");
+    get<Slider>("/PlanePanel/Throttle").setValue(1);
+    bare->setActive(true);
+    seconds(1);
+    get<Slider>("/PlanePanel/Throttle").setValue(0);
+    const std::string path = std::string("AviationControl on /") + c.name;
+    for (const char* what : c.said) EXPECT_EQ(log.linesMentioning({path, what}).size(), 1u) << what;
+    EXPECT_EQ(log.linesMentioning({path}).size(), c.said.size());
+    EXPECT_TRUE(approximately(bare->position(), {50, 5, 0}, 1e-3f));
+    EXPECT_EQ(plane->thrust, 5000.0f);
+    EXPECT_FALSE(bare->getComponent<AudioSource>()) << "no engine sound set up";
+    if (c.body) {
+      EXPECT_EQ(bare->getComponent<RigidBody>()->drag, 0.0f);
+    }
+  }
 }
 
 // Boarding the parked aeroplane on foot, flying it and getting out once it is at rest.

@@ -1,6 +1,9 @@
 // The dump truck's bed, cover and ram and the cabin's door, through the engine on a small quarry:
 // held buttons and their limits, the hydraulic sound, the ram following the bed, the door's
 // swings, and missing references.
+#include <string>
+#include <vector>
+
 #include "driving_session.h"
 #include "platform/audio/audio.h"
 #include "support/log_capture.h"  // ravo_test_log
@@ -122,22 +125,42 @@ TEST_F(Quarry, ItsPanelShowsOnlyWhileItIsThePlayers) {
   EXPECT_FALSE(find("/TruckPanel").activeSelf());
 }
 
-TEST_F(Quarry, WithoutItsBedAndCoverItSaysWhatIsMissingAndDoesNothing) {
-  LogCapture log;
-  Object* bare = world().createObject("Bare");
-  bare->setActive(false);
-  Object* bed = world().createObject("Bed", bare);
-  auto* t = bare->addComponent<DumpTruck>();
-  t->speedRear_Ladle = 25;
-  t->maxValue_Ladle = 50;
-  bare->setActive(true);
-  t->onPointerDownRaceButton();
-  seconds(1);
-  EXPECT_EQ(log.linesMentioning({"DumpTruck on /Bare", "no Ladle"}).size(), 1u);
-  EXPECT_EQ(log.linesMentioning({"DumpTruck on /Bare", "no cover"}).size(), 1u);
-  EXPECT_EQ(log.linesMentioning({"DumpTruck on /Bare", "no audioSourceLod"}).size(), 1u);
-  EXPECT_EQ(bed->localRotation(), Quat::identity());
-  EXPECT_EQ(t->myRotation_Ladle, Vec3::zero());
+// Any one of the bed, the cover and the hydraulic sound missing, or all three: a log line for each
+// missing one, naming the object, and nothing moves or sounds, whatever is held.
+TEST_F(Quarry, WithAReferenceMissingItSaysWhatAndDoesNothing) {
+  struct Case { const char* name; bool bed, cover, sound; std::vector<const char*> said; };
+  const Case cases[] = {{"NoBed", false, true, true, {"no Ladle"}},
+                        {"NoCover", true, false, true, {"no cover"}},
+                        {"NoSound", true, true, false, {"no audioSourceLod"}},
+                        {"Bare", false, false, false, {"no Ladle", "no cover", "no audioSourceLod"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Object* root = world().createObject(c.name);
+    root->setActive(false);
+    Object* bed = world().createObject("Bed", root);
+    Object* sheet = world().createObject("Cover", root);
+    auto* sound = root->addComponent<AudioSource>();
+    sound->pitch = 0.5f;
+    auto* t = root->addComponent<DumpTruck>();
+    if (c.bed) t->Ladle = bed;
+    if (c.cover) t->cover = sheet;
+    if (c.sound) t->audioSourceLod = sound;
+    t->speedRear_Ladle = 25;
+    t->maxValue_Ladle = 50;
+    t->angelFB_cover = 2;
+    root->setActive(true);
+    t->onPointerDownRaceButton();
+    t->TombolBuka();
+    seconds(1);
+    const std::string path = std::string("DumpTruck on /") + c.name;
+    for (const char* what : c.said) EXPECT_EQ(log.linesMentioning({path, what}).size(), 1u) << what;
+    EXPECT_EQ(log.linesMentioning({path}).size(), c.said.size());
+    EXPECT_EQ(bed->localRotation(), Quat::identity());
+    EXPECT_EQ(sheet->localRotation(), Quat::identity());
+    EXPECT_EQ(sound->pitch, 0.5f);
+    EXPECT_EQ(t->myRotation_Ladle, Vec3::zero());
+  }
 }
 
 }  // namespace

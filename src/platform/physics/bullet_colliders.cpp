@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_state.h"
@@ -71,13 +73,14 @@ bool takeShelvedMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider, c
   collider.meshArrays = std::move(it->meshArrays);
   collider.vertices = std::move(it->vertices);  // the arrays point into these buffers
   collider.indices = std::move(it->indices);
+  collider.edges = std::move(it->edges);
   shelf.erase(it);
   return true;
 }
 
 void shelveMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider) {
   shelf.push_back({std::move(collider.shape), std::move(collider.meshArrays), std::move(collider.vertices),
-                   std::move(collider.indices)});
+                   std::move(collider.indices), std::move(collider.edges)});
   if (shelf.size() > kShelvedMeshes) shelf.pop_front();
 }
 
@@ -99,7 +102,11 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(collider.indices.size() / 3), collider.indices.data(), 3 * static_cast<int>(sizeof(int)),
           static_cast<int>(collider.vertices.size()), &collider.vertices.data()->x, static_cast<int>(sizeof(Vec3)));
-      collider.shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+      auto mesh = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+      // The angles at the edges that triangles share, for the contact callback (physics_reports.cpp).
+      collider.edges = std::make_unique<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(mesh.get(), collider.edges.get());
+      collider.shape = std::move(mesh);
       collider.meshArrays = std::move(arrays);
       break;
     }
@@ -232,6 +239,7 @@ void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) 
   collider.meshArrays.reset();
   collider.vertices.clear();
   collider.indices.clear();
+  collider.edges.reset();
   colliders.release(slot);
 }
 

@@ -8,6 +8,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_state.h"
@@ -29,9 +30,21 @@ const ColliderRecord* colliderBehind(const btCollisionObjectWrapper* wrapper) {
   return &state->colliders[static_cast<size_t>(object->getUserIndex())];
 }
 
-// Friction and bounce of the two colliders (children of a compound have their own).
+// A body sliding over the edge two triangles of a mesh share (the ground's, every 10 m) can touch
+// the edge itself and get its normal, which leans across the surface: a kick that throws a landing
+// aeroplane's wheels up and over. Bullet's edge table (made with each mesh) puts such normals back
+// to the face. Bullet's convex-against-mesh contacts always have the mesh as B.
+void smoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other,
+                     const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
+  if (mesh->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
+}
+
+// Friction and bounce of the two colliders (children of a compound have their own), and mesh
+// edges smoothed.
 bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                      const btCollisionObjectWrapper* wrapper1, int, int) {
+                      const btCollisionObjectWrapper* wrapper1, int part1, int index1) {
+  smoothMeshEdges(point, wrapper0, wrapper1, part1, index1);
   const ColliderRecord* a = colliderBehind(wrapper0);
   const ColliderRecord* b = colliderBehind(wrapper1);
   if (!a || !b) return false;

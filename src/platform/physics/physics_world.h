@@ -98,12 +98,14 @@ enum class Axis { X, Y, Z };
 
 struct ColliderSettings {
   ColliderShape shape = ColliderShape::Box;
-  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m; rays miss boxes kilometres wide: use a mesh there
+  Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, m; rays miss boxes kilometres wide and balls sink
+                                       // into them: use a mesh there
   float radius = 0.5f;                 // sphere and capsule, m
   float height = 2.0f;                 // capsule, end to end including both caps, m (>= 2 radius)
   Axis capsuleAxis = Axis::Y;          // capsule length direction in the collider frame
   std::vector<Vec3> points{};            // mesh vertices or hull points, m, collider frame
-  std::vector<uint32_t> indices{};       // mesh triangles, three vertex indices each
+  std::vector<uint32_t> indices{};       // mesh triangles, three vertex indices each; bodies slide over the
+                                         // edges triangles share without a kick (each mesh gets an edge table)
   BodyId body{};                         // none = static collider placed at pose in the world
   Pose pose{};                           // relative to the body origin, or world pose when static
   float friction = 0.5f;               // Coulomb coefficient; a pair uses the geometric mean

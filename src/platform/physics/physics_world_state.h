@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_internal.h"
@@ -49,6 +50,7 @@ struct ColliderRecord {
   std::unique_ptr<btStridingMeshInterface> meshArrays;  // triangle meshes only
   std::vector<Vec3> vertices;                   // kept alive for meshArrays
   std::vector<int> indices;
+  std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges
   std::unique_ptr<btCollisionObject> object;    // static colliders and triggers on bodies
   bool objectInWorld = false;
   Pose pose;                                    // local to the body, or world when static
@@ -67,6 +69,7 @@ struct ShelvedMesh {
   std::unique_ptr<btStridingMeshInterface> meshArrays;
   std::vector<Vec3> vertices;
   std::vector<int> indices;
+  std::unique_ptr<btTriangleInfoMap> edges;
 };
 
 struct JointRecord {
