@@ -1,12 +1,13 @@
 // The gameplay screen of the game's own content, set up as the headless host does: the camera
 // and look buttons, and the rear-view mirror, clear of every other control, the minimap, the
-// speed readout and the banner at three screen shapes, and the map's layer drawn by the map
-// cameras alone.
+// speed readout and the banner at three screen shapes, the dump truck's buttons apart from the
+// car's, and the map's layer drawn by the map cameras alone.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -114,6 +115,32 @@ TEST(CameraButtonsLayout, ClearOfTheControlsMinimapAndBannerAtEveryScreenShape) 
         << "the mirror is not at the top of the screen";
     for (const std::vector<Placed>* list : {&ours, &others})
       for (const Placed& b : *list) EXPECT_FALSE(overlap(m, b.rect)) << "the mirror covers " << b.path;
+  }
+}
+
+// The dump truck's bed buttons are shown beside the car's own driving controls: each stands
+// apart from them (a gap of a few pixels, so two buttons never read as one) at every screen shape.
+TEST(DumpTruckButtonsLayout, ApartFromTheCarControlsMinimapAndBannerAtEveryScreenShape) {
+  constexpr float kGap = 8;  // pixels
+  for (const auto& [width, height, dpi] : {std::tuple{1280, 720, 160.f}, {1024, 768, 160.f}, {800, 480, 240.f}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Gameplay game(width, height, dpi);
+    World& world = game.world();
+    Object* truck = world.findByPath("/Canvas/PanelSembunyi/ControlDumpTruck");
+    Object* car = world.findByPath("/Canvas/PanelSembunyi/PanelKontrol");
+    ASSERT_TRUE(truck && car);
+    showAll(*truck);
+    showAll(*car);
+    std::vector<Placed> ours, others;
+    collect(world, *truck, {}, ours);
+    collect(world, *car, {}, others);
+    for (const char* path : {"/Canvas/Minimap", "/AdOverlay/Banner"})
+      others.push_back({path, world.findByPath(path)->getComponent<UiRect>()->screenRect()});
+    ASSERT_EQ(ours.size(), 3u);
+    for (const Placed& a : ours) {
+      const ScreenRect grown{a.rect.x - kGap, a.rect.y - kGap, a.rect.width + 2 * kGap, a.rect.height + 2 * kGap};
+      for (const Placed& b : others) EXPECT_FALSE(overlap(grown, b.rect)) << a.path << " meets " << b.path;
+    }
   }
 }
 
