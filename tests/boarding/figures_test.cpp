@@ -31,7 +31,7 @@ class Figures : public test::BoardingSession {
 
 TEST_F(Figures, AFigureHasSeparateLimbsThatItsClipsSwing) {
   Object& w = walker<CharacterWalk>("Pedestrian");
-  for (const char* part : {"Hips/Torso/Mesh", "Hips/Head/Mesh", "ArmL/Mesh", "ArmR/Mesh", "LegL/Mesh", "LegR/Mesh"})
+  for (const char* part : {"Hips/Torso/Mesh", "Hips/Head/Mesh", "Hips/ArmL/Mesh", "Hips/ArmR/Mesh", "LegL/Mesh", "LegR/Mesh"})
     EXPECT_NE(w.findChild(part), nullptr) << part;
   frames(10);  // a sixth into the stride, where the legs are well apart
   const Quat legL = w.findChild("LegL")->localRotation();
@@ -104,6 +104,28 @@ TEST_F(Figures, TheCharactersStrideBlendsWithIdleByForwardAndLeansIntoTurns) {
   EXPECT_GT(hipsUp(3).x, 0.15f) << "turning right leans the torso to the right";
   EXPECT_LT(hipsUp(4).x, -0.15f) << "and turning left to the left";
   EXPECT_EQ(figures[3]->currentState(), "Grounded");
+}
+
+// However a pose lowers or leans the body, the arms stay on the shoulders and the legs on the
+// hips: the seated driver's arms stood at standing height, up through the car's roof. Going back
+// to the stride puts the legs back under a standing figure.
+TEST_F(Figures, PosesKeepTheArmsOnTheShouldersAndTheLegsOnTheHips) {
+  Object* o = world().createObject("Posed");
+  o->addComponent<Figure>();
+  auto* anim = o->addComponent<Animator>();
+  anim->controller.name = "Character";
+  frames(1);  // the controller opens
+  auto at = [&](const char* part) { return o->findChild(part)->position(); };
+  const float shoulderToHead = distance(at("Hips/ArmL"), at("Hips/Head"));
+  for (const char* state : {"Sitting", "Riding", "Crouching", "Praying", "Grounded"}) {
+    SCOPED_TRACE(state);
+    anim->play(state);
+    frames(80);  // past the end of the clip's way into the pose
+    for (const char* arm : {"Hips/ArmL", "Hips/ArmR"})
+      EXPECT_NEAR(distance(at(arm), at("Hips/Head")), shoulderToHead, 0.01f) << arm;
+    for (const char* leg : {"LegL", "LegR"}) EXPECT_NEAR(at(leg).y, at("Hips").y, 0.01f) << leg;
+  }
+  EXPECT_NEAR(at("LegL").y, Figure::hipPivot(1.75f, 0).y, 0.01f) << "standing again";
 }
 
 TEST_F(Figures, MelompatPlaysTheJumpFromItsStart) {

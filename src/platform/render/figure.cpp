@@ -45,7 +45,7 @@ void Figure::shape(Object& on, MeshShape kind, float radius, float length, const
 
 void Figure::wear(const MaterialRef& newShirt) {
   shirt = newShirt;
-  for (const char* path : {"Hips/Torso/Mesh", "ArmL/Mesh", "ArmR/Mesh"})
+  for (const char* path : {"Hips/Torso/Mesh", "Hips/ArmL/Mesh", "Hips/ArmR/Mesh"})
     if (Object* o = object().findChild(path))
       if (auto* r = o->getComponent<MeshRenderer>()) r->materials = {shirt};
 }
@@ -59,7 +59,7 @@ void Figure::onCreated() {
   Object& head = part(hips, "Head", {0, (kHead - kHip) * h, 0});
   shape(head, MeshShape::Sphere, 0.065f * h, 0, skin, {});
   for (float side : {-1.0f, 1.0f}) {
-    Object& arm = part(self, side < 0 ? "ArmL" : "ArmR", shoulderPivot(h, side));
+    Object& arm = part(hips, side < 0 ? "ArmL" : "ArmR", shoulderPivot(h, side) - hipPivot(h, 0));
     shape(arm, MeshShape::Capsule, 0.035f * h, kArm * h, shirt, {0, -kArm * h / 2, 0});
     Object& leg = part(self, side < 0 ? "LegL" : "LegR", hipPivot(h, side));
     shape(leg, MeshShape::Capsule, 0.05f * h, kLeg * h, trousers, {0, -kLeg * h / 2, 0});

@@ -2,13 +2,15 @@
 //
 // When created, the figure builds its parts as children of its object, with its feet at the
 // object's origin, facing +z, `height` metres tall:
-//   "Torso", "Head"            capsule and sphere, fixed to the figure
-//   "ArmL", "ArmR"             pivots at the shoulders, the arm hanging down from each
-//   "LegL", "LegR"             pivots at the hips, the leg hanging down from each
-//   "Hips"                     a pivot at the hips that carries "Torso" and "Head", so a clip can
-//                              lower or lean the upper body (crouch, sit, ride)
-// Clips animate these by path ("Hips", "Hips/Torso", "ArmL", "LegR"...) with the rotation and
-// position of each pivot; at rest every pivot's local rotation is zero and the figure stands.
+//   "Hips"                     a pivot at the hips that carries the upper body, so a clip can
+//                              lower or lean it (crouch, sit, ride):
+//     "Torso", "Head"          capsule and sphere
+//     "ArmL", "ArmR"           pivots at the shoulders, the arm hanging down from each
+//   "LegL", "LegR"             pivots at the hips, the leg hanging down from each; a clip that
+//                              lowers the hips moves these with them (a leg is not carried by
+//                              the hips, so leaning the body does not swing the legs)
+// Clips animate these by path ("Hips", "Hips/Torso", "Hips/ArmL", "LegR"...) with the rotation
+// and position of each pivot; at rest every pivot's local rotation is zero and the figure stands.
 // A part that already exists (a copy of a template that held a built figure) is not built
 // again, so copies and re-activation never double the parts.
 //
