@@ -1,5 +1,6 @@
 #include "bullet_mirror.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -194,6 +195,45 @@ BulletMirror::Moves BulletMirror::kinematicMoves() const {
 
 void BulletMirror::replay(const Moves& moves) {
   for (const auto& [object, transform] : moves) object->setWorldTransform(transform);
+}
+
+BulletMirror::Pushes BulletMirror::pushesNow() const {
+  Pushes pushes;
+  const btCollisionObjectArray& objects = source_.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btRigidBody* source = btRigidBody::upcast(objects[i]);
+    if (!source || source->isStaticOrKinematicObject() || wanted_.count(source)) continue;
+    auto it = copies_.find(source);
+    if (it == copies_.end() || !stillMatches(*it->second, *source)) continue;
+    // Bullet has put gravity in already when the body is awake.
+    const btVector3 weight = source->isActive() ? source->getGravity() / source->getInvMass() : btVector3(0, 0, 0);
+    const btVector3 force = source->getTotalForce() - weight, torque = source->getTotalTorque();
+    if (force.isZero() && torque.isZero()) continue;
+    pushes.push_back({btRigidBody::upcast(it->second->object.get()), force, torque});
+  }
+  return pushes;
+}
+
+float BulletMirror::farthestDrift() const {
+  float farthest = 0;
+  const btCollisionObjectArray& objects = source_.getCollisionObjectArray();  // the sources still there
+  for (int i = 0; i < objects.size(); ++i) {
+    const btRigidBody* source = btRigidBody::upcast(objects[i]);
+    if (!source || source->isStaticOrKinematicObject() || wanted_.count(source)) continue;
+    auto it = copies_.find(source);
+    if (it == copies_.end() || !stillMatches(*it->second, *source)) continue;
+    const btVector3& copy = it->second->object->getWorldTransform().getOrigin();
+    farthest = std::max(farthest, source->getWorldTransform().getOrigin().distance(copy));
+  }
+  return farthest;
+}
+
+void BulletMirror::push(const Pushes& pushes) {
+  for (const Push& p : pushes) {
+    p.copy->applyCentralForce(p.force);
+    p.copy->applyTorque(p.torque);
+    p.copy->activate();
+  }
 }
 
 }  // namespace ravo::bench

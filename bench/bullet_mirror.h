@@ -20,7 +20,8 @@
 //
 // Stepped alone: sync() once, standAlone() (the copies take shapes of their own, so the source
 // may let go of its shapes), then keep kinematicMoves() of each later step of the source and give
-// them back with replay() before each step of the copy; sync() is not called again. Only what
+// them back with replay() before each step of the copy, with the pushes of the game's forces
+// (pushesNow(), push()); sync() is not called again. Only what
 // the source held at the sync is there; a copy whose source went stays where it was last moved.
 #pragma once
 
@@ -54,6 +55,20 @@ class BulletMirror {
   using Moves = std::vector<std::pair<btCollisionObject*, btTransform>>;
   Moves kinematicMoves() const;
   void replay(const Moves& moves);  // the copies moved there, as sync() moves them
+  // The forces and torques the source's game has put on its dynamic bodies for the step about to
+  // run (a boat's buoyancy and drag), gravity taken out, for each copy but the vehicles' chassis
+  // (driven here by their own model): read them at the start of the source's step (from a step
+  // action of the source's), give them back with push() before the copy's step.
+  struct Push {
+    btRigidBody* copy = nullptr;
+    btVector3 force{0, 0, 0}, torque{0, 0, 0};  // N, N·m, world
+  };
+  using Pushes = std::vector<Push>;
+  Pushes pushesNow() const;
+  void push(const Pushes& pushes);
+  // m: how far the copy of a dynamic body (the vehicles' chassis left out) stands from its
+  // source at most: the two worlds stay alike only while this stays small.
+  float farthestDrift() const;
 
   btDiscreteDynamicsWorld& world() { return world_; }
   int objectCount() const { return world_.getNumCollisionObjects(); }

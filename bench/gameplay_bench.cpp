@@ -12,8 +12,9 @@
 //   Bullet's step of our world, "game" all the rest of our frame.
 // - plain: at 60 s a plain Bullet world (bench/bullet_mirror.h) copies every collision object of
 //   ours, the player's car as Bullet's raycast vehicle with its tuning. Our game plays on untimed
-//   for 11 s while the moves of its kinematic bodies (the traffic) and where the player's car is,
-//   its speed and steering are kept for every step; then the plain world steps alone through
+//   for 11 s while the moves of its kinematic bodies (the traffic), the forces its components put
+//   on its dynamic bodies (the boat's buoyancy) and where the player's car is, its speed and
+//   steering are kept for every step; then the plain world steps alone through
 //   those 11 s, its car driven after ours, the same 0.02 s step, the last 10 s timed: only
 //   Bullet's step.
 // Figures per 60 fps frame (a frame holds a 50 Hz step five times in six): min and median of the
@@ -61,6 +62,7 @@ constexpr int kTimedFrames = 600;            // 10 s
 constexpr int kRepetitions = 5;
 constexpr float kPlainFullThrottle = 3000;   // N per rear wheel of the plain car
 constexpr float kSlowest = 4;                // m/s, the least mean speed of a timed window
+constexpr float kMostDrift = 1;              // m a plain copy of a dynamic body may end from ours
 
 bool gFailed = false;  // a benchmark failed: the program exits with 1
 
@@ -183,6 +185,7 @@ struct Plain {
 // One kept step of our game: the traffic's moves and the player's car.
 struct KeptStep {
   bench::BulletMirror::Moves moves;
+  bench::BulletMirror::Pushes pushes;
   float steer = 0;       // degrees, our car's front wheels
   float speed = 0;       // m/s
   btVector3 at{0, 0, 0};  // our car's centre of mass
@@ -204,6 +207,16 @@ void follow(bench::PlainVehicle& v, const KeptStep& k) {
   v.drive(steer, throttle * kPlainFullThrottle, brake, kStep);
 }
 
+// Reads the forces our game put on its dynamic bodies at the start of each of its steps (after
+// the components' physics-step handlers, before Bullet integrates).
+struct PushReader : btActionInterface {
+  const bench::BulletMirror& mirror;
+  bench::BulletMirror::Pushes last;
+  explicit PushReader(const bench::BulletMirror& m) : mirror(m) {}
+  void updateAction(btCollisionWorld*, btScalar) override { last = mirror.pushesNow(); }
+  void debugDraw(btIDebugDraw*) override {}
+};
+
 Plain timePlain(const fs::path& dir, int traffic) {
   Drive d(dir, traffic);
   d.warm(kWarmFrames);
@@ -212,17 +225,21 @@ Plain timePlain(const fs::path& dir, int traffic) {
   mirror.sync();
   mirror.standAlone();
   std::vector<KeptStep> kept;
+  PushReader pushes(mirror);
+  addStepAction(d.physics(), &pushes);
   for (int i = 0; i < kLeadFrames + kTimedFrames; ++i) {
     if (!d.drive()) continue;
-    kept.push_back({mirror.kinematicMoves(), d.car->steeringAngle(), d.car->forwardSpeed(), d.chassis->getCenterOfMassPosition(),
-                    i >= kLeadFrames});
+    kept.push_back({mirror.kinematicMoves(), std::move(pushes.last), d.car->steeringAngle(), d.car->forwardSpeed(),
+                    d.chassis->getCenterOfMassPosition(), i >= kLeadFrames});
   }
+  removeStepAction(d.physics(), &pushes);
   bench::PlainVehicle* v = mirror.vehicle(d.chassis);
   if (!v) throw std::runtime_error("the plain world has no player's car");
   double total = 0, cpu = 0;
   btVector3 from{0, 0, 0};
   for (const KeptStep& k : kept) {
     mirror.replay(k.moves);
+    mirror.push(k.pushes);
     follow(*v, k);
     if (!k.timed) {
       mirror.step(kStep);
@@ -246,6 +263,8 @@ Plain timePlain(const fs::path& dir, int traffic) {
   const btVector3 moved = v->vehicle->getRigidBody()->getCenterOfMassPosition() - from;
   out.speed = std::sqrt(moved.x() * moved.x() + moved.z() * moved.z()) / (kTimedFrames * kFrame);
   if (out.speed < kSlowest) throw std::runtime_error("the plain car averaged " + std::to_string(out.speed) + " m/s");
+  if (const float drift = mirror.farthestDrift(); drift > kMostDrift)
+    throw std::runtime_error("a dynamic body of the plain world ended " + std::to_string(drift) + " m from ours");
   return out;
 }
 

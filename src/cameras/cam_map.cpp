@@ -43,6 +43,14 @@ bool CamMap::pointerOverUi() {
   const auto* ui = world().service<UiSystem>();
   const auto* input = world().service<Input>();
   if (!ui || !input) return false;
+  // With no button and no finger down nothing pans, and nothing can go down on the UI: the UI
+  // (whose hit test places every element) is not asked then.
+  const bool mouseDown = input->mouseHeld(0) || input->mousePressed(0) || input->mouseReleased(0);
+  if (!mouseDown && input->touches().empty()) {
+    mouseFromUi = false;
+    touchesFromUi.clear();
+    return false;
+  }
   bool over = false;
   if (!input->touchScreenPresent()) {  // the mouse is the default pointer only without a touch screen
     const bool mouseOver = ui->isOverElement(input->mousePosition());

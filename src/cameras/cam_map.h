@@ -4,7 +4,8 @@
 // panel shows it while the map is open, see MapPanel).
 //
 // Every frame, unless a pointer is over the UI or went down on it (asked only when `eventSystem`
-// is set): a held left mouse button adds "Mouse X"/"Mouse Y" × 10 to the accumulated drag, one
+// is set, and only while a mouse button or a finger is down: with none, nothing pans and
+// blockedByUi() is false): a held left mouse button adds "Mouse X"/"Mouse Y" × 10 to the accumulated drag, one
 // finger down (not the mouse standing in for one) adds
 // its pixel delta (y up, scaled by the frame time over the touch's own delta time); after each
 // the pan object eases towards minus ten times the accumulated drag by 3 × dt of the way, is

@@ -1,11 +1,13 @@
 // Car boarding through real trigger reports, the game's character and Sedan templates and a
 // GameManager with its buttons and panels: the seven states on the clip's progress, the door,
-// and the hand-over of the tag, the panels and the controls in one frame each way.
+// and the hand-over of the tag, the panels, the controls and the speed readout in one frame each
+// way.
 #include <vector>
 
 #include "boarding/drive_vehicle.h"
 #include "boarding_session.h"
 #include "platform/physics/rigid_body.h"
+#include "vehicles/vehicle_stop.h"
 #include "support/log_capture.h"
 
 namespace ravo {
@@ -34,11 +36,13 @@ class CarBoarding : public test::BoardingSession {
     Vec3 at;
     float door;
     bool carIsPlayer, characterIsPlayer, mobil, player, controlled, frozen;
+    bool readout;  // the car's speed readout runs
   };
   Frame look() {
     return {0, static_cast<int>(boarding->playerCarStatus), who->position(), doorYaw(), car->compareTag("Player"),
             who->compareTag("Player"), gm->ControlMobil->activeSelf(), gm->ControlPlayer->activeSelf(),
-            car->getComponent<VehicleControlUnit>()->controlled(), car->getComponent<RigidBody>()->isKinematic};
+            car->getComponent<VehicleControlUnit>()->controlled(), car->getComponent<RigidBody>()->isKinematic,
+            car->getComponent<VehicleStop>()->isActiveAndEnabled()};
   }
   std::vector<Frame> run(int n) {
     std::vector<Frame> out;
@@ -105,6 +109,7 @@ TEST_F(CarBoarding, TheStatesRunInOrderTheDoorSwingsAndControlPassesInOneFrameEa
     EXPECT_EQ(in[i].player, !handedOver);
     EXPECT_EQ(in[i].controlled, handedOver);
     EXPECT_EQ(in[i].frozen, !handedOver);
+    EXPECT_EQ(in[i].readout, handedOver) << "a standing car shows no speed, frame " << i;
   }
   ASSERT_EQ(last, 4);
   EXPECT_NEAR(widest, DriveVehicle::kDoorOpen, 0.5f);
@@ -129,6 +134,7 @@ TEST_F(CarBoarding, TheStatesRunInOrderTheDoorSwingsAndControlPassesInOneFrameEa
       EXPECT_FALSE(out[i].carIsPlayer);
       EXPECT_TRUE(out[i].frozen) << "frozen from the first frame of getting out";
       EXPECT_FALSE(out[i].controlled);
+      EXPECT_FALSE(out[i].readout);
     }
   }
   EXPECT_EQ(last, 0);

@@ -257,6 +257,25 @@ TEST_F(CamMapTest, DragStartingOnAButtonDoesNotPanOnlyWhileTheUiIsAsked) {
   EXPECT_GT(map.accumulatedDrag().x, 0);
 }
 
+TEST_F(CamMapTest, AMouseHoveringOverTheUiWithNoButtonDownBlocksNothing) {
+  input.setTouchScreenPresent(false);
+  Object& canvas = make("Canvas");
+  canvas.addComponent<Canvas>();
+  Object& button = make("Close", &canvas);
+  auto* rect = button.addComponent<UiRect>();
+  rect->anchorMin = rect->anchorMax = {0, 1};
+  rect->offsetMin = {0, -100};
+  rect->offsetMax = {100, 0};
+  button.addComponent<Image>();
+  map.eventSystem = &canvas;
+  input.mouseMoved({50, 50});
+  frames();
+  EXPECT_FALSE(map.blockedByUi());
+  input.mouseButton(0, true);  // pressed on the button: that drag is the button's
+  frames();
+  EXPECT_TRUE(map.blockedByUi());
+}
+
 // ============================================================================ MiniMapCamCompas
 
 TEST_F(CamerasWorld, MinimapKeepsItsHeightAndTheObjectItFoundAfterTheTagMoves) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/physics/collider_components.h"
 #include "platform/physics/rigid_body.h"
 #include "traffic_yard.h"
 
@@ -134,6 +135,31 @@ TEST_F(TrafficYardTest, CarsQueueBehindThePlayerAndDriveOnWhenItLeaves) {
   putPlayer({30, 0, 100}, 180);
   stood.clear();
   EXPECT_LE(watch(3), 3.0f) << "a car still stands with the way clear";
+}
+
+// A car the spawner drives keeps its solid box but no trigger volume: the templates' boarding
+// volumes are for vehicles standing in the world, and one carried along would meet every road
+// piece it passes.
+TEST_F(TrafficYardTest, TrafficCarsAreSolidButCarryNoTriggerVolume) {
+  lay({{{0, 0, -300}, {0, 0, 300}}});
+  putPlayer({-30, 0, 0}, 0);
+  y.spawner->minSpawnDistance = 0;
+  y.spawner->setNumberOfVehicles(12);  // every template, most likely
+  y.seconds(1);
+  ASSERT_FALSE(y.cars().empty());
+  for (Object* car : y.cars()) {
+    int solid = 0, triggers = 0;
+    for (Collider* c : car->getComponentsInChildren<Collider>(true)) {
+      if (c->isTrigger) {
+        ++triggers;
+        EXPECT_FALSE(c->isActiveAndEnabled()) << car->name() << ": a live trigger on " << c->object().name();
+      } else {
+        solid += c->isActiveAndEnabled() ? 1 : 0;
+      }
+    }
+    EXPECT_GT(triggers, 0) << car->name() << ": the templates carry a boarding volume";
+    EXPECT_GE(solid, 1) << car->name();
+  }
 }
 
 // Rammed from behind at 25 m/s, a traffic car stays solid: the player's car does not get into

@@ -53,6 +53,9 @@ class Object {
   int childCount() const { return static_cast<int>(children_.size()); }
   Object* child(int index) const;                           // null when out of range
   int siblingIndex() const;
+  // Place among the world's objects in the order it took them in (the order roots are listed
+  // in); 0 while a scene load is still staging the object.
+  uint64_t worldOrder() const { return worldOrder_; }
   // Re-parent (null = top level). keepWorldPlacement keeps world position, rotation and scale.
   void setParent(Object* newParent, bool keepWorldPlacement = true);
   bool isChildOf(const Object& ancestor) const;             // strict descendant
@@ -149,6 +152,7 @@ class Object {
   bool activeInHierarchy_ = false;  // false until the world takes the object in
   bool destroyed_ = false;
   bool inWorld_ = false;            // false while a scene load is still staging it
+  uint64_t worldOrder_ = 0;         // see worldOrder()
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

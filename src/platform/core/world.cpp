@@ -307,6 +307,7 @@ void World::adopt(std::vector<std::unique_ptr<Object>> staged, bool wakeNow) {
   std::vector<Object*> batch;
   for (auto& o : staged) {
     o->inWorld_ = true;
+    o->worldOrder_ = ++lastWorldOrder_;
     if (o->destroyed_) doomedObjects_.push_back(o.get());
     batch.push_back(o.get());
     objects_.push_back(o.get());

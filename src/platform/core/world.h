@@ -289,6 +289,7 @@ class World {
   std::vector<Component*> doomedComponents_;
   std::vector<Object*> doomedObjects_;
   uint32_t lastObjectId_ = 0;
+  uint64_t lastWorldOrder_ = 0;  // objects taken in so far (Object::worldOrder)
 
   std::vector<SequenceSlot> sequences_;
   uint64_t lastSequenceId_ = 0;

@@ -194,6 +194,7 @@ void PhysicsWorld::State::rebuildBody(uint32_t bodySlot) {
   rb.forceActivationState(body.kinematic || !body.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   rb.setDeactivationTime(0);
   world.addRigidBody(&rb, static_cast<int>(layers), layerBits(layers));
+  body.boundsFrame.reset();  // bounds at the next step, whatever its place
   bool pulled = body.useGravity && !body.kinematic;
   rb.setGravity(pulled ? world.getGravity() : btVector3(0, 0, 0));
   for (ColliderId id : body.colliders) {
@@ -218,6 +219,7 @@ void PhysicsWorld::State::setObjectInWorld(ColliderRecord& collider, bool inWorl
   placeObject(collider);
   uint32_t layer = 1u << collider.layer;
   world.addCollisionObject(collider.object.get(), static_cast<int>(layer), layerBits(layer));
+  collider.boundsFrame.reset();
   // Bounds widened by the contact threshold as a step's refresh would: a static is not refreshed.
   world.updateSingleAabb(collider.object.get());
 }

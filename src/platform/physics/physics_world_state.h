@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -40,6 +41,7 @@ struct BodyRecord {
   btVector3 velocityBefore{0, 0, 0};            // m/s and rad/s before the last step, for impacts
   btVector3 spinBefore{0, 0, 0};
   uint64_t userValue = 0;
+  std::optional<btTransform> boundsFrame;       // kinematic: where its bounds were last taken
 };
 
 struct ColliderRecord {
@@ -60,6 +62,7 @@ struct ColliderRecord {
   bool enabled = true;
   int layer = 0;
   uint64_t userValue = 0;
+  std::optional<btTransform> boundsFrame;       // triggers on bodies: where bounds were last taken
 };
 
 // A triangle mesh's built shape, kept after its collider went: building the tree of a terrain
@@ -107,10 +110,15 @@ struct PairFilter : btOverlapFilterCallback {
 // in a streamed city. Here a static collider's bounds are set where it joins the world or is
 // moved (setObjectInWorld, setColliderPose); bodies and the triggers on them are refreshed while
 // awake, as Bullet does without its forced refresh. Static colliders stay active, so a sleeping
-// body still meets the ground exactly as before.
+// body still meets the ground exactly as before. Kinematic bodies and the triggers on bodies are
+// refreshed only when they stand elsewhere than at their last refresh: their bounds depend on
+// their place alone (Bullet sweeps only dynamic bodies' bounds along their motion), so a parked
+// vehicle kept kinematic costs nothing a step. Joining the world again (a changed shape) forgets
+// the place, and the next step refreshes it.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  PhysicsWorld::State* state = nullptr;  // the records of the objects, see State()
 };
 
 // ============================================================================ state

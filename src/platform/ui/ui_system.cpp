@@ -33,21 +33,41 @@ UiSystem::~UiSystem() {
 
 namespace {
 
-void collectCanvases(Object* o, std::vector<Canvas*>& out) {
-  if (!o->activeInHierarchy()) return;
-  for (Canvas* c : o->getComponents<Canvas>())
-    if (c->enabled()) {
-      out.push_back(c);
-      return;  // canvases below belong to this one
-    }
-  for (Object* child : o->children()) collectCanvases(child, out);
-}
-
 template <class T>
 T* enabledOn(const Object& o) {
   for (T* c : o.getComponents<T>())
     if (c->enabled()) return c;
   return nullptr;
+}
+
+// Where an object comes in a depth-first walk of the world's tree: its root's place among the
+// world's objects, then its sibling index at each level down.
+std::vector<uint64_t> treePlace(const Object& o) {
+  std::vector<uint64_t> place;
+  const Object* at = &o;
+  for (; at->parent(); at = at->parent()) place.push_back(static_cast<uint64_t>(at->siblingIndex()));
+  place.push_back(at->worldOrder());
+  std::reverse(place.begin(), place.end());
+  return place;
+}
+
+// The canvases at the top of their UI trees, in the order of a depth-first walk of the world:
+// the first enabled canvas of each active object with no enabled canvas above it (canvases
+// below belong to that one). Found through the world's index of canvases, so the cost does not
+// grow with the objects of the world.
+std::vector<Canvas*> topCanvases(const World& world) {
+  std::vector<std::pair<std::vector<uint64_t>, Canvas*>> found;
+  for (Canvas* c : world.findAll<Canvas>()) {
+    const Object& o = c->object();
+    if (enabledOn<Canvas>(o) != c) continue;
+    bool inner = false;
+    for (const Object* up = o.parent(); up && !inner; up = up->parent()) inner = enabledOn<Canvas>(*up) != nullptr;
+    if (!inner) found.emplace_back(treePlace(o), c);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Canvas*> out;
+  for (const auto& [place, c] : found) out.push_back(c);
+  return out;
 }
 
 Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -71,8 +91,7 @@ void UiSystem::placeTree(Object* o, const CanvasFrame& canvas, Vec2 min, Vec2 ma
 }
 
 std::vector<UiSystem::Element> UiSystem::elementsInDrawOrder() const {
-  std::vector<Canvas*> canvases;
-  for (Object* root : world_.roots()) collectCanvases(root, canvases);
+  std::vector<Canvas*> canvases = topCanvases(world_);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<Element> out;

@@ -125,6 +125,33 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Kinematic bodies and the triggers on bodies keep their bounds while they stand where they were
+// last refreshed: one that stood still for many steps and is then moved (a parked vehicle driven
+// off, a gate swung) meets what it is moved into at the next step, its solid collider as a
+// contact and its trigger as an overlap.
+TEST(Bounds, AKinematicBodyThatStoodStillMeetsWhatItIsMovedIntoAtTheNextStep) {
+  Settled scene;
+  const BodyId gate = scene.body({20, 0.5f, 0});
+  scene.world.setKinematic(gate, true);
+  const ColliderId plank = scene.box(gate);
+  const ColliderId volume = scene.box(gate, {0, 0, 5}, 0.5f, true);
+  scene.run(200);
+  ASSERT_FALSE(scene.crateTouches(plank));
+  scene.world.moveKinematic(gate, {{0, 1.4f, 0}, {}});  // 0.1 m into the crate's top
+  scene.world.step(kStep);
+  EXPECT_TRUE(scene.crateTouches(plank));
+  scene.run(200);  // standing again, on the crate
+  EXPECT_TRUE(scene.crateTouches(plank));
+  scene.world.moveKinematic(gate, {{0, 1.4f, -5}, {}});  // now its volume is round the crate
+  scene.world.step(kStep);
+  const auto events = scene.world.contactEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+    return e.isTrigger && e.phase == ContactPhase::Entered && (e.a == volume || e.b == volume) &&
+           (e.a == scene.crateBox || e.b == scene.crateBox);
+  }));
+  EXPECT_FALSE(scene.crateTouches(plank));
+}
+
 // A wheel ray that stops short of the ground must not touch it, however wide the ground box.
 // Bullet's ray cast against a box kilometres wide reports hits well above its top once its
 // bounds let the ray through (they did while every static was refreshed each step: refreshed

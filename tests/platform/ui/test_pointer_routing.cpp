@@ -90,6 +90,36 @@ TEST_F(PointerRouting, HigherSortOrderCanvasIsOnTop) {
   EXPECT_FALSE(ui.isOverElement({150, 50}));
 }
 
+// Canvases of one sort order stack in the order of the world's tree, the later on top, also for
+// one made after the scene loaded; a canvas inside another is a part of the outer one, whatever
+// its own sort order.
+TEST_F(PointerRouting, CanvasesOfOneSortOrderStackInTreeOrderAndANestedOneBelongsToItsOuter) {
+  load({test::canvas("First", {test::node("Inner", {{{"type", "Canvas"}, {"sortOrder", 5}}},
+                                          {test::node("A", {test::at(0, 0, 100, 100), test::image()})})}),
+        test::canvas("Second", {test::node("B", {test::at(0, 0, 100, 100), test::image()})})});
+  EXPECT_EQ(ui.elementAt({50, 50}), world.findByPath("/Second/B"));
+  Object* late = world.createObject("Late");
+  late->addComponent<Canvas>();
+  Object* c = world.createObject("C", late);
+  auto* rect = c->addComponent<UiRect>();
+  rect->anchorMin = rect->anchorMax = {0, 1};
+  rect->offsetMin = {0, -100};
+  rect->offsetMax = {100, 0};
+  c->addComponent<Image>();
+  EXPECT_EQ(ui.elementAt({50, 50}), c);
+  world.findByPath("/First")->setParent(late);  // now inside the late canvas, and after C
+  EXPECT_EQ(ui.elementAt({50, 50}), world.findByPath("/Late/First/Inner/A"));
+  // Two canvases under one object that is none: moved to the end of its children, the one made
+  // first comes after the other.
+  Object* holder = world.createObject("Holder");
+  world.findByPath("/Second")->setParent(holder);
+  late->setParent(holder);
+  EXPECT_EQ(ui.elementAt({50, 50}), world.findByPath("/Holder/Late/First/Inner/A"));
+  world.findByPath("/Holder/Second")->setParent(nullptr);
+  world.findByPath("/Second")->setParent(holder);
+  EXPECT_EQ(ui.elementAt({50, 50}), world.findByPath("/Holder/Second/B"));
+}
+
 TEST_F(PointerRouting, EventTriggerListenersRunInOrderAndAUsedEventStops) {
   load({test::canvas("C", {test::node("Pad", {test::at(0, 0, 100, 100), test::image(),
                                               {{"type", "EventTrigger"},

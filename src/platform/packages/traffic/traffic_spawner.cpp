@@ -146,6 +146,11 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   for (const auto& c : body->components())
     if (!dynamic_cast<RigidBody*>(c.get()) && !dynamic_cast<Collider*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get()))
       c->setEnabled(false);
+  // Nor its trigger volumes (a boarding volume by the door): a car the spawner drives is not
+  // boarded, and a volume carried along the road would meet each road piece and terrain tile it
+  // passes in every physics step, to tell nobody.
+  for (Collider* c : body->getComponentsInChildren<Collider>(true))
+    if (c->isTrigger) c->setEnabled(false);
   car.serial = spawnedCount_;
   car.cameAt = world().clock().time;
   cars_.push_back(car);

@@ -2,7 +2,8 @@
 //
 // Keeps `numberOfVehicles` traffic cars near the object tagged "Player" (0: none). Cars are
 // copies of the `vehicles` templates, untagged, on the "Traffic" layer, with their physics body
-// kinematic and everything but body, colliders and looks switched off: the spawner drives them
+// kinematic and everything but body, solid colliders and looks switched off (their trigger
+// volumes too, here and below: nobody boards a car the spawner drives): the spawner drives them
 // along its lanes (set from code by whoever lays out the roads). Kinematic cars are solid to
 // the player's vehicle, which stops against them as against a wall; a car the player touches
 // stands still while touched, so it never shoves the player.

@@ -4,7 +4,7 @@
 // the vehicle's controls record, the component that drives the vehicle from it and what sounds
 // only while it is driven go on when the player sits down and off when they get out. `parts`
 // lists them once, in the vehicle's template, on its root object:
-//   car, bus, truck   VehicleTombolInput, VehicleController, VehicleAudio
+//   car, bus, truck   VehicleTombolInput, VehicleController, VehicleAudio, VehicleStop (its speed readout)
 //   train             VehicleKeretaInput, VehicleController, VehicleAudio
 //   motorbike         MotorbikeInput, MotorbikeController
 //   helicopter, boat  the flight or water model, which reads the named axes itself
