@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/packages/vehicles/vehicle_controller.h"
+#include "platform/physics/rigid_body.h"
 
 namespace ravo {
 
@@ -19,12 +20,18 @@ void VehicleStop::onEnabled() {
   m_style.textColor = Color::white();
   m_style.alignment = TextAlignment::UpperLeft;
   if (!target) target = object().getComponent<VehicleController>();
+  m_body = object().getComponent<RigidBody>();
+}
+
+float VehicleStop::forwardSpeed() const {
+  if (target) return target->forwardSpeed();
+  return m_body ? dot(m_body->velocity(), object().forward()) : 0;
 }
 
 void VehicleStop::onFrame() {
-  if (!target) return;
+  if (!target && !m_body) return;
   char text[32];
-  std::snprintf(text, sizeof text, "%5.1f\u00a0km/h\n\n", static_cast<double>(std::fabs(target->forwardSpeed() * kKmhPerMs)));
+  std::snprintf(text, sizeof text, "%5.1f\u00a0km/h\n\n", static_cast<double>(std::fabs(forwardSpeed() * kKmhPerMs)));
   m_telemetryText = text;
 }
 

@@ -2,7 +2,8 @@
 // right-aligned in five characters with one decimal, then its unit " km/h" (a no-break space, so
 // the unit stays on the figure's line) and two line breaks, without sign (reversing reads
 // positive); the immediate-mode pass draws it 200 px from the right edge, 50 px from the top, in
-// white at size 32.
+// white at size 32. A vehicle without a vehicle controller (motorbike, boat, helicopter,
+// aeroplane) shows its body's speed along its forward axis instead.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace ravo {
 
+class RigidBody;
 class VehicleController;
 
 class VehicleStop : public Component {
@@ -29,8 +31,11 @@ class VehicleStop : public Component {
   void onImmediateGui() override;
 
  private:
+  float forwardSpeed() const;  // m/s, negative backwards
+
   std::string m_telemetryText;
   GuiStyle m_style;
+  Ref<RigidBody> m_body;  // read when there is no vehicle controller
 };
 
 }  // namespace ravo

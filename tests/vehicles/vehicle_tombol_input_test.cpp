@@ -144,5 +144,26 @@ TEST_F(AdapterTest, SpeedReadoutShowsKilometresPerHourWithoutSign) {
   EXPECT_FLOAT_EQ(drawn[0].style.fontSize, 32.0f);
 }
 
+// A vehicle without a vehicle controller (aeroplane, boat, helicopter, motorbike) reads out its
+// body's speed along its forward axis: sideways drift does not count.
+TEST_F(AdapterTest, SpeedReadoutOfAVehicleWithoutAControllerIsItsBodysForwardSpeed) {
+  start("Float");
+  Object& plane = *world().createObject("Plane");
+  auto* planeBody = plane.addComponent<RigidBody>();
+  planeBody->useGravity = false;
+  auto* readout = plane.addComponent<VehicleStop>();
+  frames(1);
+  struct Case {
+    Vec3 velocity;
+    const char* text;
+  };
+  for (const Case& c : {Case{plane.forward() * 50, "180.0\u00a0km/h\n\n"}, Case{plane.forward() * -2, "  7.2\u00a0km/h\n\n"},
+                        Case{plane.right() * 20, "  0.0\u00a0km/h\n\n"}}) {
+    planeBody->setVelocity(c.velocity);
+    frames(1);
+    EXPECT_EQ(readout->telemetryText(), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace ravo::test
