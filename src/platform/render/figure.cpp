@@ -41,6 +41,7 @@ void Figure::shape(Object& on, MeshShape kind, float radius, float length, const
   r->mesh.segments = 8;
   r->materials = {material};
   r->castShadows = castShadows;
+  r->drawsMerged = true;  // walkers repeat: all of them in a few draws (merged_draws.h)
 }
 
 void Figure::wear(const MaterialRef& newShirt) {

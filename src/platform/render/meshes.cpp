@@ -1,6 +1,7 @@
 // Mesh generation: the shapes MeshRenderer draws, built in object space.
 #include <algorithm>
 #include <array>
+#include <sstream>
 
 #include "platform/render/render.h"
 
@@ -357,6 +358,18 @@ MeshData generateMesh(const MeshDesc& desc) {
       for (uint32_t i = mesh.parts[part].firstIndex; i < mesh.parts[part].firstIndex + mesh.parts[part].indexCount; ++i)
         mesh.uvs[mesh.indices[i]] = {part == 0 ? 0.25f : 0.75f, 0.5f};
   return mesh;
+}
+
+std::string meshKey(const MeshDesc& d) {
+  std::ostringstream key;
+  key.precision(6);
+  key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
+      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants;
+  for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
+  for (float h : d.heights) key << ' ' << h;
+  for (const HullSection& s : d.sections)
+    key << " s" << s.z << ' ' << s.bottom << ' ' << s.belt << ' ' << s.roof << ' ' << s.halfWidth << ' ' << s.roofHalfWidth;
+  return key.str();
 }
 
 }  // namespace ravo

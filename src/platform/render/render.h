@@ -201,6 +201,9 @@ class MeshRenderer : public Component {
   // flags), so a group that comes and goes rebuilds only its own batch. Code only, not in
   // files: tile streaming gives each tile its group. 0 = the default group.
   int batchGroup = 0;
+  // Moves, and repeats across the world (a traffic car's parts, a walker's limbs): drawn merged
+  // with every other such renderer of its layer, a few draws for all of them (merged_draws.h).
+  bool drawsMerged = false;
 
   static void describe(TypeBuilder<MeshRenderer>& t);
 
@@ -371,6 +374,8 @@ MeshDesc vehicleHull(const VehicleShape& shape);
 // Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
 // with fewer than two points is empty, with no parts but one of zero indices).
 MeshData generateMesh(const MeshDesc& desc);
+// A text that differs between descriptions that generate different meshes (to share them).
+std::string meshKey(const MeshDesc& desc);
 
 // ============================================================================ quality
 
