@@ -54,6 +54,7 @@ void addSessionCommands(Console& console, GameSession& session) {
       const RenderStats& r = session.renderer->stats();
       out["render"] = {{"frames", r.frames}, {"cameras", r.cameras}, {"visibleRenderers", r.visibleRenderers},
                        {"lights", r.lights}, {"qualityLevel", r.qualityLevel}, {"drawCalls", r.drawCalls},
+                       {"screenDrawCalls", r.screenDrawCalls}, {"textureDrawCalls", r.textureDrawCalls},
                        {"textures", r.textures}, {"texturesDrawn", r.texturesDrawn}};
     }
     if (session.audio) out["voices"] = session.audio->voicesPlaying();

@@ -444,6 +444,14 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
     if (shadowStage) state->removeSubRenderState(shadowStage);
     shadowStage = nullptr;
   }
+  // The generated shaders take a fixed number of lights of each kind: the sun, up to two spots
+  // (headlights) and point lights for the rest of the level's lights per object. Left to follow
+  // the scene, the shader generator would make every shader again whenever the count of lights
+  // in view changed (headlights and lamps coming into view, the minimap seeing other lights than
+  // the main camera: in practice every frame) and give every pixel every light in view.
+  const int spots = std::min(2, q.maxLights - 1);
+  state->setLightCountAutoUpdate(false);
+  state->setLightCount(Ogre::Vector3i(std::max(0, q.maxLights - 1 - spots), 1, std::max(0, spots)));
   for (auto& [name, version] : materialVersions) version = 0;  // refill: light count per pass
   for (auto& [key, e] : mergedEntries) e.layout.clear();     // their sections begin again, refilled
   seenRevision = 0;
@@ -477,6 +485,9 @@ void OgreBackend::Impl::syncFog() {
 void OgreBackend::Impl::startPresent() {
   presentScene = root->createSceneManager();
   Ogre::RTShader::ShaderGenerator::getSingleton().addSceneManager(presentScene);
+  // The shader generator makes every shader of the scheme again when the scene manager it
+  // serves changes its fog mode: the copy's scene keeps the world's linear fog, out of reach.
+  presentScene->setFog(Ogre::FOG_LINEAR, Ogre::ColourValue::White, 0, 1e7f, 2e7f);
   presentMaterial = Ogre::MaterialManager::getSingleton().create("ravo:present", kGroup);
   Ogre::Pass* pass = presentMaterial->getTechnique(0)->getPass(0);
   pass->setLightingEnabled(false);
@@ -1156,6 +1167,12 @@ void OgreBackend::present() {
   for (const auto& [name, texture] : m.renderTextures)
     if (m.targets.find(name)->drawnNow)
       m.stats.drawCalls += static_cast<int>(texture->getBuffer()->getRenderTarget()->getStatistics().batchCount);
+  for (const auto& [key, e] : m.cameras) {  // per camera, as OGRE counts each viewport
+    if (!e.viewport || !e.ref) continue;
+    const int batches = static_cast<int>(e.viewport->_getNumRenderedBatches());
+    if (e.targetTexture.empty()) m.stats.screenDrawCalls += batches;
+    else if (m.targets.find(e.targetTexture) && m.targets.find(e.targetTexture)->drawnNow) m.stats.textureDrawCalls += batches;
+  }
 }
 
 const RenderStats& OgreBackend::stats() const { return impl_->stats; }

@@ -408,6 +408,8 @@ struct RenderStats {
   int lights = 0;               // active lights
   int qualityLevel = 0;         // the level the frame was drawn at
   int drawCalls = 0;            // batches sent to the graphics card last frame (0 without one)
+  int screenDrawCalls = 0;      // of them, the cameras drawing the world onto the screen
+  int textureDrawCalls = 0;     // of them, the cameras drawing into textures (map, minimap, mirror)
   int textures = 0;             // camera textures that exist
   int texturesDrawn = 0;        // camera textures drawn this frame
 };
