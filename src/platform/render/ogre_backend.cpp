@@ -337,7 +337,6 @@ void OgreBackend::Impl::start() {
   };
   scene->setAmbientLight(Ogre::ColourValue(0.3f, 0.3f, 0.33f));
   scene->setShadowTextureSelfShadow(true);
-  scene->setShadowFarDistance(80);
   scene->setShadowCameraSetup(Ogre::FocusedShadowCameraSetup::create());
   particles = std::make_unique<OgreParticles>(*scene, [this](std::string_view name) { return material(name); });
   water = std::make_unique<OgreWater>(*scene);
@@ -435,6 +434,7 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
   if (shadowsOn) {
     scene->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     scene->setShadowTextureSettings(static_cast<Ogre::uint16>(q.shadowMapSize), 1, Ogre::PF_DEPTH16);
+    scene->setShadowFarDistance(q.shadowDistance);
     if (!shadowStage) {
       shadowStage = generator.createSubRenderState("SGX_IntegratedPSSM3");
       state->addTemplateSubRenderState(shadowStage);

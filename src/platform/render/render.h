@@ -387,13 +387,16 @@ struct QualityLevel {
   int maxLights = 4;          // lights drawn per object
   float drawDistance = 500;   // m: renderers farther than this from the camera are not drawn
   int msaa = 0;               // samples per pixel, 0 = off
+  // m from the camera that shadows reach: the one shadow map is spread over this much of the
+  // view, so the nearer, the sharper the car's own shadow.
+  float shadowDistance = 50;
 };
 
 inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
-    {0.5f, false, 512, 1, 150, 0},
-    {0.8f, true, 1024, 2, 300, 0},
-    {1.0f, true, 2048, 4, 600, 2},
-    {1.0f, true, 4096, 8, 1200, 4},
+    {0.5f, false, 512, 1, 150, 0, 0},
+    {0.8f, true, 1024, 2, 300, 0, 30},
+    {1.0f, true, 2048, 4, 600, 2, 40},
+    {1.0f, true, 4096, 8, 1200, 4, 60},
 }};
 
 const QualityLevel& qualityLevel(int level);  // clamped into 0..3
