@@ -7,6 +7,12 @@
 
 namespace ravo {
 
+namespace {
+uint64_t placed = 0;  // one thread draws every world
+}  // namespace
+
+uint64_t MergedDraws::verticesPlaced() { return placed; }
+
 MergedSurface mergedSurfaceOf(const MaterialDesc& m) {
   if (!m.mainTexture.empty() || m.blend != MaterialBlend::Opaque) return MergedSurface::Material;
   const bool glows = m.emission.r > 0.01f || m.emission.g > 0.01f || m.emission.b > 0.01f;
@@ -67,7 +73,8 @@ void MergedDraws::append(MergedSection& s, const Shape& shape, size_t part, cons
     s.colors.push_back(color);
   }
   for (uint32_t i : p.indices) s.indices.push_back(first + i);
-  verticesPlaced_ += p.vertices.size();
+  s.pieces.push_back({&r, first, static_cast<uint32_t>(p.vertices.size())});
+  placed += p.vertices.size();
 }
 
 void MergedDraws::build(const World& world, MaterialLibrary& library, const QualityLevel& quality) {
@@ -80,6 +87,7 @@ void MergedDraws::build(const World& world, MaterialLibrary& library, const Qual
       s.uvs.clear();
       s.colors.clear();
       s.indices.clear();
+      s.pieces.clear();
     }
   }
   const std::vector<Camera*> cameras = camerasInDrawOrder(world);
@@ -104,7 +112,7 @@ void MergedDraws::build(const World& world, MaterialLibrary& library, const Qual
                                                 [](const auto& want, const MergedSection& s) {
                                                   return want < std::pair(s.surface, s.material);
                                                 }),
-                               MergedSection{surface, material, {}, {}, {}, {}, {}});
+                               MergedSection{surface, material, {}, {}, {}, {}, {}, {}});
       }
       append(*it, shape, part, *r, mergedColorOf(m));
     }

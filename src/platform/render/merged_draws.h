@@ -43,6 +43,11 @@ struct MergedSection {
   std::vector<Vec2> uvs;
   std::vector<Color> colors;     // Painted and Glowing: the material's look; Material: white
   std::vector<uint32_t> indices; // triangles, wound as generated (clockwise seen from the front)
+  struct Piece {
+    const MeshRenderer* renderer = nullptr;
+    uint32_t firstVertex = 0, vertexCount = 0;  // its vertices in the arrays above
+  };
+  std::vector<Piece> pieces;  // what each renderer put in, in order
 };
 
 struct MergedKey {
@@ -64,7 +69,8 @@ class MergedDraws {
   // without members are removed.
   void build(const World& world, MaterialLibrary& library, const QualityLevel& quality);
   const std::map<MergedKey, MergedGroup>& groups() const { return groups_; }
-  uint64_t verticesPlaced() const { return verticesPlaced_; }  // since the start, for tests
+  // Vertices placed by every MergedDraws of the process since it started (for tests).
+  static uint64_t verticesPlaced();
   size_t shapesKept() const { return shapes_.size(); }
 
  private:
@@ -89,7 +95,6 @@ class MergedDraws {
   std::map<std::string, std::shared_ptr<const Shape>> shapes_;  // by mesh key
   std::unordered_map<const MeshRenderer*, Known> known_;
   uint64_t builds_ = 0;
-  uint64_t verticesPlaced_ = 0;
 };
 
 // Which section a material goes into, and the colour its vertices carry there.
