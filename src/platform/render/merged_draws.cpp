@@ -33,6 +33,19 @@ Color mergedColorOf(const MaterialDesc& m) {
   return Color::white();
 }
 
+Vec2 ColourPalette::uvOf(const Color& c) {
+  const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const uint32_t key = byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+  if (auto it = texels_.find(key); it != texels_.end()) return it->second;
+  const int index = std::min(static_cast<int>(texels_.size()), kSide * kSide - 1);
+  const int x = index % kSide, y = index / kSide;
+  const Vec2 uv{(static_cast<float>(x) + 0.5f) / kSide, (static_cast<float>(y) + 0.5f) / kSide};
+  uint8_t* texel = &image_.rgba[static_cast<size_t>(index) * 4];
+  for (int channel = 0; channel < 4; ++channel) texel[channel] = static_cast<uint8_t>(key >> (24 - 8 * channel));
+  ++version_;
+  return texels_[key] = uv;
+}
+
 const MergedDraws::Shape& MergedDraws::shapeOf(const MeshRenderer& r) {
   Known& k = known_[&r];
   k.seen = builds_;

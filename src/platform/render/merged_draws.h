@@ -5,10 +5,10 @@
 // a back end calls build(), which places every such renderer's triangles in world space and
 // gathers them per layer and shadow flags (a MergedGroup) into a few sections, one draw each:
 //   - Painted: opaque, untextured materials without emission (paint, glass, trim, skin, shirts):
-//     the material's colour goes into the vertices, so every car's paint and every figure's shirt
-//     share one lit section whatever their colour (a palette carried in the vertex colours);
-//   - Glowing: untextured materials with emission (lamps switched on, indicators): unlit, the
-//     vertex colour is the colour the lamp shows;
+//     the material's colour goes with each vertex, so every car's paint and every figure's shirt
+//     share one lit section whatever their colour (drawn through a ColourPalette texture);
+//   - Glowing: untextured materials with emission (lamps switched on, indicators): unlit, in the
+//     colour the lamp shows;
 //   - Material: textured, transparent or cut-out materials keep their own material, one section
 //     per material for all renderers using it ("Wheel": every wheel of every car in one draw).
 // A renderer is merged only while some camera draws it (its layer, within the quality's draw
@@ -95,6 +95,24 @@ class MergedDraws {
   std::map<std::string, std::shared_ptr<const Shape>> shapes_;  // by mesh key
   std::unordered_map<const MeshRenderer*, Known> known_;
   uint64_t builds_ = 0;
+};
+
+// The colours of the Painted and Glowing sections as texels of one small texture, so those
+// sections are drawn as a plain textured material (lit by every kind of light on every render
+// system, which vertex colours are not on OGRE 1.12's generated shaders): a colour's vertices
+// take the uv of its texel. Colours are given texels as they are first seen; when the texture is
+// full, new colours share the last texel.
+class ColourPalette {
+ public:
+  static constexpr int kSide = 64;  // texels a side
+  Vec2 uvOf(const Color& colour);   // the middle of the colour's texel
+  const TextureImage& image() const { return image_; }
+  uint64_t version() const { return version_; }  // bumped when a texel is given a colour
+
+ private:
+  std::map<uint32_t, Vec2> texels_;  // RGBA8 -> uv
+  TextureImage image_{kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 255)};
+  uint64_t version_ = 1;
 };
 
 // Which section a material goes into, and the colour its vertices carry there.

@@ -180,6 +180,7 @@ BatchKey batchKeyOf(const RendererEntry& e) { return {e.batchGroup, e.layer, e.c
 
 struct Batch {
   std::set<const MeshRenderer*> members;
+  std::set<std::string> materials;  // its members' materials when last merged (plain ones baked in)
   bool dirty = true;  // members came, went or moved: merge again before drawing
   Ogre::SceneNode* node = nullptr;
   Ogre::Entity* entity = nullptr;
@@ -256,6 +257,9 @@ struct OgreBackend::Impl {
   CameraTargets targets;                                   // which exist, their sizes, which draw now
   std::map<BatchKey, Batch> batches;                    // merged static renderers
   MergedDraws merged;                                   // merged moving renderers, per frame
+  ColourPalette palette;                                // the plain colours merged and batched
+  Ogre::TexturePtr paletteTexture;
+  uint64_t paletteUploaded = 0;                         // the palette version in the texture
   std::map<MergedKey, MergedEntry> mergedEntries;
   bool batchesDirty = false;                            // some batch is dirty
   uint64_t seenRevision = 0;
@@ -291,6 +295,7 @@ struct OgreBackend::Impl {
   void mergeBatch(const BatchKey& key, Batch& batch);
   void syncMerged();
   void fillMerged(Ogre::ManualObject& object, const MergedSection& section);
+  void uploadPalette();
   Ogre::MaterialPtr mergedMaterial(MergedSurface surface, bool receivesShadows);
   void syncLights();
   void syncCameras();
@@ -404,6 +409,7 @@ OgreBackend::Impl::~Impl() {
   for (auto& [key, e] : cameras) dropCamera(e);
   renderTextures.clear();
   sceneTexture.reset();
+  paletteTexture.reset();
   presentMaterial.reset();
   delete presentQuad;
   if (root && Ogre::MaterialManager::getSingletonPtr()) Ogre::MaterialManager::getSingleton().removeListener(&resolver);
@@ -618,16 +624,24 @@ void OgreBackend::Impl::syncMaterials() {
     const MaterialDesc& d = library.material(name);
     const bool pixelsChanged = !d.mainTexture.empty() && !renderTextures.contains(d.mainTexture) &&
                                textureVersions[d.mainTexture] != library.textureVersion(d.mainTexture);
-    if (version != library.version(name) || pixelsChanged) fillMaterial(name);
+    if (version != library.version(name) || pixelsChanged) {
+      fillMaterial(name);
+      for (auto& [key, b] : batches)  // its colour may be baked into the vertices
+        if (b.materials.contains(name)) {
+          b.dirty = true;
+          batchesDirty = true;
+        }
+    }
   }
 }
 
 // ---------------------------------------------------------------------------- renderers
 
 // Appends one part of a generated mesh to the open section of `builder`, placed by `toWorld`
-// (positions) and `turn`/`scale` (normals). `count` is the section's vertex count so far.
+// (positions) and `turn`/`scale` (normals); with `paletteUv`, every vertex takes that uv (its
+// colour's texel in the palette) instead of its own. `count` is the section's vertex count so far.
 void appendPart(Ogre::ManualObject& builder, const MeshData& data, const MeshPart& part, const Mat4& toWorld,
-                const Quat& turn, const Vec3& scale, uint32_t& count) {
+                const Quat& turn, const Vec3& scale, uint32_t& count, const Vec2* paletteUv = nullptr) {
   std::map<uint32_t, uint32_t> local;  // mesh vertex -> section vertex
   for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
     const uint32_t v = data.indices[i];
@@ -636,7 +650,8 @@ void appendPart(Ogre::ManualObject& builder, const MeshData& data, const MeshPar
     const Vec3 n = data.normals[v];
     builder.position(toOgre(toWorld.transformPoint(data.positions[v])));
     builder.normal(toOgre((turn * Vec3(n.x / scale.x, n.y / scale.y, n.z / scale.z)).normalized()));
-    builder.textureCoord(data.uvs[v].x, data.uvs[v].y);
+    const Vec2 uv = paletteUv ? *paletteUv : data.uvs[v];
+    builder.textureCoord(uv.x, uv.y);
   }
   for (uint32_t i = part.firstIndex; i + 2 < part.firstIndex + part.indexCount; i += 3)
     builder.triangle(local[data.indices[i]], local[data.indices[i + 2]], local[data.indices[i + 1]]);
@@ -816,13 +831,28 @@ void OgreBackend::Impl::rebuildBatches() {
   }
 }
 
+// Parts whose materials are plain colours share one section with the colours in the vertices,
+// as the merged moving renderers do (merged_draws.h): a tile's lamp posts, trunks, leaves, kerbs
+// and parked cars of every paint in one draw instead of one per material.
 void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
   const auto& [group, layer, casts, receives] = key;
-  std::map<std::string, std::vector<std::pair<const MeshRenderer*, size_t>>> byMaterial;
+  struct Piece {
+    const MeshRenderer* renderer;
+    size_t part;
+    Color colour;
+  };
+  std::map<std::pair<MergedSurface, std::string>, std::vector<Piece>> bySection;
   std::map<const MeshRenderer*, MeshData> data;
+  b.materials.clear();
   for (const MeshRenderer* r : b.members) {
     const MeshData& d = data[r] = generateMesh(r->mesh);
-    for (size_t part = 0; part < d.parts.size(); ++part) byMaterial[slotMaterial(*r, part)].emplace_back(r, part);
+    for (size_t part = 0; part < d.parts.size(); ++part) {
+      const std::string& name = slotMaterial(*r, part);
+      const MaterialDesc& m = library.material(name);
+      const MergedSurface surface = mergedSurfaceOf(m);
+      bySection[{surface, surface == MergedSurface::Material ? name : std::string()}].push_back({r, part, mergedColorOf(m)});
+      b.materials.insert(name);
+    }
   }
   // The batch sits at the middle of its members, so OGRE's rendering distance (from the camera
   // to the batch's node, plus its radius) culls it at the quality's draw distance like an entity.
@@ -835,13 +865,18 @@ void OgreBackend::Impl::mergeBatch(const BatchKey& key, Batch& b) {
   const Vec3 middle = (low + high) * 0.5f;
   const Mat4 fromMiddle = Mat4::translationRotationScale(middle * -1.0f, Quat::identity(), Vec3::one());
   Ogre::ManualObject builder("ravo:batcher");
-  for (const auto& [name, parts] : byMaterial) {
-    builder.begin(material(name, receives)->getName(), Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
+  for (const auto& [section, pieces] : bySection) {
+    const auto& [surface, name] = section;
+    const bool coloured = surface != MergedSurface::Material;
+    builder.begin((coloured ? mergedMaterial(surface, receives) : material(name, receives))->getName(),
+                  Ogre::RenderOperation::OT_TRIANGLE_LIST, kGroup);
     uint32_t count = 0;
-    for (const auto& [r, part] : parts) {
-      const Object& o = r->object();
-      const MeshData& d = data[r];
-      appendPart(builder, d, d.parts[part], fromMiddle * o.localToWorld(), o.rotation(), o.lossyScale(), count);
+    for (const Piece& p : pieces) {
+      const Object& o = p.renderer->object();
+      const MeshData& d = data[p.renderer];
+      const Vec2 uv = palette.uvOf(p.colour);
+      appendPart(builder, d, d.parts[p.part], fromMiddle * o.localToWorld(), o.rotation(), o.lossyScale(), count,
+                 coloured ? &uv : nullptr);
     }
     endSection(builder, count);
   }
@@ -870,23 +905,49 @@ Ogre::MaterialPtr OgreBackend::Impl::mergedMaterial(MergedSurface surface, bool 
   }
   Ogre::Pass& pass = *m->getTechnique(0)->getPass(0);
   const auto perPass = static_cast<unsigned short>(qualityLevel(appliedQuality).maxLights);
-  if (pass.getMaxSimultaneousLights() == perPass && pass.getVertexColourTracking() != Ogre::TVC_NONE) return m;
+  if (pass.getMaxSimultaneousLights() == perPass && pass.getNumTextureUnitStates() == 1) return m;
+  uploadPalette();
   pass.setLightingEnabled(surface == MergedSurface::Painted);
-  pass.setVertexColourTracking(Ogre::TVC_DIFFUSE | Ogre::TVC_AMBIENT);
   pass.setSpecular(Ogre::ColourValue::Black);
   pass.setMaxSimultaneousLights(perPass);
+  pass.removeAllTextureUnitStates();
+  Ogre::TextureUnitState* unit = pass.createTextureUnitState();
+  unit->setTexture(paletteTexture);
+  unit->setTextureFiltering(Ogre::TFO_NONE);  // one texel a colour: never blended with the next
+  unit->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
   Ogre::RTShader::ShaderGenerator::getSingleton().invalidateMaterial(kScheme(), name, kGroup);
   return m;
+}
+
+// The palette's pixels into its texture, made at the first use; done before drawing.
+void OgreBackend::Impl::uploadPalette() {
+  if (paletteUploaded == palette.version()) return;
+  const TextureImage& image = palette.image();
+  if (!paletteTexture)
+    paletteTexture = Ogre::TextureManager::getSingleton().createManual(
+        "ravo:palette", kGroup, Ogre::TEX_TYPE_2D, static_cast<Ogre::uint>(image.width),
+        static_cast<Ogre::uint>(image.height), 0, Ogre::PF_BYTE_RGBA);
+  paletteTexture->getBuffer()->blitFromMemory(Ogre::PixelBox(static_cast<Ogre::uint32>(image.width),
+                                                             static_cast<Ogre::uint32>(image.height), 1,
+                                                             Ogre::PF_BYTE_RGBA, const_cast<uint8_t*>(image.rgba.data())));
+  paletteUploaded = palette.version();
 }
 
 void OgreBackend::Impl::fillMerged(Ogre::ManualObject& object, const MergedSection& s) {
   object.estimateVertexCount(s.positions.size());
   object.estimateIndexCount(s.indices.size());
+  const bool paletted = s.surface != MergedSurface::Material;
+  Color last{-1, -1, -1, -1};
+  Vec2 lastUv;
   for (size_t v = 0; v < s.positions.size(); ++v) {
     object.position(toOgre(s.positions[v]));
     object.normal(toOgre(s.normals[v]));
-    object.textureCoord(s.uvs[v].x, s.uvs[v].y);
-    object.colour(toOgre(s.colors[v]));
+    if (paletted && !(s.colors[v] == last)) {  // a piece's vertices share their colour
+      last = s.colors[v];
+      lastUv = palette.uvOf(last);
+    }
+    const Vec2 uv = paletted ? lastUv : s.uvs[v];
+    object.textureCoord(uv.x, uv.y);
   }
   for (size_t i = 0; i + 2 < s.indices.size(); i += 3) object.triangle(s.indices[i], s.indices[i + 2], s.indices[i + 1]);
 }
@@ -1145,6 +1206,7 @@ void OgreBackend::present() {
   m.syncMaterials();
   m.syncRenderers();
   m.syncMerged();
+  m.uploadPalette();  // colours the batches and merged sections met this frame
   m.syncLights();
   m.particles->sync(*m.world);
   m.water->sync(*m.world);
