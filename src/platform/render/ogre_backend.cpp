@@ -167,6 +167,7 @@ struct RendererEntry {
   uint64_t stamp = ~0ull;
   bool isStatic = false;
   bool merged = false;  // drawn by its merged group, no node of its own
+  uint64_t seen = 0;    // the last renderer sync that found it live
   bool castShadows = true;
   bool receiveShadows = true;
   int layer = 0;
@@ -247,6 +248,7 @@ struct OgreBackend::Impl {
   int cameraCount = 0;
 
   std::map<const MeshRenderer*, RendererEntry> renderers;
+  uint64_t rendererSyncs = 0;
   std::map<const Light*, LightEntry> lights;
   std::map<const Camera*, CameraEntry> cameras;
   std::map<std::string, std::string> meshes;            // mesh key and sections -> OGRE mesh name
@@ -774,10 +776,9 @@ void OgreBackend::Impl::place(RendererEntry& e, const MeshRenderer& r) {
 }
 
 void OgreBackend::Impl::syncRenderers() {
-  std::set<const MeshRenderer*> live;
+  ++rendererSyncs;
   for (const MeshRenderer* r : liveRenderers(*world)) {
     if (r->isDestroyed()) continue;
-    live.insert(r);
     RendererEntry& e = renderers[r];
     const bool stale = e.built && (e.ref.get() != r || !(e.desc == r->mesh) || e.materials != r->materials ||
                                    e.isStatic != r->isStatic || e.layer != r->object().layer() ||
@@ -789,9 +790,10 @@ void OgreBackend::Impl::syncRenderers() {
       build(e, *r);
     }
     place(e, *r);
+    e.seen = rendererSyncs;
   }
   for (auto it = renderers.begin(); it != renderers.end();) {
-    if (live.contains(it->first)) {
+    if (it->second.seen == rendererSyncs) {
       ++it;
       continue;
     }
@@ -1209,7 +1211,7 @@ void OgreBackend::present() {
   m.uploadPalette();  // colours the batches and merged sections met this frame
   m.syncLights();
   m.particles->sync(*m.world);
-  m.water->sync(*m.world);
+  m.water->sync(*m.world, qualityLevel(m.appliedQuality).drawDistance);
   // Textures first, each finished (multisampled ones resolved) before anything samples it: camera
   // textures, then the scaled scene, then the window with the GUI.
   for (auto& [name, texture] : m.renderTextures)
