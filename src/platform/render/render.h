@@ -384,7 +384,9 @@ struct QualityLevel {
   float renderScale = 1;      // fraction of the window's pixels rendered, 0..1
   bool shadows = true;
   int shadowMapSize = 1024;   // pixels per side
-  int maxLights = 4;          // lights drawn per object
+  int maxLights = 4;          // lights drawn per object: the sun, up to two spots, points for the rest.
+                              // Every pixel pays for each (the software renderer most of all):
+                              // beyond four the frame slows with no light a player misses
   float drawDistance = 500;   // m: renderers farther than this from the camera are not drawn
   int msaa = 0;               // samples per pixel, 0 = off
   // m from the camera that shadows reach: the one shadow map is spread over this much of the
@@ -396,7 +398,7 @@ inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
     {0.5f, false, 512, 1, 150, 0, 0},
     {0.8f, true, 1024, 2, 300, 0, 30},
     {1.0f, true, 2048, 4, 600, 2, 40},
-    {1.0f, true, 4096, 8, 1200, 4, 60},
+    {1.0f, true, 4096, 4, 1200, 4, 60},
 }};
 
 const QualityLevel& qualityLevel(int level);  // clamped into 0..3
