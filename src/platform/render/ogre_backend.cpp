@@ -268,6 +268,7 @@ struct OgreBackend::Impl {
   int appliedVsync = -1;  // the vertical-sync count last given to the window
   int appliedQuality = -1;
   bool shadowsOn = false;  // shadow maps drawn: the quality allows them and a light casts them
+  Ogre::Vector3i lightSlots{-1, -1, -1};  // the generated shaders' lights of each kind
   int entityCount = 0;
   std::unique_ptr<OgreParticles> particles;  // a billboard set per live particle system
   std::unique_ptr<OgreWater> water;          // a wave mesh per water surface
@@ -431,6 +432,28 @@ OgreBackend::Impl::~Impl() {
 
 // ---------------------------------------------------------------------------- quality
 
+// The lights of each kind the generated shaders take (points, directionals, spots, as OGRE
+// orders them): those the world has switched on, at most the sun, two spots (headlights) and
+// points for the rest of the level's lights per object. Left to follow the lights in view, the
+// shader generator made every shader again whenever their count changed (lamps and headlights
+// coming into view, the minimap seeing other lights than the main camera: about twice a frame);
+// this changes only when lights are switched on or off (dusk, headlights), and a sunny day's
+// pixels pay for the sun alone.
+namespace {
+Ogre::Vector3i lightSlotsFor(const QualityLevel& q, const std::vector<Light*>& lights) {
+  int points = 0, directionals = 0, spots = 0;
+  for (const Light* l : lights) {
+    if (l->isDestroyed()) continue;
+    points += l->kind == LightKind::Point;
+    directionals += l->kind == LightKind::Directional;
+    spots += l->kind == LightKind::Spot;
+  }
+  const int d = std::min({directionals, 1, q.maxLights});
+  const int s = std::min({spots, 2, q.maxLights - d});
+  return {std::min(points, q.maxLights - d - s), d, s};
+}
+}  // namespace
+
 // Shadows are drawn only when some light casts them: the integrated shadow stage without a
 // shadow map turns everything black on GL3Plus.
 void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
@@ -452,14 +475,9 @@ void OgreBackend::Impl::applyQuality(int level, bool shadowCasters) {
     if (shadowStage) state->removeSubRenderState(shadowStage);
     shadowStage = nullptr;
   }
-  // The generated shaders take a fixed number of lights of each kind: the sun, up to two spots
-  // (headlights) and point lights for the rest of the level's lights per object. Left to follow
-  // the scene, the shader generator would make every shader again whenever the count of lights
-  // in view changed (headlights and lamps coming into view, the minimap seeing other lights than
-  // the main camera: in practice every frame) and give every pixel every light in view.
-  const int spots = std::min(2, q.maxLights - 1);
   state->setLightCountAutoUpdate(false);
-  state->setLightCount(Ogre::Vector3i(std::max(0, q.maxLights - 1 - spots), 1, std::max(0, spots)));
+  lightSlots = lightSlotsFor(q, liveLights(*world));
+  state->setLightCount(lightSlots);
   for (auto& [name, version] : materialVersions) version = 0;  // refill: light count per pass
   for (auto& [key, e] : mergedEntries) e.layout.clear();     // their sections begin again, refilled
   seenRevision = 0;
@@ -1194,6 +1212,12 @@ void OgreBackend::present() {
   const std::vector<Light*>& lights = liveLights(*m.world);
   const bool casters = std::any_of(lights.begin(), lights.end(), [](const Light* l) { return l->castsShadows && !l->isDestroyed(); });
   if (level != m.appliedQuality || (qualityLevel(level).shadows && casters) != m.shadowsOn) m.applyQuality(level, casters);
+  if (const Ogre::Vector3i slots = lightSlotsFor(qualityLevel(m.appliedQuality), lights); slots != m.lightSlots) {
+    m.lightSlots = slots;  // lights were switched on or off: the shaders are made again once
+    auto& generator = Ogre::RTShader::ShaderGenerator::getSingleton();
+    generator.getRenderState(kScheme())->setLightCount(slots);
+    generator.invalidateScheme(kScheme());
+  }
   if (m.library.shaderWarmUpRequests() != m.warmUpsServed) {
     m.warmUpsServed = m.library.shaderWarmUpRequests();
     m.warmUpShaders();
