@@ -10,8 +10,11 @@ void VehicleVisuals::describe(TypeBuilder<VehicleVisuals>& t) {
   t.field("hull", &VehicleVisuals::hull).field("body", &VehicleVisuals::body);
 }
 
+// Every vehicle repeats the same few parts: all of them draw merged with the other vehicles'
+// (render/merged_draws.h), a parked one's batched instead while it is static.
 void VehicleVisuals::onCreated() {
   if (hull) hull->mesh = vehicleHull(body);
+  for (MeshRenderer* r : object().getComponentsInChildren<MeshRenderer>(true)) r->drawsMerged = true;
 }
 
 void VehicleVisuals::onEnabled() { m_vehicle = object().getComponent<VehicleController>(); }

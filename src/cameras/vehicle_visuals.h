@@ -4,7 +4,8 @@
 // When created it gives `hull` (the body's MeshRenderer, slots paint, glass, trim) the body
 // generated from `body` (render.h: vehicleHull), so every vehicle of the game, whatever template
 // it is copied from (the player's, traffic, later kinds), and the parked cars of the city share
-// one generator. The wheels are the vehicle controller's wheel visuals (spoked rims that spin and
+// one generator; every renderer of the vehicle is made to draw merged (MeshRenderer::drawsMerged),
+// so many vehicles cost a few draws together. The wheels are the vehicle controller's wheel visuals (spoked rims that spin and
 // steer with the physics wheels, material "Wheel": tyre and rim in one draw); the lamps stay the template's own pieces, switched by the
 // vehicle's lamp manager.
 //

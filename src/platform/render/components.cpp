@@ -111,7 +111,7 @@ void HullSection::describe(TypeBuilder<HullSection>& t) {
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh).field("materials", &MeshRenderer::materials);
   t.field("castShadows", &MeshRenderer::castShadows).field("receiveShadows", &MeshRenderer::receiveShadows);
-  t.field("isStatic", &MeshRenderer::isStatic);
+  t.field("isStatic", &MeshRenderer::isStatic).field("drawsMerged", &MeshRenderer::drawsMerged);
 }
 
 void Light::describe(TypeBuilder<Light>& t) {

@@ -33,7 +33,10 @@ Object& Figure::part(Object& parent, const char* name, const Vec3& localPosition
 void Figure::shape(Object& on, MeshShape kind, float radius, float length, const MaterialRef& material,
                    const Vec3& offset) {
   Object& mesh = part(on, "Mesh", offset);
-  if (mesh.getComponent<MeshRenderer>()) return;
+  if (auto* built = mesh.getComponent<MeshRenderer>()) {  // a copy of a built figure
+    built->drawsMerged = true;
+    return;
+  }
   auto* r = mesh.addComponent<MeshRenderer>();
   r->mesh.shape = kind;
   r->mesh.radius = radius;
@@ -41,6 +44,7 @@ void Figure::shape(Object& on, MeshShape kind, float radius, float length, const
   r->mesh.segments = 8;
   r->materials = {material};
   r->castShadows = castShadows;
+  r->drawsMerged = true;  // walkers repeat: all of them in a few draws (merged_draws.h)
 }
 
 void Figure::wear(const MaterialRef& newShirt) {

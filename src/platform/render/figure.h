@@ -14,6 +14,8 @@
 // A part that already exists (a copy of a template that held a built figure) is not built
 // again, so copies and re-activation never double the parts.
 //
+// The parts draw merged with every other figure's (MeshRenderer::drawsMerged).
+//
 // Which materials it wears is data (`skin`, `shirt`, `trousers`), so the look can change
 // without touching the clips.
 #pragma once

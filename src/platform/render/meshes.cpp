@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
 
 #include "platform/render/render.h"
 
@@ -417,6 +418,19 @@ MeshData generateMesh(const MeshDesc& desc) {
   else if (!(desc.uvOrigin == Vec2{0, 0}) || !(desc.uvSize == Vec2{1, 1}))
     for (Vec2& uv : mesh.uvs) uv = {desc.uvOrigin.x + uv.x * desc.uvSize.x, desc.uvOrigin.y + uv.y * desc.uvSize.y};
   return mesh;
+}
+
+std::string meshKey(const MeshDesc& d) {
+  std::ostringstream key;
+  key.precision(6);
+  key << static_cast<int>(d.shape) << ' ' << d.size.x << ' ' << d.size.y << ' ' << d.size.z << ' ' << d.radius << ' '
+      << d.height << ' ' << d.width << ' ' << d.segments << ' ' << d.variant << ' ' << d.variants << ' ' << d.tile << ' '
+      << d.uvOrigin.x << ' ' << d.uvOrigin.y << ' ' << d.uvSize.x << ' ' << d.uvSize.y << ' ' << d.dash;
+  for (const Vec3& p : d.path) key << ' ' << p.x << ' ' << p.y << ' ' << p.z;
+  for (float h : d.heights) key << ' ' << h;
+  for (const HullSection& s : d.sections)
+    key << " s" << s.z << ' ' << s.bottom << ' ' << s.belt << ' ' << s.roof << ' ' << s.halfWidth << ' ' << s.roofHalfWidth;
+  return key.str();
 }
 
 }  // namespace ravo

@@ -12,9 +12,14 @@
 //   - scene nodes are made and removed as MeshRenderers, Lights and Cameras appear and go (active
 //     and enabled); a renderer's node moves only when its object's placementStamp changed;
 //     static renderers (MeshRenderer::isStatic) are batched per batch group and layer; a batch
-//     is merged again only when one of its renderers comes, goes or moves;
-//   - the quality level (FrameClock::qualityLevel) is applied when it changed: shadows on/off and
-//     their map size, lights per object, draw distance; below full render scale or with MSAA the
+//     is merged again only when one of its renderers comes, goes or moves, or when a material
+//     whose colour it baked in changes;
+//   - renderers that draw merged (MeshRenderer::drawsMerged: vehicles' and figures' parts) are
+//     placed by MergedDraws into one manual object per layer and shadow flags, filled again in
+//     place every frame (merged_draws.h);
+//   - the quality level (FrameClock::qualityLevel) is applied when it changed: shadows on/off,
+//     their map size and reach, lights per object (the generated shaders take a fixed count of
+//     each kind, so they are not made again as lights come into view), draw distance; below full render scale or with MSAA the
 //     screen cameras draw into a scaled, multisampled texture that is then copied to the window
 //     (the GUI stays at full size on top);
 //   - shadows are drawn only while some Light casts them;
@@ -24,7 +29,8 @@
 //     the next ImGui frame is opened for the next frame's immediate-mode pass.
 //
 // Static renderers are merged per batch group and layer into one mesh (a section, one draw, per
-// material), placed at the middle of its members: a batch is culled at the draw distance as a
+// textured material, and one for all plain colours through the colour palette texture), placed
+// at the middle of its members: a batch is culled at the draw distance as a
 // whole, from its middle plus its reach, so batch groups should be tiles of the world.
 // ImGui input (mouse, keys, text) is the host's to feed into ImGui::GetIO().
 //

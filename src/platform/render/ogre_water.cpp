@@ -1,6 +1,10 @@
 #include "platform/render/ogre_water.h"
 
+#include <algorithm>
+
+#include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/render/render.h"
 #include "platform/render/water.h"
 
 namespace ravo {
@@ -50,9 +54,15 @@ void OgreWater::fill(Ogre::ManualObject& mesh, const Water& water, double time, 
   mesh.end();
 }
 
-void OgreWater::sync(World& world) {
+void OgreWater::sync(World& world, float drawDistance) {
   for (auto& [water, e] : entries_) e.seen = false;
   const double time = world.clock().time;
+  const std::vector<Camera*> cameras = camerasInDrawOrder(world);
+  const auto seen = [&](const Water& water) {
+    const float reach = drawDistance + water.size.length() * 0.5f;
+    return std::any_of(cameras.begin(), cameras.end(),
+                       [&](const Camera* c) { return distance(c->object().position(), water.object().position()) <= reach; });
+  };
   for (Water* water : world.findAll<Water>()) {
     Entry& e = entries_[water];
     const bool first = !e.mesh;
@@ -68,7 +78,7 @@ void OgreWater::sync(World& world) {
     e.node->setPosition(toOgre(water->object().position()));
     e.node->setOrientation(toOgre(water->object().rotation()));
     const bool still = water->waveHeight == 0 && !first;
-    if (first || (!still && std::abs(time - e.builtAt) >= kRebuildSeconds)) {
+    if (first || (!still && std::abs(time - e.builtAt) >= kRebuildSeconds && seen(*water))) {
       fill(*e.mesh, *water, time, first);
       e.builtAt = time;
     }

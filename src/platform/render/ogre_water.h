@@ -20,7 +20,9 @@ class OgreWater {
   OgreWater(const OgreWater&) = delete;
   OgreWater& operator=(const OgreWater&) = delete;
 
-  void sync(World& world);  // once a frame, before drawing
+  // Once a frame, before drawing. Waves move only on water within `drawDistance` (m) of a
+  // camera: farther water is not drawn, so refilling its mesh would be wasted.
+  void sync(World& world, float drawDistance);
 
  private:
   struct Entry {

@@ -211,6 +211,9 @@ class MeshRenderer : public Component {
   // flags), so a group that comes and goes rebuilds only its own batch. Code only, not in
   // files: tile streaming gives each tile its group. 0 = the default group.
   int batchGroup = 0;
+  // Moves, and repeats across the world (a traffic car's parts, a walker's limbs): drawn merged
+  // with every other such renderer of its layer, a few draws for all of them (merged_draws.h).
+  bool drawsMerged = false;
 
   static void describe(TypeBuilder<MeshRenderer>& t);
 
@@ -387,6 +390,8 @@ Vec2 tiledUv(const Vec3& position, const Vec3& normal, float tile);
 // Builds the mesh a description asks for. Bad sizes are clamped (segments to >= 3, a road strip
 // with fewer than two points is empty, with no parts but one of zero indices).
 MeshData generateMesh(const MeshDesc& desc);
+// A text that differs between descriptions that generate different meshes (to share them).
+std::string meshKey(const MeshDesc& desc);
 
 // ============================================================================ quality
 
@@ -395,16 +400,21 @@ struct QualityLevel {
   float renderScale = 1;      // fraction of the window's pixels rendered, 0..1
   bool shadows = true;
   int shadowMapSize = 1024;   // pixels per side
-  int maxLights = 4;          // lights drawn per object
+  int maxLights = 4;          // lights drawn per object: the sun, up to two spots, points for the rest.
+                              // Every pixel pays for each (the software renderer most of all):
+                              // beyond four the frame slows with no light a player misses
   float drawDistance = 500;   // m: renderers farther than this from the camera are not drawn
   int msaa = 0;               // samples per pixel, 0 = off
+  // m from the camera that shadows reach: the one shadow map is spread over this much of the
+  // view, so the nearer, the sharper the car's own shadow.
+  float shadowDistance = 50;
 };
 
 inline constexpr std::array<QualityLevel, 4> kQualityTable = {{
-    {0.5f, false, 512, 1, 150, 0},
-    {0.8f, true, 1024, 2, 300, 0},
-    {1.0f, true, 2048, 4, 600, 2},
-    {1.0f, true, 4096, 8, 1200, 4},
+    {0.5f, false, 512, 1, 150, 0, 0},
+    {0.8f, true, 1024, 2, 300, 0, 30},
+    {1.0f, true, 2048, 4, 600, 2, 40},
+    {1.0f, true, 4096, 4, 1200, 4, 60},
 }};
 
 const QualityLevel& qualityLevel(int level);  // clamped into 0..3
@@ -419,10 +429,11 @@ struct RenderStats {
   int lights = 0;               // active lights
   int qualityLevel = 0;         // the level the frame was drawn at
   int drawCalls = 0;            // batches sent to the graphics card last frame (0 without one)
+  int screenDrawCalls = 0;      // of them, the cameras drawing the world onto the screen
   int textures = 0;             // camera textures that exist
   int texturesDrawn = 0;        // camera textures drawn this frame
-  // Of drawCalls, those sent to each camera texture drawn this frame, by texture name (empty
-  // without a graphics card).
+  // Of drawCalls, those sent to each camera texture (map, minimap, mirror) drawn this frame, by
+  // texture name (empty without a graphics card).
   std::map<std::string, int, std::less<>> textureDrawCalls;
 };
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/render/merged_draws.h"
 #include "platform/render/render.h"
 #include "support/temp_content.h"
 
@@ -393,6 +395,27 @@ TEST(RenderComponents, LoadFromSceneFilesWithTheirRecordsAndEnums) {
   EXPECT_EQ(road->mesh.path.size(), 2u);
   EXPECT_EQ(road->materials.at(0).name, "Road");
   EXPECT_EQ(world.findFirst<Light>()->kind, LightKind::Spot);
+}
+
+// Each colour its own texel holding it, the same colour the same texel; once the texture is full,
+// new colours share the last texel rather than overwrite others.
+TEST(ColourPalette, GivesEachColourATexelHoldingIt) {
+  ColourPalette palette;
+  const auto texel = [&](Vec2 uv) {
+    const int x = static_cast<int>(uv.x * ColourPalette::kSide), y = static_cast<int>(uv.y * ColourPalette::kSide);
+    const uint8_t* p = &palette.image().rgba[static_cast<size_t>(y * ColourPalette::kSide + x) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  const Vec2 red = palette.uvOf({1, 0, 0, 1}), grey = palette.uvOf({0.5f, 0.5f, 0.5f, 1});
+  EXPECT_FALSE(red.x == grey.x && red.y == grey.y);
+  EXPECT_EQ(texel(red), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(texel(grey), (std::array<int, 4>{128, 128, 128, 255}));
+  const uint64_t version = palette.version();
+  EXPECT_EQ(palette.uvOf({1, 0, 0, 1}).x, red.x);
+  EXPECT_EQ(palette.version(), version) << "a known colour changes nothing";
+  for (int i = 0; i < ColourPalette::kSide * ColourPalette::kSide; ++i)
+    palette.uvOf({static_cast<float>(i % 256) / 255, static_cast<float>(i / 256) / 255, 0.25f, 1});
+  EXPECT_EQ(texel(red), (std::array<int, 4>{255, 0, 0, 255})) << "overwritten when full";
 }
 
 }  // namespace
