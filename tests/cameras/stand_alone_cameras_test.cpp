@@ -170,6 +170,18 @@ class CamMapTest : public CamerasWorld {
     frames();
   }
   float panX() const { return pan.localPosition().x; }
+  // A canvas with a 100 px button in the screen's top left corner.
+  Object& canvasWithCornerButton() {
+    Object& canvas = make("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& button = make("Close", &canvas);
+    auto* rect = button.addComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {0, 1};
+    rect->offsetMin = {0, -100};
+    rect->offsetMax = {100, 0};
+    button.addComponent<Image>();
+    return canvas;
+  }
 
   Object& rig = make("MapCamera");
   Object& pan = make("Pan", &rig);
@@ -237,14 +249,7 @@ TEST_F(CamMapTest, MouseDragPansLikeAFinger) {
 }
 
 TEST_F(CamMapTest, DragStartingOnAButtonDoesNotPanOnlyWhileTheUiIsAsked) {
-  Object& canvas = make("Canvas");
-  canvas.addComponent<Canvas>();
-  Object& button = make("Close", &canvas);
-  auto* rect = button.addComponent<UiRect>();
-  rect->anchorMin = rect->anchorMax = {0, 1};
-  rect->offsetMin = {0, -100};
-  rect->offsetMax = {100, 0};
-  button.addComponent<Image>();
+  Object& canvas = canvasWithCornerButton();
   frames();
   map.eventSystem = &canvas;
   drag({50, 50}, {30, 0}, 3);  // leaves the button on the way
@@ -259,14 +264,7 @@ TEST_F(CamMapTest, DragStartingOnAButtonDoesNotPanOnlyWhileTheUiIsAsked) {
 
 TEST_F(CamMapTest, AMouseHoveringOverTheUiWithNoButtonDownBlocksNothing) {
   input.setTouchScreenPresent(false);
-  Object& canvas = make("Canvas");
-  canvas.addComponent<Canvas>();
-  Object& button = make("Close", &canvas);
-  auto* rect = button.addComponent<UiRect>();
-  rect->anchorMin = rect->anchorMax = {0, 1};
-  rect->offsetMin = {0, -100};
-  rect->offsetMax = {100, 0};
-  button.addComponent<Image>();
+  Object& canvas = canvasWithCornerButton();
   map.eventSystem = &canvas;
   input.mouseMoved({50, 50});
   frames();
