@@ -107,6 +107,13 @@ void Slider::describe(TypeBuilder<Slider>& t) {
   t.field("wholeNumbers", &Slider::wholeNumbers);
   t.field("interactable", &Slider::isInteractable);
   t.field("onValueChanged", &Slider::onValueChanged);
+  t.field("knob", &Slider::knob);
+}
+
+void Slider::onFrame() {
+  if (!knob) return;
+  const float at = normalizedValue();
+  knob->anchorMin.x = knob->anchorMax.x = at;
 }
 
 float Slider::tidy(float v) const {

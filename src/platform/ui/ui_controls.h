@@ -99,12 +99,15 @@ class Button : public Component, public PointerHandler {
 // ============================================================================ slider
 
 // A value between min and max set by pressing or dragging across its rectangle (left = min).
+// Its `knob` (a child rectangle of the scene's size) stands at the value: each frame the knob's
+// anchors are moved across to it, however the value was set (a finger, code, the console).
 class Slider : public Component, public PointerHandler {
  public:
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;     // values round to whole numbers
   bool isInteractable = true;    // scene field "interactable"
+  Ref<UiRect> knob;              // optional; none: nothing shows the value
   std::vector<Binding> onValueChanged;  // called after each change; read value() there
 
   float value() const;           // clamped to min..max (and rounded with wholeNumbers)
@@ -116,6 +119,9 @@ class Slider : public Component, public PointerHandler {
   bool interactable() const override;
 
   static void describe(TypeBuilder<Slider>& t);
+
+ protected:
+  void onFrame() override;
 
  private:
   float tidy(float v) const;

@@ -25,6 +25,27 @@ TEST_F(Controls, SliderFollowsThePointerWithinItsLimits) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.0f);
 }
 
+// The knob stands at the file's value from the first frame, follows a drag that starts on the
+// knob itself, and a value set by code.
+TEST_F(Controls, SliderKnobStandsAtTheValue) {
+  load({test::canvas("C", {test::node("Slider", {test::at(100, 100, 200, 20), test::image(),
+                                                 {{"type", "Slider"}, {"minValue", -1}, {"maxValue", 1}, {"value", 0.5},
+                                                  {"knob", "Knob:UiRect"}}},
+                                      {test::node("Knob", {{{"type", "UiRect"}, {"offsetMin", {-5, 0}}, {"offsetMax", {5, 0}}},
+                                                           test::image()})})})});
+  auto* slider = get<Slider>("/C/Slider");
+  auto knobAt = [&] { return get<UiRect>("/C/Slider/Knob")->anchorMin.x; };
+  frames(1);
+  EXPECT_FLOAT_EQ(knobAt(), 0.75f);
+  swipe({{250, 110}, {200, 110}});  // down on the knob, dragged back to the middle
+  EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+  EXPECT_FLOAT_EQ(knobAt(), 0.5f);
+  EXPECT_FLOAT_EQ(get<UiRect>("/C/Slider/Knob")->anchorMax.x, 0.5f);
+  slider->setValue(-1);
+  frames(1);
+  EXPECT_FLOAT_EQ(knobAt(), 0.0f);
+}
+
 TEST_F(Controls, JoystickFeedsItsAxesFromADragWithinItsRadius) {
   load({test::canvas("C", {test::node("Stick", {test::at(100, 500, 200, 200), test::image(), {{"type", "UiGroup"}},
                                                 {{"type", "OnScreenJoystick"}, {"radius", 50}, {"knob", "Knob:UiRect"}}},
