@@ -147,5 +147,27 @@ TEST_F(SeatedFigures, EverySeatedDriverSitsInsideItsVehicleBehindTheWheelAndSees
   }
 }
 
+// The motorbike's own rider, posed by its animator: on the saddle's cushion, not sunk into it,
+// and the rider's view from its face.
+TEST_F(SeatedFigures, TheMotorbikeRiderSitsOnTheSaddleAndTheRidersViewIsAtItsHead) {
+  Object* bike = world().instantiate(TemplateRef{"Motorbike"}, {0, 3, 0}, Quat::identity());
+  ASSERT_NE(bike, nullptr);
+  if (auto* rb = bike->getComponent<RigidBody>()) rb->isKinematic = true;
+  Object* rider = bike->getComponent<BikeComponents>()->Supir.get();
+  ASSERT_NE(rider, nullptr);
+  rider->setActive(true);
+  frames(90);  // the ride clip played through
+  const Box cushion = bounds(*bike, *bike->findChild("Seat"));
+  const Object& head = *rider->findChild("Hips/Head/Mesh");
+  const Vec3 headAt = bike->inverseTransformPoint(head.position());
+  const Object& torso = *rider->findChild("Hips/Torso/Mesh");
+  const MeshDesc& t = mesh(torso).mesh;
+  const float seatOfTrousers = bike->inverseTransformPoint(torso.transformPoint({0, -t.height / 2, 0})).y;
+  EXPECT_NEAR(seatOfTrousers, cushion.max.y, 0.05f) << "sitting on the cushion";
+  const Vec3 eye = bike->inverseTransformPoint(bike->getComponent<VehicleViewConfig>()->driverView->position());
+  EXPECT_LT((eye - headAt).length(), mesh(head).mesh.radius + 0.05f);
+  EXPECT_GE(eye.z, headAt.z + mesh(head).mesh.radius * 0.5f) << "at the face, not inside the head";
+}
+
 }  // namespace
 }  // namespace ravo
