@@ -6,6 +6,13 @@
 // on a prayer place. They hold data only. Beside the record, on the same root, the boarding
 // controller takes the vehicle's RigidBody (not for boats) and its VehicleControlUnit, the
 // controlling components it switches on and off as one.
+//
+// A seat (`sitPoint`) is where the seated figure's origin goes: the figure sits as the "Sitting"
+// clip poses it (a 1.75 m figure: hips 0.48 m above the point, thighs forward from there, the
+// top of the head 1.29 m above it, the eyes at (0, 1.19, 0.12)), so a vehicle places its seat
+// from its body: the head under the roof, the thighs under the window line. The vehicle's driver
+// view point (VehicleViewConfig.driverView) is at those eyes, and its steering wheel at
+// (0, 0.70, 0.5) from the seat, where the hands come to rest.
 #pragma once
 
 #include <cstdint>

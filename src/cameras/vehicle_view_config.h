@@ -9,7 +9,7 @@ namespace ravo {
 
 class VehicleViewConfig : public Component {
  public:
-  Ref<Object> driverView;    // the driver's eye point
+  Ref<Object> driverView;    // the driver's eye point: the seated driver's eyes (boarding_records.h)
   Ref<Object> kenekView;     // the conductor's place; no view reads it
   float viewDistance = 10;   // m, chase and orbit distance
   float viewHeight = 3.5f;   // m, chase height

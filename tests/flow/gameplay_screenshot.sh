@@ -31,11 +31,11 @@ SCRIPT
 "$game" --scene GamePlay --data-dir "$work/data" --width 1280 --height 720 --script "$work/script.txt" > "$work/out.jsonl" || {
   cat "$work/out.jsonl"; exit 1; }
 [ "$(grep -c '"cmd":"screenshot"' "$work/out.jsonl")" -eq 4 ] || { cat "$work/out.jsonl"; exit 1; }
-# Sky at the top middle and the red roof of the car the chase camera follows. (The street and the buildings are
+# Sky at the top middle and the red roof of the car the chase camera follows (above its rear window). (The street and the buildings are
 # not checked by pixel: traffic, driven in real time here, may stand in front of them.)
-"$checker" "$work/street.png" 1280 720 640 110 89 140 217 40 640 440 230 35 30 45 || exit 1
+"$checker" "$work/street.png" 1280 720 640 110 89 140 217 40 640 415 230 35 30 45 || exit 1
 # The night sky, and the car's roof in the moonlight and the nearest street lamps' light.
-"$checker" "$work/street_night.png" 1280 720 640 110 5 8 20 20 640 440 110 15 13 30 || exit 1
+"$checker" "$work/street_night.png" 1280 720 640 110 5 8 20 20 640 415 110 15 13 30 || exit 1
 # Day again: the sky, the asphalt below the car and the grass beside the road.
 "$checker" "$work/country_road.png" 1280 720 640 110 89 140 217 40 400 690 98 104 117 35 60 300 147 179 133 40 || exit 1
 # Paused: the panel's box and its Resume button in the middle, the sky dimmed behind them.

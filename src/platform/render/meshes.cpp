@@ -324,7 +324,10 @@ void hull(MeshBuilder& b, std::vector<HullSection> sections, float band) {
         slots[1].push_back({at(a, a.halfWidth, a.belt), at(c, c.halfWidth, c.belt), at(c, topWidth(c), top(c)),
                             at(a, topWidth(a), top(a))});
     }
-    const int roofSlot = glassHouse(a) != glassHouse(c) ? 1 : 0;
+    // Glass where the top slopes (windscreen, rear window), even where an arch's sections cut
+    // the slope in pieces; paint on the flat roof.
+    const bool sloped = (glassHouse(a) || glassHouse(c)) && std::abs(top(a) - top(c)) > 0.001f;
+    const int roofSlot = sloped ? 1 : 0;
     slots[roofSlot].push_back({Vec3(-topWidth(a), top(a), a.z), Vec3(topWidth(a), top(a), a.z),
                                Vec3(topWidth(c), top(c), c.z), Vec3(-topWidth(c), top(c), c.z)});
     slots[2].push_back({Vec3(-a.halfWidth, a.bottom, a.z), Vec3(a.halfWidth, a.bottom, a.z),

@@ -177,8 +177,9 @@ TEST(MeshGeneration, SizesAndCountsFollowTheDescription) {
 }
 
 // A vehicle body: as long, wide and tall as its measures, paint, glass and trim all there, the
-// glass only between the windscreen's foot and the rear window's, and the underside lifted into
-// an arch over each axle but not between them.
+// glass only between the windscreen's foot and the rear window's and all of the windscreen (though
+// the front arch's sections cut it), and the underside lifted into an arch over each axle but not
+// between them.
 TEST(MeshGeneration, VehicleHullsFollowTheirMeasures) {
   const VehicleShape v{.length = 4.6f, .width = 1.8f, .bottom = -0.35f, .belt = 0.3f, .roof = 0.92f, .bonnet = 1.2f,
                        .boot = 0.85f, .axles = {1.45f, -1.5f}};
@@ -197,6 +198,11 @@ TEST(MeshGeneration, VehicleHullsFollowTheirMeasures) {
     EXPECT_GE(p.y, v.belt - v.nose - 1e-4f);
     EXPECT_LE(p.z, 2.3f - v.bonnet + 1e-4f);
     EXPECT_GE(p.z, -2.3f + v.boot - 1e-4f);
+  });
+  each(0, [&](const Vec3& p) {  // paint above the belt is the flat roof only: the windscreen is glass
+    if (p.y > v.belt + 1e-3f) {
+      EXPECT_NEAR(p.y, v.roof, 1e-4f) << "paint on the glass at z " << p.z;
+    }
   });
   const auto lowestNear = [&](float z) {
     float low = 1e9f;
