@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "platform/core/reflection.h"
+#include "platform/render/gui_font.h"
 #include "platform/ui/labels.h"
 
 namespace ravo {
@@ -53,6 +54,30 @@ TEST(GameLabels, EveryTextOnScreenComesFromTheTableInBothLanguages) {
   // The driving screen's words differ between the two languages (its symbols need not).
   EXPECT_EQ(english.text("get_out"), "Get out");
   EXPECT_EQ(indonesian.text("get_out"), "Turun");
+}
+
+// Code points of a UTF-8 text (the table's texts are valid UTF-8: the JSON reader checks).
+std::u32string codePoints(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    out.push_back(c);
+    i += static_cast<size_t>(more) + 1;
+  }
+  return out;
+}
+
+// Every character of every label, in both languages, is one the UI's font atlas holds: the
+// helicopter's turn buttons showed "?" for their circle arrows.
+TEST(GameLabels, EveryLabelIsDrawnWithCharactersTheFontHolds) {
+  const Json table = Json::parse(std::ifstream(kTable));
+  for (const auto& [key, languages] : table.items())
+    for (const auto& [language, text] : languages.items())
+      for (const char32_t c : codePoints(text.get<std::string>()))
+        EXPECT_TRUE(guiFontCovers(c)) << key << " (" << language << ") has U+" << std::hex << static_cast<uint32_t>(c);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <OgreRectangle2D.h>
 #include <imgui.h>
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <set>
@@ -20,6 +21,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/render/gui_font.h"
 #include "platform/render/merged_draws.h"
 #include "platform/render/ogre_particles.h"
 #include "platform/render/ogre_water.h"
@@ -27,7 +29,6 @@
 namespace ravo {
 
 namespace {
-constexpr const char* kGuiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
 }  // namespace
 
 namespace {
@@ -353,14 +354,16 @@ void OgreBackend::Impl::start() {
   if (setup.gui) {
     gui = new Ogre::ImGuiOverlay();  // owned by the overlay manager
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left in the player's working folder
-    // DejaVu Sans at a large size, so the UI's texts stay sharp when ImGui scales them; the
-    // atlas is built when the overlay is first shown, so the font goes in before that.
-    // Beside Latin-1, the arrows, mathematical and technical signs, shapes and symbols the
-    // dashboard draws with
-    // (the atlas keeps a pointer to the ranges, so they are static).
-    static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2190, 0x23FF, 0x25A0, 0x26FF, 0};
-    if (std::filesystem::is_regular_file(kGuiFont))
-      ImGui::GetIO().Fonts->AddFontFromFileTTF(kGuiFont, 40.0f, nullptr, kGlyphs);
+    // The UI's font at a large size, so the texts stay sharp when ImGui scales them; the atlas
+    // is built when the overlay is first shown, so the font goes in before that (and it keeps a
+    // pointer to the ranges, so they are static).
+    static const auto kGlyphs = [] {
+      std::array<ImWchar, std::size(kGuiGlyphRanges)> ranges{};
+      for (size_t i = 0; i < ranges.size(); ++i) ranges[i] = static_cast<ImWchar>(kGuiGlyphRanges[i]);
+      return ranges;
+    }();
+    if (std::filesystem::is_regular_file(kGuiFontFile))
+      ImGui::GetIO().Fonts->AddFontFromFileTTF(kGuiFontFile, 40.0f, nullptr, kGlyphs.data());
     gui->setZOrder(300);
     gui->show();
     Ogre::OverlayManager::getSingleton().addOverlay(gui);
