@@ -15,17 +15,8 @@ void FirstVehicleButtons::onAfterUpdates() {
   const Object* player = world().findWithTag("Player");
   const Object* first = GameManager::Player.get();
   const bool another = player && first && player != first && player->getComponent<VehicleControlUnit>();
-  if (another) {
-    for (const Ref<Object>& b : buttons)
-      if (b && b->activeSelf()) {
-        b->setActive(false);
-        hidden_.push_back(b);
-      }
-    return;
-  }
-  for (const Ref<Object>& b : hidden_)
-    if (b) b->setActive(true);
-  hidden_.clear();
+  if (another) hidden_.hide(buttons);
+  else hidden_.showAgain();
 }
 
 }  // namespace ravo

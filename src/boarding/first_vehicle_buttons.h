@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "boarding/hidden_controls.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 
@@ -22,7 +23,7 @@ class FirstVehicleButtons : public Component {
   void onAfterUpdates() override;
 
  private:
-  std::vector<Ref<Object>> hidden_;  // the buttons this component hid
+  HiddenControls hidden_;
 };
 
 }  // namespace ravo

@@ -3,6 +3,7 @@
 #include "boarding/anime.h"
 #include "boarding/boarding_records.h"
 #include "boarding/drive_vehicle.h"
+#include "boarding/car_controls.h"
 #include "boarding/first_vehicle_buttons.h"
 #include "boarding/hide_while_shown.h"
 #include "boarding/parked_vehicles.h"
@@ -52,6 +53,7 @@ void registerBoardingTypes() {
   r.record<ParkedVehicle>("ParkedVehicle");
   r.component<ParkedVehicles>("ParkedVehicles");
   r.component<HideWhileShown>("HideWhileShown");
+  r.component<CarControls>("CarControls");
   r.component<FirstVehicleButtons>("FirstVehicleButtons");
 }
 
