@@ -1,5 +1,6 @@
 // Colliders: their Bullet shapes, the compound of each body, collision filter bits and mass.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -57,34 +58,54 @@ std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height, Axis a
   return nullptr;
 }
 
-constexpr size_t kShelvedMeshes = 256;  // a few tiles' worth of terrain pieces
+// Triangles kept on the shelf, about 70 bytes each built (tree, edge tables, arrays): room for
+// the ground of the tiles round the player and those just left, with the small meshes (tree
+// trunks) of many tiles beside them. Counted by triangles, not meshes, so that a stream of small
+// meshes cannot push the large terrain pieces out.
+constexpr size_t kShelvedTriangles = 100000;
+
+// FNV-1a over the vertices' and indices' words: equal meshes have equal keys.
+uint64_t meshKeyOf(const ColliderSettings& settings) {
+  uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](uint32_t word) { h = (h ^ word) * 1099511628211ull; };
+  for (const Vec3& p : settings.points)
+    for (float f : {p.x, p.y, p.z}) mix(std::bit_cast<uint32_t>(f));
+  for (uint32_t index : settings.indices) mix(index);
+  return h;
+}
 
 // Takes a shelved triangle mesh with exactly these triangles into `collider`; false if none.
-bool takeShelvedMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider, const ColliderSettings& settings) {
+bool takeShelvedMesh(PhysicsWorld::State& s, ColliderRecord& collider, const ColliderSettings& settings) {
   const auto same = [&](const ShelvedMesh& m) {
-    return m.vertices.size() == settings.points.size() && m.indices.size() == settings.indices.size() &&
+    return m.key == collider.meshKey && m.vertices.size() == settings.points.size() &&
+           m.indices.size() == settings.indices.size() &&
            std::equal(m.indices.begin(), m.indices.end(), settings.indices.begin()) &&
            std::equal(m.vertices.begin(), m.vertices.end(), settings.points.begin(),
                       [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
   };
-  const auto it = std::find_if(shelf.begin(), shelf.end(), same);
-  if (it == shelf.end()) return false;
+  const auto it = std::find_if(s.meshShelf.begin(), s.meshShelf.end(), same);
+  if (it == s.meshShelf.end()) return false;
   collider.shape = std::move(it->shape);
   collider.meshArrays = std::move(it->meshArrays);
   collider.vertices = std::move(it->vertices);  // the arrays point into these buffers
   collider.indices = std::move(it->indices);
   collider.edges = std::move(it->edges);
-  shelf.erase(it);
+  s.shelvedTriangles -= collider.indices.size() / 3;
+  s.meshShelf.erase(it);
   return true;
 }
 
-void shelveMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider) {
-  shelf.push_back({std::move(collider.shape), std::move(collider.meshArrays), std::move(collider.vertices),
-                   std::move(collider.indices), std::move(collider.edges)});
-  if (shelf.size() > kShelvedMeshes) shelf.pop_front();
+void shelveMesh(PhysicsWorld::State& s, ColliderRecord& collider) {
+  s.shelvedTriangles += collider.indices.size() / 3;
+  s.meshShelf.push_back({collider.meshKey, std::move(collider.shape), std::move(collider.meshArrays),
+                         std::move(collider.vertices), std::move(collider.indices), std::move(collider.edges)});
+  while (s.shelvedTriangles > kShelvedTriangles) {  // the oldest go first
+    s.shelvedTriangles -= s.meshShelf.front().indices.size() / 3;
+    s.meshShelf.pop_front();
+  }
 }
 
-void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::deque<ShelvedMesh>& shelf) {
+void makeShape(ColliderRecord& collider, const ColliderSettings& settings, PhysicsWorld::State& s) {
   switch (settings.shape) {
     case ColliderShape::Box:
       collider.shape = std::make_unique<btBoxShape>(toBullet(settings.halfExtents));
@@ -96,7 +117,8 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::
       collider.shape = makeCapsule(settings.radius, settings.height, settings.capsuleAxis);
       break;
     case ColliderShape::TriangleMesh: {
-      if (takeShelvedMesh(shelf, collider, settings)) break;
+      collider.meshKey = meshKeyOf(settings);
+      if (takeShelvedMesh(s, collider, settings)) break;
       collider.vertices = settings.points;
       collider.indices.assign(settings.indices.begin(), settings.indices.end());
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
@@ -236,7 +258,7 @@ void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) 
     if (rebuildOwner) rebuildBody(collider.body);  // drops the shape from the compound first
   }
   collider.object.reset();
-  if (collider.meshArrays) shelveMesh(meshShelf, collider);
+  if (collider.meshArrays) shelveMesh(*this, collider);
   collider.shape.reset();
   collider.meshArrays.reset();
   collider.vertices.clear();
@@ -265,7 +287,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
   collider.enabled = settings.enabled;
   collider.layer = settings.layer;
   collider.userValue = settings.userValue;
-  makeShape(collider, settings, s.meshShelf);
+  makeShape(collider, settings, s);
   collider.shape->setUserPointer(&s);
   collider.shape->setUserIndex(static_cast<int>(slot));
 

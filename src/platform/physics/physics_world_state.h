@@ -53,6 +53,7 @@ struct ColliderRecord {
   std::vector<Vec3> vertices;                   // kept alive for meshArrays
   std::vector<int> indices;
   std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges
+  uint64_t meshKey = 0;                         // triangle meshes: hash of vertices and indices
   std::unique_ptr<btCollisionObject> object;    // static colliders and triggers on bodies
   bool objectInWorld = false;
   Pose pose;                                    // local to the body, or world when static
@@ -65,9 +66,11 @@ struct ColliderRecord {
   std::optional<btTransform> boundsFrame;       // triggers on bodies: where bounds were last taken
 };
 
-// A triangle mesh's built shape, kept after its collider went: building the tree of a terrain
-// piece takes milliseconds, and streamed-out ground comes back with the same triangles.
+// A triangle mesh's built shape, kept after its collider went: building the tree and the edge
+// tables of a terrain piece takes milliseconds, and streamed-out ground comes back with the same
+// triangles. Found by `key` (a hash of its vertices and indices), then compared in full.
 struct ShelvedMesh {
+  uint64_t key = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btStridingMeshInterface> meshArrays;
   std::vector<Vec3> vertices;
@@ -138,7 +141,8 @@ struct PhysicsWorld::State {
   SlotTable<BodyRecord, BodyId> bodies;
   SlotTable<ColliderRecord, ColliderId> colliders;
   SlotTable<JointRecord, JointId> joints;
-  std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedMeshes
+  std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedTriangles in all
+  size_t shelvedTriangles = 0;
 
   std::vector<BodyId> moved;
   std::vector<ContactEvent> events;
