@@ -226,7 +226,10 @@ void PhysicsWorld::State::rebuildBody(uint32_t bodySlot) {
 
 void PhysicsWorld::State::placeObject(ColliderRecord& collider) {
   btTransform pose = toBullet(collider.pose);
-  if (collider.body != kNoSlot) pose = toBullet(bodyPoseOf(bodies[collider.body])) * pose;
+  if (collider.body != kNoSlot) {
+    collider.placedFrom = bodies[collider.body].rigidBody->getWorldTransform();
+    pose = toBullet(bodyPoseOf(bodies[collider.body])) * pose;
+  }
   collider.object->setWorldTransform(pose);
   collider.object->setInterpolationWorldTransform(pose);
 }
@@ -287,6 +290,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
   collider.enabled = settings.enabled;
   collider.layer = settings.layer;
   collider.userValue = settings.userValue;
+  collider.placedFrom.reset();
   makeShape(collider, settings, s);
   collider.shape->setUserPointer(&s);
   collider.shape->setUserIndex(static_cast<int>(slot));

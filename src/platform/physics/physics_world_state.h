@@ -64,6 +64,7 @@ struct ColliderRecord {
   int layer = 0;
   uint64_t userValue = 0;
   std::optional<btTransform> boundsFrame;       // triggers on bodies: where bounds were last taken
+  std::optional<btTransform> placedFrom;        // triggers on bodies: their body's frame when last placed
 };
 
 // A triangle mesh's built shape, kept after its collider went: building the tree and the edge
