@@ -124,11 +124,7 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, Physi
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(collider.indices.size() / 3), collider.indices.data(), 3 * static_cast<int>(sizeof(int)),
           static_cast<int>(collider.vertices.size()), &collider.vertices.data()->x, static_cast<int>(sizeof(Vec3)));
-      auto mesh = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
-      // The angles at the edges that triangles share, for the contact callback (physics_reports.cpp).
-      collider.edges = std::make_unique<btTriangleInfoMap>();
-      btGenerateInternalEdgeInfo(mesh.get(), collider.edges.get());
-      collider.shape = std::move(mesh);
+      collider.shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
       collider.meshArrays = std::move(arrays);
       break;
     }
@@ -139,6 +135,21 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, Physi
       break;
   }
 }
+
+}  // namespace
+
+// The angles at the edges that triangles share, for the contact callback (physics_reports.cpp).
+// Made when something first touches the mesh, not with it: the tiles streamed in as the player
+// drives bring dozens of ground pieces, and only the few a body rests or slides on need theirs
+// (wheels are rays, and traffic cars make no pairs with the ground). The table is the same
+// whenever it is made, so contacts are too.
+void makeMeshEdges(ColliderRecord& mesh) {
+  if (mesh.edges || !mesh.meshArrays) return;
+  mesh.edges = std::make_unique<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(mesh.shape.get()), mesh.edges.get());
+}
+
+namespace {
 
 // Inertia about the centre of mass (diagonal, body frame): every child's own inertia moved to
 // the centre of mass, the mass shared out by the volume of each child's bounds.

@@ -52,7 +52,8 @@ struct ColliderRecord {
   std::unique_ptr<btStridingMeshInterface> meshArrays;  // triangle meshes only
   std::vector<Vec3> vertices;                   // kept alive for meshArrays
   std::vector<int> indices;
-  std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges
+  std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges, made
+                                                // at the first contact (most ground nothing touches)
   uint64_t meshKey = 0;                         // triangle meshes: hash of vertices and indices
   std::unique_ptr<btCollisionObject> object;    // static colliders and triggers on bodies
   bool objectInWorld = false;
@@ -186,6 +187,7 @@ struct PhysicsWorld::State {
 };
 
 void installBulletHooks();  // material and child-layer callbacks (physics_reports.cpp)
+void makeMeshEdges(ColliderRecord& mesh);  // its edge table, if not yet made (bullet_colliders.cpp)
 
 // Pose of the body origin from a centre-of-mass frame (by default its current one), and back.
 Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame);
