@@ -23,8 +23,12 @@ void VehicleVisuals::onFrame() {
   if (!steeringWheel || !m_vehicle) return;
   const float maxAngle = m_vehicle->maxSteeringAngle();
   const float turn = maxAngle > 0 ? -0.5f * degreesOfRotation * m_vehicle->steeringAngle() / maxAngle : 0.0f;
+  // Unchanged since this frame's turn was last put on it (a parked vehicle's wheel): nothing to do.
+  if (turn == m_turn && steeringWheel->localRotation() == m_turned) return;
   const Vec3 e = steeringWheel->localEulerAngles();
   steeringWheel->setLocalEulerAngles({e.x, e.y, turn});
+  m_turn = turn;
+  m_turned = steeringWheel->localRotation();
 }
 
 }  // namespace ravo

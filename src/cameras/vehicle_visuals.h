@@ -38,6 +38,8 @@ class VehicleVisuals : public Component {
 
  private:
   Ref<VehicleController> m_vehicle;
+  float m_turn = 0;  // deg, the last turn put on the wheel model, and its local rotation then
+  Quat m_turned{0, 0, 0, 0};  // no rotation is all zeros: the first frame always turns it
 };
 
 }  // namespace ravo

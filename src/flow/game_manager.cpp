@@ -414,6 +414,14 @@ GameManager* GameManager::find(const World& world) {
   return manager ? manager->getComponent<GameManager>() : nullptr;
 }
 
+GameManager* GameManager::find(const World& world, GameManager* last) {
+  if (last) {
+    const Object& o = last->object();
+    if (o.activeInHierarchy() && !o.isDestroyed() && o.compareTag("Manager")) return last;
+  }
+  return find(world);
+}
+
 void GameManager::describe(TypeBuilder<GameManager>& t) {
   t.field("Vehicle", &GameManager::Vehicle);
   t.field("PanelTopMenu", &GameManager::PanelTopMenu);

@@ -155,6 +155,9 @@ class GameManager : public Component {
   bool wiperOn() const { return isWiper; }  // the wiper button's state, for its lamp
 
   static GameManager* find(const World& world);  // on the active object tagged "Manager", if any
+  // `last` while it is still on an active object tagged "Manager", else find: for components
+  // that read the manager every frame (a look-up by tag each was a share of the frame).
+  static GameManager* find(const World& world, GameManager* last);
   static void describe(TypeBuilder<GameManager>& t);
 
  protected:

@@ -6,7 +6,7 @@
 namespace ravo {
 
 void PenumpangManager::onFrame() {
-  gameManager = GameManager::find(world());
+  gameManager = GameManager::find(world(), gameManager.get());
   if (gameManager) suspended = gameManager->suspended;
 }
 

@@ -6,7 +6,7 @@
 namespace ravo {
 
 void PickupManager::onFrame() {
-  gameManager = GameManager::find(world());
+  gameManager = GameManager::find(world(), gameManager.get());
   if (gameManager) Status = gameManager->Status;
 }
 

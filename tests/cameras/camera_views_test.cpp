@@ -244,6 +244,14 @@ TEST_F(ViewsTest, SteeringWheelModelTurnsAgainstTheSteeringAngle) {
   const float share = vehicle.steeringAngle() / vehicle.maxSteeringAngle();
   const float z = deltaAngle(0, find("/Car/SteeringWheel").localEulerAngles().z);
   EXPECT_NEAR(deltaAngle(-210 * share, z), 0, 0.5f);  // 420 degrees lock to lock, opposite sign
+  input().holdAxis("Horizontal", 0);
+  seconds(2);  // straight again, the wheel at rest
+  Object& wheel = find("/Car/SteeringWheel");
+  EXPECT_NEAR(deltaAngle(0, wheel.localEulerAngles().z), 0, 0.5f);
+  wheel.setLocalEulerAngles({10, 0, 50});  // turned by something else while the steering rests
+  frames(1);
+  EXPECT_NEAR(deltaAngle(0, wheel.localEulerAngles().z), 0, 0.5f);  // put back to the steering's
+  EXPECT_NEAR(deltaAngle(10, wheel.localEulerAngles().x), 0, 0.5f);  // its tilt kept
 }
 
 }  // namespace

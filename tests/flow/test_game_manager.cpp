@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_manager.h"
+#include "flow/pickup_manager.h"
 #include "flow_test_world.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_elements.h"
@@ -84,6 +85,32 @@ TEST_F(GameManagerTest, NoTrafficSpawnerSkipsTheSettingWithALogLine) {
   t.frames(3);
   EXPECT_TRUE(t.logged("no traffic spawner"));
   EXPECT_FALSE(manager().spawner);
+}
+
+// A vehicle's pick-up manager copies `Status` every frame from the manager on the active object
+// tagged "Manager": it keeps the one it found only while that one still is.
+TEST_F(GameManagerTest, ReadersOfTheManagerFollowWhicheverIsTaggedAndActive) {
+  t.content.scene("Here", managerScene(0, "", R"({"name": "Spare", "tag": "Manager", "active": false,
+    "components": [{"type": "GameManager", "screenFade": "/Fade:Image"}]},
+    {"name": "Truck", "components": [{"type": "PickupManager"}]},)"));
+  ASSERT_TRUE(t.world.loadScene("Here"));
+  auto* reader = t.world.findByPath("/Truck")->getComponent<PickupManager>();
+  GameManager& spare = *t.world.findByPath("/Spare")->getComponent<GameManager>();
+  manager().Status = true;
+  t.frames(2);
+  EXPECT_TRUE(reader->Status);
+  t.world.findByPath("/Manager")->setActive(false);  // the spare takes over
+  t.world.findByPath("/Spare")->setActive(true);
+  t.frames(2);
+  EXPECT_FALSE(reader->Status);
+  spare.Status = true;
+  t.frames(1);
+  EXPECT_TRUE(reader->Status);
+  t.world.findByPath("/Manager")->setActive(true);
+  t.world.findByPath("/Spare")->setTag("Untagged");  // no longer the manager
+  manager().Status = false;
+  t.frames(1);
+  EXPECT_FALSE(reader->Status);
 }
 
 TEST_F(GameManagerTest, TheCreatedVehicleIsHeldUntilItsSceneEnds) {

@@ -25,7 +25,7 @@ class TrafficTest : public ::testing::Test {
   std::vector<Object*> cars() const {
     std::vector<Object*> out;
     for (Object* c : spawner->object().children())
-      if (!c->isDestroyed()) out.push_back(c);
+      if (!c->isDestroyed() && c->activeSelf()) out.push_back(c);  // parked cars are switched off
     return out;
   }
 

@@ -43,7 +43,7 @@ class TrafficSoak : public ::testing::Test {
   std::vector<Object*> cars() const {
     std::vector<Object*> out;
     for (Object* c : spawner->object().children())
-      if (!c->isDestroyed()) out.push_back(c);
+      if (!c->isDestroyed() && c->activeSelf()) out.push_back(c);  // parked cars are switched off
     return out;
   }
   void second() {

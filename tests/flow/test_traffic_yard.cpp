@@ -52,6 +52,9 @@ class TrafficYardTest : public ::testing::Test {
     for (int f = 0; f < static_cast<int>(seconds * 50); ++f) {
       y.frames(1);
       const std::vector<Object*> cars = y.cars();
+      std::erase_if(stood, [&](const auto& kept) {  // a car parked since is new when it comes again
+        return std::none_of(cars.begin(), cars.end(), [&](Object* c) { return c->id() == kept.first; });
+      });
       for (size_t a = 0; a < cars.size(); ++a) {
         EXPECT_FALSE(overlaps(y.footprint(*cars[a]), y.footprint(*y.player), -0.05f)) << cars[a]->name() << " in the player's car";
         for (size_t b = a + 1; b < cars.size(); ++b)
@@ -116,6 +119,36 @@ TEST_F(TrafficYardTest, Situations) {
     y.frames(1);
     if (HasFailure()) return;
   }
+}
+
+// Cars taken away are parked switched off, as many as are wanted: not counted, not drawn, not in
+// the physics world; new cars wanted take them again before copying the template.
+TEST_F(TrafficYardTest, CarsTakenAwayAreParkedUnseenAndTakenAgain) {
+  lay({{{0, 0, -300}, {0, 0, 300}}});
+  putPlayer({30, 0, -200}, 0);
+  y.spawner->vehicles.resize(1);  // one template: every new car wanted is of a parked car's kind
+  y.spawner->minSpawnDistance = 20;
+  y.spawner->setNumberOfVehicles(5);
+  watch(2);
+  ASSERT_EQ(y.spawner->liveVehicles(), 5);
+  y.spawner->setNumberOfVehicles(2);
+  y.frames(2);
+  EXPECT_EQ(y.cars().size(), 2u);
+  std::vector<Object*> parked;
+  for (Object* c : y.spawner->object().children())
+    if (!c->isDestroyed() && !c->activeSelf()) parked.push_back(c);
+  ASSERT_EQ(parked.size(), 2u);  // the third was destroyed
+  for (Object* c : parked) {
+    for (const MeshRenderer* r : c->getComponentsInChildren<MeshRenderer>(true))
+      EXPECT_FALSE(r->isActiveAndEnabled()) << c->name() << " drawn";
+    for (const QueryHit& hit : y.session->physics->physics().overlapSphere(c->position(), 1.5f))
+      EXPECT_FALSE(hit.body.isValid()) << c->name() << " still in the physics world";
+  }
+  y.spawner->setNumberOfVehicles(5);
+  watch(2);
+  ASSERT_EQ(y.spawner->liveVehicles(), 5);
+  const std::vector<Object*> live = y.cars();
+  for (Object* c : parked) EXPECT_NE(std::find(live.begin(), live.end(), c), live.end()) << "a parked car not taken again";
 }
 
 // The player's car standing in the lane holds the cars behind it; gone, they drive on.

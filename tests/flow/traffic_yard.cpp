@@ -47,7 +47,7 @@ void TrafficYard::frames(int count) {
 std::vector<Object*> TrafficYard::cars() const {
   std::vector<Object*> out;
   for (Object* c : spawner->object().children())
-    if (!c->isDestroyed()) out.push_back(c);
+    if (!c->isDestroyed() && c->activeSelf()) out.push_back(c);  // parked cars are switched off
   return out;
 }
 

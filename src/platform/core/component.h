@@ -101,12 +101,15 @@ class Component {
   virtual void onImmediateGui() { leftToBase_ |= kImmediateGuiHandler; }
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
-  virtual void onTriggerEntered(const CollisionReport&) {}
-  virtual void onTriggerStayed(const CollisionReport&) {}
-  virtual void onTriggerLeft(const CollisionReport&) {}
-  virtual void onCollisionEntered(const CollisionReport&) {}
-  virtual void onCollisionStayed(const CollisionReport&) {}
-  virtual void onCollisionLeft(const CollisionReport&) {}
+  // The six contact reports, in the order of World::Report. Likewise a type that leaves one to
+  // the base is sent that report no more (the base marks it), so the physics builds no report
+  // nobody reads.
+  virtual void onTriggerEntered(const CollisionReport&) { reportsLeftToBase_ |= 1u << 0; }
+  virtual void onTriggerStayed(const CollisionReport&) { reportsLeftToBase_ |= 1u << 1; }
+  virtual void onTriggerLeft(const CollisionReport&) { reportsLeftToBase_ |= 1u << 2; }
+  virtual void onCollisionEntered(const CollisionReport&) { reportsLeftToBase_ |= 1u << 3; }
+  virtual void onCollisionStayed(const CollisionReport&) { reportsLeftToBase_ |= 1u << 4; }
+  virtual void onCollisionLeft(const CollisionReport&) { reportsLeftToBase_ |= 1u << 5; }
 
  private:
   Object* object_ = nullptr;
@@ -122,6 +125,7 @@ class Component {
   static constexpr uint8_t kPhysicsStepHandler = 1, kFrameHandler = 2, kAfterUpdatesHandler = 4,
                            kImmediateGuiHandler = 8;
   uint8_t leftToBase_ = 0;      // per-frame handlers found left to the base, by the bits above
+  uint8_t reportsLeftToBase_ = 0;  // contact reports found left to the base, bit n: World::Report n
 };
 
 }  // namespace ravo

@@ -664,6 +664,10 @@ void World::endFrame() {
   }
 }
 
+bool World::listens(const Component& to, Report kind) {
+  return to.live_ && !to.destroyed_ && !(to.reportsLeftToBase_ & (1u << static_cast<unsigned>(kind)));
+}
+
 void World::deliver(Component& to, Report kind, const CollisionReport& report) {
   if (!to.live_ || to.destroyed_) return;
   switch (kind) {

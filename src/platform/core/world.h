@@ -189,6 +189,9 @@ class World {
   // Physics modules call these to report to a component (the hooks are protected).
   enum class Report { TriggerEntered, TriggerStayed, TriggerLeft, CollisionEntered, CollisionStayed, CollisionLeft };
   static void deliver(Component& to, Report kind, const CollisionReport& report);
+  // False once `to` was found to leave this report to the base (or is switched off or gone):
+  // callers may skip building the report for it.
+  static bool listens(const Component& to, Report kind);
   // Watched objects (Object::watchPlacement) moved or given another layer since the last take,
   // each once, in the order they first moved. While moves are not watched (a module writing
   // back the placements it mirrors), nothing new is listed.

@@ -1,5 +1,6 @@
 // Colliders: their Bullet shapes, the compound of each body, collision filter bits and mass.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -57,34 +58,54 @@ std::unique_ptr<btCollisionShape> makeCapsule(float radius, float height, Axis a
   return nullptr;
 }
 
-constexpr size_t kShelvedMeshes = 256;  // a few tiles' worth of terrain pieces
+// Triangles kept on the shelf, about 70 bytes each built (tree, edge tables, arrays): room for
+// the ground of the tiles round the player and those just left, with the small meshes (tree
+// trunks) of many tiles beside them. Counted by triangles, not meshes, so that a stream of small
+// meshes cannot push the large terrain pieces out.
+constexpr size_t kShelvedTriangles = 100000;
+
+// FNV-1a over the vertices' and indices' words: equal meshes have equal keys.
+uint64_t meshKeyOf(const ColliderSettings& settings) {
+  uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](uint32_t word) { h = (h ^ word) * 1099511628211ull; };
+  for (const Vec3& p : settings.points)
+    for (float f : {p.x, p.y, p.z}) mix(std::bit_cast<uint32_t>(f));
+  for (uint32_t index : settings.indices) mix(index);
+  return h;
+}
 
 // Takes a shelved triangle mesh with exactly these triangles into `collider`; false if none.
-bool takeShelvedMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider, const ColliderSettings& settings) {
+bool takeShelvedMesh(PhysicsWorld::State& s, ColliderRecord& collider, const ColliderSettings& settings) {
   const auto same = [&](const ShelvedMesh& m) {
-    return m.vertices.size() == settings.points.size() && m.indices.size() == settings.indices.size() &&
+    return m.key == collider.meshKey && m.vertices.size() == settings.points.size() &&
+           m.indices.size() == settings.indices.size() &&
            std::equal(m.indices.begin(), m.indices.end(), settings.indices.begin()) &&
            std::equal(m.vertices.begin(), m.vertices.end(), settings.points.begin(),
                       [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
   };
-  const auto it = std::find_if(shelf.begin(), shelf.end(), same);
-  if (it == shelf.end()) return false;
+  const auto it = std::find_if(s.meshShelf.begin(), s.meshShelf.end(), same);
+  if (it == s.meshShelf.end()) return false;
   collider.shape = std::move(it->shape);
   collider.meshArrays = std::move(it->meshArrays);
   collider.vertices = std::move(it->vertices);  // the arrays point into these buffers
   collider.indices = std::move(it->indices);
   collider.edges = std::move(it->edges);
-  shelf.erase(it);
+  s.shelvedTriangles -= collider.indices.size() / 3;
+  s.meshShelf.erase(it);
   return true;
 }
 
-void shelveMesh(std::deque<ShelvedMesh>& shelf, ColliderRecord& collider) {
-  shelf.push_back({std::move(collider.shape), std::move(collider.meshArrays), std::move(collider.vertices),
-                   std::move(collider.indices), std::move(collider.edges)});
-  if (shelf.size() > kShelvedMeshes) shelf.pop_front();
+void shelveMesh(PhysicsWorld::State& s, ColliderRecord& collider) {
+  s.shelvedTriangles += collider.indices.size() / 3;
+  s.meshShelf.push_back({collider.meshKey, std::move(collider.shape), std::move(collider.meshArrays),
+                         std::move(collider.vertices), std::move(collider.indices), std::move(collider.edges)});
+  while (s.shelvedTriangles > kShelvedTriangles) {  // the oldest go first
+    s.shelvedTriangles -= s.meshShelf.front().indices.size() / 3;
+    s.meshShelf.pop_front();
+  }
 }
 
-void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::deque<ShelvedMesh>& shelf) {
+void makeShape(ColliderRecord& collider, const ColliderSettings& settings, PhysicsWorld::State& s) {
   switch (settings.shape) {
     case ColliderShape::Box:
       collider.shape = std::make_unique<btBoxShape>(toBullet(settings.halfExtents));
@@ -96,17 +117,14 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::
       collider.shape = makeCapsule(settings.radius, settings.height, settings.capsuleAxis);
       break;
     case ColliderShape::TriangleMesh: {
-      if (takeShelvedMesh(shelf, collider, settings)) break;
+      collider.meshKey = meshKeyOf(settings);
+      if (takeShelvedMesh(s, collider, settings)) break;
       collider.vertices = settings.points;
       collider.indices.assign(settings.indices.begin(), settings.indices.end());
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(collider.indices.size() / 3), collider.indices.data(), 3 * static_cast<int>(sizeof(int)),
           static_cast<int>(collider.vertices.size()), &collider.vertices.data()->x, static_cast<int>(sizeof(Vec3)));
-      auto mesh = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
-      // The angles at the edges that triangles share, for the contact callback (physics_reports.cpp).
-      collider.edges = std::make_unique<btTriangleInfoMap>();
-      btGenerateInternalEdgeInfo(mesh.get(), collider.edges.get());
-      collider.shape = std::move(mesh);
+      collider.shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
       collider.meshArrays = std::move(arrays);
       break;
     }
@@ -117,6 +135,21 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, std::
       break;
   }
 }
+
+}  // namespace
+
+// The angles at the edges that triangles share, for the contact callback (physics_reports.cpp).
+// Made when something first touches the mesh, not with it: the tiles streamed in as the player
+// drives bring dozens of ground pieces, and only the few a body rests or slides on need theirs
+// (wheels are rays, and traffic cars make no pairs with the ground). The table is the same
+// whenever it is made, so contacts are too.
+void makeMeshEdges(ColliderRecord& mesh) {
+  if (mesh.edges || !mesh.meshArrays) return;
+  mesh.edges = std::make_unique<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(static_cast<btBvhTriangleMeshShape*>(mesh.shape.get()), mesh.edges.get());
+}
+
+namespace {
 
 // Inertia about the centre of mass (diagonal, body frame): every child's own inertia moved to
 // the centre of mass, the mass shared out by the volume of each child's bounds.
@@ -204,7 +237,10 @@ void PhysicsWorld::State::rebuildBody(uint32_t bodySlot) {
 
 void PhysicsWorld::State::placeObject(ColliderRecord& collider) {
   btTransform pose = toBullet(collider.pose);
-  if (collider.body != kNoSlot) pose = toBullet(bodyPoseOf(bodies[collider.body])) * pose;
+  if (collider.body != kNoSlot) {
+    collider.placedFrom = bodies[collider.body].rigidBody->getWorldTransform();
+    pose = toBullet(bodyPoseOf(bodies[collider.body])) * pose;
+  }
   collider.object->setWorldTransform(pose);
   collider.object->setInterpolationWorldTransform(pose);
 }
@@ -236,7 +272,7 @@ void PhysicsWorld::State::destroyColliderSlot(uint32_t slot, bool rebuildOwner) 
     if (rebuildOwner) rebuildBody(collider.body);  // drops the shape from the compound first
   }
   collider.object.reset();
-  if (collider.meshArrays) shelveMesh(meshShelf, collider);
+  if (collider.meshArrays) shelveMesh(*this, collider);
   collider.shape.reset();
   collider.meshArrays.reset();
   collider.vertices.clear();
@@ -265,7 +301,8 @@ ColliderId PhysicsWorld::createCollider(const ColliderSettings& settings) {
   collider.enabled = settings.enabled;
   collider.layer = settings.layer;
   collider.userValue = settings.userValue;
-  makeShape(collider, settings, s.meshShelf);
+  collider.placedFrom.reset();
+  makeShape(collider, settings, s);
   collider.shape->setUserPointer(&s);
   collider.shape->setUserIndex(static_cast<int>(slot));
 

@@ -304,6 +304,22 @@ void PhysicsModule::deliverReports() {
 }
 
 void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
+  using K = World::Report;
+  const K kind = e.isTrigger ? (e.phase == ContactPhase::Entered  ? K::TriggerEntered
+                                : e.phase == ContactPhase::Stayed ? K::TriggerStayed
+                                                                  : K::TriggerLeft)
+                             : (e.phase == ContactPhase::Entered  ? K::CollisionEntered
+                                : e.phase == ContactPhase::Stayed ? K::CollisionStayed
+                                                                  : K::CollisionLeft);
+  // Only those who read this report: most colliders (road pieces, terrain, traffic) have no one.
+  reportTargets_.clear();
+  const auto add = [&](const Object& o) {
+    for (const auto& c : o.components())
+      if (World::listens(*c, kind)) reportTargets_.push_back(c.get());
+  };
+  add(to.object());
+  if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object()) add(body->object());
+  if (reportTargets_.empty()) return;
   CollisionReport r;
   r.collider = other;
   r.other = other ? &other->object() : nullptr;
@@ -312,17 +328,8 @@ void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   for (const ContactPoint& p : e.points) r.contacts.push_back({p.position, toIsA ? p.normal : -p.normal});
   r.relativeVelocity = toIsA ? e.relativeVelocity : -e.relativeVelocity;
   r.impulse = e.impulse.length();
-  using K = World::Report;
-  const K kind = e.isTrigger ? (e.phase == ContactPhase::Entered  ? K::TriggerEntered
-                                : e.phase == ContactPhase::Stayed ? K::TriggerStayed
-                                                                  : K::TriggerLeft)
-                             : (e.phase == ContactPhase::Entered  ? K::CollisionEntered
-                                : e.phase == ContactPhase::Stayed ? K::CollisionStayed
-                                                                  : K::CollisionLeft);
-  std::vector<Component*> targets;
-  for (const auto& c : to.object().components()) targets.push_back(c.get());
-  if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object())
-    for (const auto& c : body->object().components()) targets.push_back(c.get());
+  // A handler may switch colliders or make objects: deliver from a copy of the list.
+  const std::vector<Component*> targets = reportTargets_;
   for (Component* c : targets) World::deliver(*c, kind, r);
 }
 

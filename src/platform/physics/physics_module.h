@@ -118,6 +118,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<Ref<Collider>> pendingColliders_;  // enabled since the last step
   std::vector<Ref<Joint>> joints_;
   std::set<Pair> pairs_;                  // touching pairs, as last reported
+  std::vector<Component*> reportTargets_;  // deliver: the components that read the report
 };
 
 }  // namespace ravo

@@ -32,12 +32,14 @@ const ColliderRecord* colliderBehind(const btCollisionObjectWrapper* wrapper) {
 
 // A body sliding over the edge two triangles of a mesh share (the ground's, every 10 m) can touch
 // the edge itself and get its normal, which leans across the surface: a kick that throws a landing
-// aeroplane's wheels up and over. Bullet's edge table (made with each mesh) puts such normals back
-// to the face. Bullet's convex-against-mesh contacts always have the mesh as B.
+// aeroplane's wheels up and over. Bullet's edge table (made at the mesh's first contact) puts such
+// normals back to the face. Bullet's convex-against-mesh contacts always have the mesh as B.
 void smoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other,
                      const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
-  if (mesh->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-    btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
+  if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+  // The wrappers are Bullet's read-only view; the record is ours to complete.
+  if (const ColliderRecord* record = colliderBehind(mesh)) makeMeshEdges(const_cast<ColliderRecord&>(*record));
+  btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
 }
 
 // Friction and bounce of the two colliders (children of a compound have their own), and mesh

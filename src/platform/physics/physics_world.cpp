@@ -429,7 +429,14 @@ namespace {
 // own) follow their body, then step actions push, so their impulses meet gravity in one solve.
 void startStep(btDynamicsWorld* world, btScalar dt) {
   auto& s = *static_cast<PhysicsWorld::State*>(world->getWorldUserInfo());
-  for (uint32_t slot : s.bodyTriggers) s.placeObject(s.colliders[slot]);
+  // Triggers follow their bodies; one whose body stands where it stood when it was last placed
+  // (a parked vehicle's boarding volume) stays put. Every other change of its place or of its
+  // body's (code moving the body, the collider's own pose) places it at once.
+  for (uint32_t slot : s.bodyTriggers) {
+    ColliderRecord& trigger = s.colliders[slot];
+    if (trigger.placedFrom && *trigger.placedFrom == s.bodies[trigger.body].rigidBody->getWorldTransform()) continue;
+    s.placeObject(trigger);
+  }
   for (btActionInterface* action : s.stepActions) action->updateAction(world, dt);
 }
 

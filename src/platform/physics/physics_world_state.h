@@ -52,7 +52,9 @@ struct ColliderRecord {
   std::unique_ptr<btStridingMeshInterface> meshArrays;  // triangle meshes only
   std::vector<Vec3> vertices;                   // kept alive for meshArrays
   std::vector<int> indices;
-  std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges
+  std::unique_ptr<btTriangleInfoMap> edges;     // triangle meshes: the angles at shared edges, made
+                                                // at the first contact (most ground nothing touches)
+  uint64_t meshKey = 0;                         // triangle meshes: hash of vertices and indices
   std::unique_ptr<btCollisionObject> object;    // static colliders and triggers on bodies
   bool objectInWorld = false;
   Pose pose;                                    // local to the body, or world when static
@@ -63,11 +65,14 @@ struct ColliderRecord {
   int layer = 0;
   uint64_t userValue = 0;
   std::optional<btTransform> boundsFrame;       // triggers on bodies: where bounds were last taken
+  std::optional<btTransform> placedFrom;        // triggers on bodies: their body's frame when last placed
 };
 
-// A triangle mesh's built shape, kept after its collider went: building the tree of a terrain
-// piece takes milliseconds, and streamed-out ground comes back with the same triangles.
+// A triangle mesh's built shape, kept after its collider went: building the tree and the edge
+// tables of a terrain piece takes milliseconds, and streamed-out ground comes back with the same
+// triangles. Found by `key` (a hash of its vertices and indices), then compared in full.
 struct ShelvedMesh {
+  uint64_t key = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btStridingMeshInterface> meshArrays;
   std::vector<Vec3> vertices;
@@ -138,7 +143,8 @@ struct PhysicsWorld::State {
   SlotTable<BodyRecord, BodyId> bodies;
   SlotTable<ColliderRecord, ColliderId> colliders;
   SlotTable<JointRecord, JointId> joints;
-  std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedMeshes
+  std::deque<ShelvedMesh> meshShelf;             // newest last, at most kShelvedTriangles in all
+  size_t shelvedTriangles = 0;
 
   std::vector<BodyId> moved;
   std::vector<ContactEvent> events;
@@ -181,6 +187,7 @@ struct PhysicsWorld::State {
 };
 
 void installBulletHooks();  // material and child-layer callbacks (physics_reports.cpp)
+void makeMeshEdges(ColliderRecord& mesh);  // its edge table, if not yet made (bullet_colliders.cpp)
 
 // Pose of the body origin from a centre-of-mass frame (by default its current one), and back.
 Pose bodyPoseOf(const BodyRecord& body, const btTransform& massFrame);

@@ -152,6 +152,38 @@ TEST(Bounds, AKinematicBodyThatStoodStillMeetsWhatItIsMovedIntoAtTheNextStep) {
   EXPECT_FALSE(scene.crateTouches(plank));
 }
 
+// A trigger on a dynamic body that fell asleep stays where its body came to rest, and goes with
+// the body again when a push wakes it or code moves it.
+TEST(Bounds, ATriggerOnARestingBodyGoesWithItWhenItMovesAgain) {
+  Settled scene;
+  const BodyId cart = scene.body({20, 0.5f, 0});
+  scene.box(cart);
+  const ColliderId volume = scene.box(cart, {0, 0, 3}, 0.5f, true);
+  const ColliderId marker = scene.staticBox({20, 0.5f, 13}, 0.5f, false);
+  scene.run(300);  // asleep
+  const auto entered = [&] {
+    const auto events = scene.world.contactEvents();
+    return std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+      return e.isTrigger && e.phase == ContactPhase::Entered && (e.a == volume || e.b == volume) &&
+             (e.a == marker || e.b == marker);
+    });
+  };
+  scene.world.setVelocity(cart, {0, 0, 10});  // woken: slides 10 m on, its volume into the marker
+  bool met = false;
+  for (int i = 0; i < 100 && !met; ++i) {
+    scene.world.step(kStep);
+    met = entered();
+  }
+  EXPECT_TRUE(met);
+  scene.run(300);
+  scene.world.setPose(cart, {{40, 0.5f, 10}, {}});  // moved by code: the volume leaves the marker
+  scene.world.step(kStep);
+  const auto events = scene.world.contactEvents();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+    return e.isTrigger && e.phase == ContactPhase::Left && (e.a == volume || e.b == volume);
+  }));
+}
+
 // A wheel ray that stops short of the ground must not touch it, however wide the ground box.
 // Bullet's ray cast against a box kilometres wide reports hits well above its top once its
 // bounds let the ray through (they did while every static was refreshed each step: refreshed

@@ -31,12 +31,23 @@ class ContactLog : public Component {
   void onCollisionEntered(const CollisionReport& r) override { note("collisionEntered", r); }
 };
 
+// Counts the collision reports of a touching pair's every step; reads no other report.
+class StayCounter : public Component {
+ public:
+  int stayed = 0;
+  static void describe(TypeBuilder<StayCounter>&) {}
+
+ protected:
+  void onCollisionStayed(const CollisionReport&) override { ++stayed; }
+};
+
 class PhysicsBinding : public ::testing::Test {
  protected:
   void SetUp() override {
     test::registerTestTypes();
     registerPhysicsTypes();
     if (!typeRegistry().find("ContactLog")) typeRegistry().component<ContactLog>("ContactLog");
+    if (!typeRegistry().find("StayCounter")) typeRegistry().component<StayCounter>("StayCounter");
     world.addModule(&physics);
     world.provide<PhysicsModule>(&physics);
   }
@@ -135,6 +146,28 @@ TEST_F(PhysicsBinding, AChildColliderReportsToItsBodyToo) {
   seconds(0.1);
   EXPECT_EQ(log(car)->lines, (std::vector<std::string>{"triggerEntered Zone via Bumper"}));
   EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Bumper"}));
+}
+
+// Reports go only to components that read them (a handler left to the base is not sent its report
+// again), so each component keeps getting what it reads, whatever its neighbours leave.
+TEST_F(PhysicsBinding, EachComponentGetsTheReportsItReadsBesideOnesThatDoNot) {
+  box("Ground", {0, -0.5f, 0}, {20, 1, 20}, false);
+  Object* crate = box("Crate", {0, 0.6f, 0}, {1, 1, 1}, true);
+  log(crate);  // reads entering, not staying
+  auto* counter = crate->addComponent<StayCounter>();
+  seconds(1);
+  EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
+  const int first = counter->stayed;
+  EXPECT_GE(first, 40);  // nearly every step of the second
+  counter->setEnabled(false);
+  seconds(0.5);
+  EXPECT_EQ(counter->stayed, first);  // switched off: none
+  counter->setEnabled(true);
+  crate->addComponent<StayCounter>();  // a newcomer reads them at once
+  seconds(0.5);
+  EXPECT_GE(counter->stayed - first, 20);
+  EXPECT_GE(crate->getComponents<StayCounter>().back()->stayed, 20);
+  EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
 }
 
 TEST_F(PhysicsBinding, MaskedLayersDoNotMeet) {

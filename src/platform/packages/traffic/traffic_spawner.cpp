@@ -69,8 +69,7 @@ Vec3 turnToward(const Vec3& from, const Vec3& to, float maxDegrees) {
 void TrafficSpawner::setNumberOfVehicles(int count) { numberOfVehicles = std::max(0, count); }
 
 void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) {
-  for (const Car& c : cars_)  // they drive on the old lanes
-    if (c.body) world().destroy(c.body.get());
+  for (const Car& c : cars_) park(c);  // they drive on the old lanes
   cars_.clear();
   lanes_ = std::move(lanes);
   junctions_ = findJunctions(lanes_, kClearance, kJoinJunctions);
@@ -92,7 +91,7 @@ void TrafficSpawner::removeCars(const Vec3& player) {
                                 flatDistance(c.body->position(), player) > minSpawnDistance;
     const bool atEnd = c.distance + c.halfLength >= lanes_[c.lane].length() && !(leadsOn(c.lane) && canTurn(c));
     const bool drop = !c.body || far || unseenAndStuck || atEnd;
-    if (drop && c.body) world().destroy(c.body.get());
+    if (drop) park(c);
     return drop;
   };
   cars_.erase(std::remove_if(cars_.begin(), cars_.end(), gone), cars_.end());
@@ -100,9 +99,51 @@ void TrafficSpawner::removeCars(const Vec3& player) {
     auto far = std::max_element(cars_.begin(), cars_.end(), [&](const Car& a, const Car& b) {
       return flatDistance(a.body->position(), player) < flatDistance(b.body->position(), player);
     });
-    world().destroy(far->body.get());
+    park(*far);
     cars_.erase(far);
   }
+}
+
+void TrafficSpawner::park(const Car& car) {
+  Object* body = car.body.get();
+  if (!body) return;
+  size_t parked = 0;
+  for (const auto& kind : parked_) parked += kind.size();
+  if (car.kind >= parked_.size() || static_cast<int>(parked) >= numberOfVehicles) {
+    world().destroy(body);
+    return;
+  }
+  body->setActive(false);
+  parked_[car.kind].push_back(body);
+}
+
+Object* TrafficSpawner::make(size_t kind, const Vec3& at) {
+  if (parked_.size() < vehicles.size()) parked_.resize(vehicles.size());
+  std::vector<Ref<Object>>& shelf = parked_[kind];
+  while (!shelf.empty()) {
+    Object* body = shelf.back().get();
+    shelf.pop_back();
+    if (!body || body->isDestroyed()) continue;
+    body->setPositionAndRotation(at, Quat::identity());
+    body->setActive(true);
+    return body;
+  }
+  Object* body = world().instantiate(vehicles[kind], at, Quat::identity(), &object());
+  if (!body) return nullptr;
+  body->setTag("Untagged");
+  if (const int layer = world().project().layerIndex("Traffic"); layer >= 0) body->setLayer(layer);
+  if (auto* rb = body->getComponent<RigidBody>()) rb->isKinematic = true;
+  // The copy is scenery the spawner moves: only its body, shapes and looks stay switched on, not
+  // what a player's vehicle carries (controls, readouts, camera settings, sound loops).
+  for (const auto& c : body->components())
+    if (!dynamic_cast<RigidBody*>(c.get()) && !dynamic_cast<Collider*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get()))
+      c->setEnabled(false);
+  // Nor its trigger volumes (a boarding volume by the door): a car the spawner drives is not
+  // boarded, and a volume carried along the road would meet each road piece and terrain tile it
+  // passes in every physics step, to tell nobody.
+  for (Collider* c : body->getComponentsInChildren<Collider>(true))
+    if (c->isTrigger) c->setEnabled(false);
+  return body;
 }
 
 void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
@@ -124,33 +165,21 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
     car.halfWidth = sizes_[kind].halfWidth;
     if (!spawnClear(footprint(car), lane, distance)) return;
   }
-  Object* body = world().instantiate(vehicles[kind], at, Quat::identity(), &object());
+  Object* body = make(kind, at);
   if (!body) return;
   const Footprint size = footprintOf(*body);
   if (sizes_.size() < vehicles.size()) sizes_.resize(vehicles.size(), Footprint{{}, {}, 0, 0});
   sizes_[kind] = size;
   car.body = body;
+  car.kind = kind;
   car.halfLength = size.halfLength;
   car.halfWidth = size.halfWidth;
   if (!spawnClear(footprint(car), lane, distance)) {
-    world().destroy(body);
+    park(car);
     return;
   }
   body->setName("TrafficCar" + std::to_string(++spawnedCount_));
-  body->setTag("Untagged");
-  if (const int layer = world().project().layerIndex("Traffic"); layer >= 0) body->setLayer(layer);
   car.rigidBody = body->getComponent<RigidBody>();
-  if (car.rigidBody) car.rigidBody->isKinematic = true;
-  // The copy is scenery the spawner moves: only its body, shapes and looks stay switched on, not
-  // what a player's vehicle carries (controls, readouts, camera settings, sound loops).
-  for (const auto& c : body->components())
-    if (!dynamic_cast<RigidBody*>(c.get()) && !dynamic_cast<Collider*>(c.get()) && !dynamic_cast<MeshRenderer*>(c.get()))
-      c->setEnabled(false);
-  // Nor its trigger volumes (a boarding volume by the door): a car the spawner drives is not
-  // boarded, and a volume carried along the road would meet each road piece and terrain tile it
-  // passes in every physics step, to tell nobody.
-  for (Collider* c : body->getComponentsInChildren<Collider>(true))
-    if (c->isTrigger) c->setEnabled(false);
   car.serial = spawnedCount_;
   car.cameAt = world().clock().time;
   cars_.push_back(car);
@@ -345,7 +374,10 @@ void TrafficSpawner::place(const Car& car) {
   car.body->setPositionAndRotation(at, turn);
 }
 
-void TrafficSpawner::onDestroyed() { cars_.clear(); }
+void TrafficSpawner::onDestroyed() {
+  cars_.clear();
+  parked_.clear();
+}
 
 void TrafficSpawner::describe(TypeBuilder<TrafficSpawner>& t) {
   t.field("numberOfVehicles", &TrafficSpawner::numberOfVehicles, "vehicles");

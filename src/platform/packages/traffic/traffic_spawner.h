@@ -24,6 +24,10 @@
 // Cars farther than `keepRadius` from the player are removed too; new ones appear on lanes
 // between `minSpawnDistance` and `keepRadius` away, in front of the player, clear of other cars
 // and of junctions. Fewer wanted: the farthest go at once.
+// A car taken away is parked, not destroyed: its object is switched off (not drawn, not in the
+// physics world, not counted by liveVehicles) and stays a child of the spawner until a new car
+// of its template is wanted, which takes it instead of copying the template again (at most
+// `numberOfVehicles` are parked; the rest are destroyed).
 // Units: metres, seconds.
 #pragma once
 
@@ -70,6 +74,7 @@ class TrafficSpawner : public Component {
     float distance = 0;     // m along the lane
     float speed = 0;        // m/s
     float halfLength = 2, halfWidth = 0.9f;  // m, from its collider
+    size_t kind = 0;        // index of its template in `vehicles`
     uint64_t serial = 0;    // order of creation
     int junction = -1;      // index of the junction of its lane it is in or coming up to
     double cameAt = 0;      // game time it came up to that junction (or was made)
@@ -85,6 +90,8 @@ class TrafficSpawner : public Component {
 
   void removeCars(const Vec3& player);
   void trySpawn(const Vec3& player, const Vec3& heading);
+  Object* make(size_t kind, const Vec3& at);  // a parked car of that template, or a new copy
+  void park(const Car& car);
   bool spawnClear(const Footprint& at, size_t lane, float distance) const;
   Footprint footprint(const Car& car) const;
   Limit limit(size_t index, const Footprint* player) const;
@@ -107,6 +114,7 @@ class TrafficSpawner : public Component {
   std::vector<Car> cars_;
   std::vector<Footprint> prints_;  // per car, at the start of the step
   std::vector<Footprint> sizes_;   // per template, once one was made (half length 0: not yet)
+  std::vector<std::vector<Ref<Object>>> parked_;  // per template, switched-off cars to reuse
   uint64_t spawnedCount_ = 0;      // for naming and the order of creation
 };
 
