@@ -9,6 +9,7 @@
 #include "platform/physics/physics_module.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui_controls.h"
+#include "vehicles/engine_loop.h"
 #include "vehicles/key_setting.h"
 
 namespace ravo {
@@ -40,16 +41,7 @@ void AviationControl::onCreated() {
   const std::string path = world().pathOf(&object());
   if (!_body) logError("AviationControl on " + path + ": no RigidBody; the aeroplane will not fly");
   if (!mainSlider) logError("AviationControl on " + path + ": no mainSlider; the aeroplane will not fly");
-  if (ready()) setUpSound();
-}
-
-void AviationControl::setUpSound() {
-  a = object().getComponent<AudioSource>();
-  if (!a) a = object().addComponent<AudioSource>();
-  a->clip = engineSound;
-  a->loop = true;
-  a->spatialBlend = 1;
-  a->minDistance = 3;
+  if (ready()) a = &engineLoop(object(), engineSound);
 }
 
 bool AviationControl::keyHeld(const std::string& key) const {

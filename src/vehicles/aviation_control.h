@@ -94,7 +94,6 @@ class AviationControl : public Component {
 
  private:
   bool keyHeld(const std::string& key) const;
-  void setUpSound();
 
   Ref<AudioSource> a;
   float rpmPitch = 0;            // smoothed airspeed figure for the volume

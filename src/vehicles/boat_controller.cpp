@@ -8,6 +8,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particles.h"
 #include "platform/render/render.h"
+#include "vehicles/engine_loop.h"
 #include "vehicles/water_surface.h"
 
 namespace ravo {
@@ -67,7 +68,7 @@ void BoatController::onFirstFrame() {
   r->interpolate = true;
   measureHull();
   if (centerOfMass) r->centerOfMass += centerOfMass->localPosition();
-  setUpSound();
+  a = &engineLoop(object(), engineSound);
   setUpSpume();
   ready_ = volume > 0;
   if (!ready_) logError("BoatController on " + path + ": the hull meshes enclose no volume; the boat is not set up");
@@ -88,15 +89,6 @@ void BoatController::measureHull() {
   size = hi - lo;
   boundingBoxCenter = (lo + hi) * 0.5f - object().position();
   object().setRotation(turned);
-}
-
-void BoatController::setUpSound() {
-  a = object().getComponent<AudioSource>();
-  if (!a) a = object().addComponent<AudioSource>();
-  a->clip = engineSound;
-  a->loop = true;
-  a->spatialBlend = 1;
-  a->minDistance = 3;
 }
 
 void BoatController::setUpSpume() {

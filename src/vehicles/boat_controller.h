@@ -78,7 +78,6 @@ class BoatController : public Component, public ControlSwitch {
 
  private:
   void measureHull();
-  void setUpSound();
   void setUpSpume();
   void buoyancy();
   void drive(float waterLevel);
