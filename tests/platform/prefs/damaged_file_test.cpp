@@ -75,14 +75,20 @@ void makeStoreWithMisleadingIndex(const fs::path& file) {
   writeBytes(file, bytes);
 }
 
+// A store in write-ahead-log mode with the documented table whose rows stay in the log when
+// `tool` closes, as a crashed program would leave them.
+void keepRowsInLog(RawDatabase& tool) {
+  tool.exec("PRAGMA journal_mode=WAL");
+  tool.exec(documentedTable);
+  int unused = 0;
+  sqlite3_db_config(tool.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);
+}
+
 // A row that is only in the write-ahead log, left there as a crashed program would leave it.
 void makeBadRowInLog(const fs::path& file) {
   RawDatabase tool(file);
-  tool.exec("PRAGMA journal_mode=WAL");
-  tool.exec(documentedTable);
+  keepRowsInLog(tool);
   tool.exec("INSERT INTO prefs VALUES ('CarID', 'int', 1)");
-  int unused = 0;
-  sqlite3_db_config(tool.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);
   tool.exec("INSERT INTO prefs VALUES ('Kota', 'int', 'Bandung')");
 }
 
@@ -90,11 +96,8 @@ void makeBadRowInLog(const fs::path& file) {
 void makeEmptyFileBesideALog(const fs::path& file) {
   {
     RawDatabase tool(file);
-    tool.exec("PRAGMA journal_mode=WAL");
-    tool.exec(documentedTable);
+    keepRowsInLog(tool);
     tool.exec("INSERT INTO prefs VALUES ('CarID', 'int', 5)");
-    int unused = 0;
-    sqlite3_db_config(tool.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);
   }
   fs::resize_file(file, 0);
 }
