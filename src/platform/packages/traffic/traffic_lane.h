@@ -47,6 +47,7 @@ class TrafficLane {
 
  private:
   size_t segmentAt(float distance) const;  // index i of the segment points[i-1]..points[i]
+  Vec3 pointOn(size_t segment, float distance) const;  // on that segment, `distance` within it
   struct Nearest {
     float apart = 1e30f;  // m from p (flat)
     float along = 0;      // m along the lane
