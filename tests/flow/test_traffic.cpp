@@ -157,15 +157,16 @@ TEST_F(TrafficTest, CarsAreDrawnWhereTheyDriveThroughTurnsAndLaneChanges) {
   EXPECT_GT(turned, 10);  // they did turn
 }
 
-// Twenty cars and buses on a grid of two-way streets, a ring road and a lane that ends onto a street: every
-// car seen, every yield at a crossing and every turn taken shows in where they all are. The
-// digest of the world, taken every second for a minute, is the one the traffic has always
-// given; any change to how cars look ahead, wait or turn moves it.
+// Twenty cars and buses on a grid of two-way streets, a ring road and a lane that ends onto a
+// street, round the player standing on one of them: every car and the player seen, every yield
+// at a crossing and every turn taken shows in where they all are. The digest of the world,
+// taken every second for a minute, is the one the traffic has always given; any change to how
+// cars look ahead, wait or turn moves it.
 TEST_F(TrafficTest, ABusyTownDrivesExactlyAsItAlwaysHas) {
   t.content.templ("Hatch", R"({"name": "Hatch", "components": [{"type": "BoxCollider", "size": [1.8, 1.5, 4]}]})");
   t.content.templ("Bus", R"({"name": "Bus", "components": [{"type": "BoxCollider", "size": [2.5, 3, 12]}]})");
   t.content.scene("Town", R"({"objects": [
-    {"name": "Player", "tag": "Player", "transform": {"position": [-130, 0, -130], "rotation": [0, 45, 0]}},
+    {"name": "Player", "tag": "Player", "transform": {"position": [-2, 0, 30]}},
     {"name": "Traffic", "components": [{"type": "TrafficSpawner", "vehicles": ["Hatch", "Hatch", "Bus"],
                                         "numberOfVehicles": 20, "minSpawnDistance": 0}]}]})");
   ASSERT_TRUE(t.world.loadScene("Town"));
@@ -187,7 +188,7 @@ TEST_F(TrafficTest, ABusyTownDrivesExactlyAsItAlwaysHas) {
     t.frames(50, 0.02);
     digest = digest * 1099511628211ull ^ t.world.digest();
   }
-  EXPECT_EQ(digest, 0x775b28abeecd45e0ull);
+  EXPECT_EQ(digest, 0xa3f4d1dca3608256ull);
 }
 
 TEST_F(TrafficTest, CarsFarFromThePlayerAreRemovedAndNoneAppearWithoutLanesNearby) {

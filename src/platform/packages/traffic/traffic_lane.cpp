@@ -41,6 +41,9 @@ TrafficLane::TrafficLane(std::vector<Vec3> points) : points_(std::move(points)) 
   for (size_t i = 1; i < points_.size(); ++i) {
     at_.push_back(at_.back() + (points_[i] - points_[i - 1]).length());
     directions_[i] = flat(points_[i] - points_[i - 1]).normalized();
+    // One of no length takes its direction from the one before (see reachBefore); only a
+    // vertical one has none.
+    if (directions_[i].lengthSquared() == 0 && at_[i] > at_[i - 1]) flat_ = false;
     if (i + 1 < points_.size()) bends_[i] = turnDegrees(points_[i] - points_[i - 1], points_[i + 1] - points_[i]);
   }
   total_ = at_.back();
@@ -113,6 +116,14 @@ float TrafficLane::reachBefore(float distance, float halfWidth, float look, cons
     if (inBand && inStretch && centreAhead > 0) return centreAhead - depth;
   }
   return kNotInTheWay;
+}
+
+bool TrafficLane::outOfReach(float distance, float halfWidth, float look, const Footprint& thing, float margin) const {
+  if (!flat_) return false;  // a stretch without a direction has everything in its band
+  const Vec3 from = pointAt(distance);
+  const float dx = thing.center.x - from.x, dz = thing.center.z - from.z;
+  const float reach = look + 2 * (thing.halfLength + thing.halfWidth) + halfWidth + margin + 1;  // a metre for rounding
+  return dx * dx + dz * dz > reach * reach;
 }
 
 }  // namespace ravo

@@ -57,6 +57,15 @@ Footprint footprintOf(const Object& o) {
   return f;
 }
 
+// Whether two footprints surely do not overlap when widened by `margin`, from their centres'
+// distance: overlapping, each lies within its length and width (and the margins), along and
+// across the other's axes, of it; half as much again spares the rounding.
+bool apart(const Footprint& a, const Footprint& b, float margin) {
+  const float reach = 1.5f * (a.halfLength + a.halfWidth + b.halfLength + b.halfWidth + 2 * margin);
+  const float dx = b.center.x - a.center.x, dz = b.center.z - a.center.z;
+  return dx * dx + dz * dz > reach * reach;
+}
+
 // `from` turned toward `to` (flat unit vectors) by at most `maxDegrees`.
 Vec3 turnToward(const Vec3& from, const Vec3& to, float maxDegrees) {
   const float angle = std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z);
@@ -217,7 +226,7 @@ TrafficSpawner::Limit TrafficSpawner::limit(size_t index, const Footprint* playe
   };
   Limit out;
   const Footprint& mine = prints_[index];
-  if (player)
+  if (player && !(lane.outOfReach(car.distance, car.halfWidth, look, *player, kSideMargin) && apart(mine, *player, kTouch)))
     if (const float r = overlaps(mine, *player, kTouch) ? 0 : room(*player); r < kNotInTheWay) out = {r, -2};
   // Most cars are far off: a squared distance with room to spare passes them over before the
   // exact test below decides for the rest.
