@@ -320,8 +320,11 @@ void TrafficSpawner::takeExits(Car& car, float from) {
   const TrafficLane& lane = lanes_[car.lane];
   const Vec3 here = car.onLane;
   const std::vector<LaneExit>& exits = exits_[car.lane];
-  for (const LaneExit& e : exits) {
-    if (e.atEnd || e.at <= from || e.at > car.distance) continue;
+  // They lie in driving order: only the ones passed since `from` are looked at.
+  const auto passed = std::partition_point(exits.begin(), exits.end(), [&](const LaneExit& e) { return e.at <= from; });
+  for (auto it = passed; it != exits.end() && !(it->at > car.distance); ++it) {
+    const LaneExit& e = *it;
+    if (e.atEnd) continue;
     const float chance = lane.length() - e.at < kNearEnd ? kEndTurnChance : kTurnChance;
     const float onto = e.toAt + (car.distance - e.at);
     if (world().randomRange(0.0f, 1.0f) < chance && roomToTurn(car, here, e.to, onto)) return turnOnto(car, e.to, onto);
