@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
 
 #include "flow_test_world.h"
 #include "platform/packages/traffic/traffic_spawner.h"
@@ -109,6 +112,83 @@ TEST_F(TrafficTest, CarsCrossingAJunctionDoNotDriveIntoEachOther) {
   // m between centres: a car waits with its front 3 m and more from a lane it crosses, so the
   // closest is one waiting while another passes in front of it.
   EXPECT_GT(closest, 4);
+}
+
+// Through crossings, a bend and a lane end that leads onto another lane 3 m off, each car is
+// drawn where it drives: never a jump between two steps, and in the middle of three seconds
+// of driving straight it faces the way it goes (it turns into a bend 3 m before it).
+TEST_F(TrafficTest, CarsAreDrawnWhereTheyDriveThroughTurnsAndLaneChanges) {
+  spawner->setLanes({TrafficLane({{0, 0, -150}, {0, 0, 100}}), TrafficLane({{3, 0, 100}, {150, 0, 100}}),
+                     TrafficLane({{-150, 0, 0}, {60, 0, 0}, {60, 0, 150}}), TrafficLane({{-150, 0, 50}, {150, 0, 50}})});
+  spawner->minSpawnDistance = 0;
+  spawner->setNumberOfVehicles(8);
+  player->setPositionAndRotation({-100, 0, -100}, Quat::fromEuler({0, 45, 0}));  // looking at the crossings
+  constexpr size_t kHalfRun = 75;  // steps
+  struct Track {
+    Vec3 last, way;
+    std::deque<Vec3> forwards;  // its last ones, while it moved the same way
+  };
+  std::map<std::string, Track> seen;  // by name: a parked car comes back under a new one
+  const float dt = 0.02f;
+  int checkedFacing = 0, turned = 0;
+  for (int i = 0; i < 4000; ++i) {
+    t.frames(1, dt);
+    std::map<std::string, Track> now;
+    for (Object* c : cars()) {
+      Track& track = now[c->name()];
+      track.last = c->position();
+      const auto it = seen.find(c->name());
+      if (it == seen.end()) continue;
+      const Vec3 moved = c->position() - it->second.last;
+      ASSERT_LE(moved.length(), (spawner->cruiseSpeed + 0.5f) * dt) << c->name() << " jumped at step " << i;
+      track.way = moved.length() > 0.05f ? moved.normalized() : Vec3{};
+      const float bent = dot(track.way, it->second.way);
+      turned += track.way.lengthSquared() > 0 && bent < 0.99f ? 1 : 0;
+      if (track.way.lengthSquared() > 0 && bent > 0.9999f) track.forwards = std::move(it->second.forwards);
+      track.forwards.push_back(c->forward());
+      if (track.forwards.size() < 2 * kHalfRun) continue;
+      ASSERT_GT(dot(track.forwards[track.forwards.size() - kHalfRun], track.way), 0.999f) << c->name() << " at step " << i;
+      track.forwards.pop_front();
+      ++checkedFacing;
+    }
+    seen = std::move(now);
+  }
+  EXPECT_GT(checkedFacing, 1000);
+  EXPECT_GT(turned, 10);  // they did turn
+}
+
+// Twenty cars and buses on a grid of two-way streets, a ring road and a lane that ends onto a
+// street, round the player standing on one of them: every car and the player seen, every yield
+// at a crossing and every turn taken shows in where they all are. The digest of the world,
+// taken every second for a minute, is the one the traffic has always given; any change to how
+// cars look ahead, wait or turn moves it.
+TEST_F(TrafficTest, ABusyTownDrivesExactlyAsItAlwaysHas) {
+  t.content.templ("Hatch", R"({"name": "Hatch", "components": [{"type": "BoxCollider", "size": [1.8, 1.5, 4]}]})");
+  t.content.templ("Bus", R"({"name": "Bus", "components": [{"type": "BoxCollider", "size": [2.5, 3, 12]}]})");
+  t.content.scene("Town", R"({"objects": [
+    {"name": "Player", "tag": "Player", "transform": {"position": [-2, 0, 30]}},
+    {"name": "Traffic", "components": [{"type": "TrafficSpawner", "vehicles": ["Hatch", "Hatch", "Bus"],
+                                        "numberOfVehicles": 20, "minSpawnDistance": 0}]}]})");
+  ASSERT_TRUE(t.world.loadScene("Town"));
+  spawner = t.world.findByPath("/Traffic")->getComponent<TrafficSpawner>();
+  std::vector<TrafficLane> lanes;
+  for (float at : {-100.0f, 0.0f, 100.0f}) {
+    lanes.push_back(TrafficLane({{at - 2, 0, -150}, {at - 2, 0, 150}}));
+    lanes.push_back(TrafficLane({{at + 2, 0, 150}, {at + 2, 0, -150}}));
+    lanes.push_back(TrafficLane({{-150, 0, at + 2}, {150, 0, at + 2}}));
+    lanes.push_back(TrafficLane({{150, 0, at - 2}, {-150, 0, at - 2}}));
+  }
+  lanes.push_back(TrafficLane({{-60, 0, -60}, {-20, 0, -60}, {-20, 0, -2}}));  // ends onto a street
+  std::vector<Vec3> ring;  // a bent road round the middle, crossing every street
+  for (int i = 0; i <= 36; ++i) ring.push_back({60 * std::cos(i * 10 * kDegToRad), 0, 60 * std::sin(i * 10 * kDegToRad)});
+  lanes.push_back(TrafficLane(ring));
+  spawner->setLanes(std::move(lanes));
+  uint64_t digest = 0;
+  for (int s = 0; s < 60; ++s) {
+    t.frames(50, 0.02);
+    digest = digest * 1099511628211ull ^ t.world.digest();
+  }
+  EXPECT_EQ(digest, 0xa3f4d1dca3608256ull);
 }
 
 TEST_F(TrafficTest, CarsFarFromThePlayerAreRemovedAndNoneAppearWithoutLanesNearby) {

@@ -41,6 +41,9 @@ TrafficLane::TrafficLane(std::vector<Vec3> points) : points_(std::move(points)) 
   for (size_t i = 1; i < points_.size(); ++i) {
     at_.push_back(at_.back() + (points_[i] - points_[i - 1]).length());
     directions_[i] = flat(points_[i] - points_[i - 1]).normalized();
+    // One of no length takes its direction from the one before (see reachBefore); only a
+    // vertical one has none.
+    if (directions_[i].lengthSquared() == 0 && at_[i] > at_[i - 1]) flat_ = false;
     if (i + 1 < points_.size()) bends_[i] = turnDegrees(points_[i] - points_[i - 1], points_[i + 1] - points_[i]);
   }
   total_ = at_.back();
@@ -54,7 +57,10 @@ size_t TrafficLane::segmentAt(float distance) const {
 
 Vec3 TrafficLane::pointAt(float distance) const {
   const float d = std::clamp(distance, 0.0f, total_);
-  const size_t i = segmentAt(d);
+  return pointOn(segmentAt(d), d);
+}
+
+Vec3 TrafficLane::pointOn(size_t i, float d) const {
   const float span = at_[i] - at_[i - 1];
   const float t = span > 0 ? (d - at_[i - 1]) / span : 0;
   return points_[i - 1] + (points_[i] - points_[i - 1]) * t;
@@ -94,7 +100,11 @@ float TrafficLane::reachBefore(float distance, float halfWidth, float look, cons
   for (size_t i = segmentAt(from); i < points_.size(); ++i) {
     const float start = std::max(from, at_[i - 1]), end = std::min(to, at_[i]);
     if (start > end) break;
-    const Vec3 along = directionAt(start), origin = pointAt(start), rel = thing.center - origin;
+    // The segment pointAt and directionAt look up for `start`: this one, or where it starts at
+    // the end of earlier ones, the first of them.
+    size_t at = i;
+    while (at > 1 && at_[at - 1] >= start) --at;
+    const Vec3 along = directions_[at], origin = pointOn(at, start), rel = thing.center - origin;
     // The thing's rectangle seen along and across this stretch of lane.
     const float c = std::fabs(flatDot(along, thing.forward)), s = std::fabs(flatCross(along, thing.forward));
     const float depth = c * thing.halfLength + s * thing.halfWidth;
@@ -106,6 +116,14 @@ float TrafficLane::reachBefore(float distance, float halfWidth, float look, cons
     if (inBand && inStretch && centreAhead > 0) return centreAhead - depth;
   }
   return kNotInTheWay;
+}
+
+bool TrafficLane::outOfReach(float distance, float halfWidth, float look, const Footprint& thing, float margin) const {
+  if (!flat_) return false;  // a stretch without a direction has everything in its band
+  const Vec3 from = pointAt(distance);
+  const float dx = thing.center.x - from.x, dz = thing.center.z - from.z;
+  const float reach = look + 2 * (thing.halfLength + thing.halfWidth) + halfWidth + margin + 1;  // a metre for rounding
+  return dx * dx + dz * dz > reach * reach;
 }
 
 }  // namespace ravo

@@ -44,9 +44,14 @@ class TrafficLane {
   // within `look` metres (its centre ahead of the car's, overlapping the band the car sweeps,
   // widened by `margin` each side); a very large number when it does not.
   float reachBefore(float distance, float halfWidth, float look, const Footprint& thing, float margin) const;
+  // True when reachBefore surely finds `thing` not in the way, seen from distances alone: a
+  // stretch `look` long keeps within `look` of where it starts, and what lies in its band lies
+  // within its own size, `halfWidth` and `margin` of it.
+  bool outOfReach(float distance, float halfWidth, float look, const Footprint& thing, float margin) const;
 
  private:
   size_t segmentAt(float distance) const;  // index i of the segment points[i-1]..points[i]
+  Vec3 pointOn(size_t segment, float distance) const;  // on that segment, `distance` within it
   struct Nearest {
     float apart = 1e30f;  // m from p (flat)
     float along = 0;      // m along the lane
@@ -58,6 +63,7 @@ class TrafficLane {
   // Worked out once, for the many look-ups of every car every step:
   std::vector<Vec3> directions_;  // [i]: flat unit direction of segment i (points[i-1]..points[i])
   std::vector<float> bends_;      // [i]: degrees the lane turns at interior point i
+  bool flat_ = true;              // no segment without a flat direction (straight up or down)
   float total_ = 0;
 };
 

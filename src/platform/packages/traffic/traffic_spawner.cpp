@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/world.h"
 #include "platform/physics/collider_components.h"
@@ -56,6 +57,15 @@ Footprint footprintOf(const Object& o) {
   return f;
 }
 
+// Whether two footprints surely do not overlap when widened by `margin`, from their centres'
+// distance: overlapping, each lies within its length and width (and the margins), along and
+// across the other's axes, of it; half as much again spares the rounding.
+bool apart(const Footprint& a, const Footprint& b, float margin) {
+  const float reach = 1.5f * (a.halfLength + a.halfWidth + b.halfLength + b.halfWidth + 2 * margin);
+  const float dx = b.center.x - a.center.x, dz = b.center.z - a.center.z;
+  return dx * dx + dz * dz > reach * reach;
+}
+
 // `from` turned toward `to` (flat unit vectors) by at most `maxDegrees`.
 Vec3 turnToward(const Vec3& from, const Vec3& to, float maxDegrees) {
   const float angle = std::atan2(from.x * to.z - from.z * to.x, from.x * to.x + from.z * to.z);
@@ -86,10 +96,10 @@ void TrafficSpawner::onFrame() {
 
 void TrafficSpawner::removeCars(const Vec3& player) {
   const auto gone = [&](const Car& c) {
-    const bool far = c.body && flatDistance(c.body->position(), player) > keepRadius;
-    const bool unseenAndStuck = c.body && c.stoodFor > giveUpAfter && !c.heldByPlayer &&
-                                flatDistance(c.body->position(), player) > minSpawnDistance;
-    const bool atEnd = c.distance + c.halfLength >= lanes_[c.lane].length() && !(leadsOn(c.lane) && canTurn(c));
+    const float away = c.body ? flatDistance(c.body->position(), player) : 0;
+    const bool far = c.body && away > keepRadius;
+    const bool unseenAndStuck = c.body && c.stoodFor > giveUpAfter && !c.heldByPlayer && away > minSpawnDistance;
+    const bool atEnd = c.distance + c.halfLength >= lanes_[c.lane].length() && !(leadsOn(c.lane) && c.turns);
     const bool drop = !c.body || far || unseenAndStuck || atEnd;
     if (drop) park(c);
     return drop;
@@ -159,6 +169,7 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   Car car;
   car.lane = lane;
   car.distance = distance;
+  car.onLane = at;
   car.facing = lanes_[lane].directionAt(distance);
   if (kind < sizes_.size() && sizes_[kind].halfLength > 0) {  // known size: look before making it
     car.halfLength = sizes_[kind].halfLength;
@@ -174,6 +185,7 @@ void TrafficSpawner::trySpawn(const Vec3& player, const Vec3& heading) {
   car.kind = kind;
   car.halfLength = size.halfLength;
   car.halfWidth = size.halfWidth;
+  car.turns = canTurn(car);
   if (!spawnClear(footprint(car), lane, distance)) {
     park(car);
     return;
@@ -193,8 +205,7 @@ bool TrafficSpawner::spawnClear(const Footprint& at, size_t lane, float distance
 }
 
 Footprint TrafficSpawner::footprint(const Car& car) const {
-  const TrafficLane& lane = lanes_[car.lane];
-  return {lane.pointAt(car.distance) + car.shift, car.facing, car.halfLength, car.halfWidth};
+  return {car.onLane + car.shift, car.facing, car.halfLength, car.halfWidth};
 }
 
 bool TrafficSpawner::goesFirst(const Car& a, const Car& b) const {
@@ -214,20 +225,27 @@ TrafficSpawner::Limit TrafficSpawner::limit(size_t index, const Footprint* playe
     return lane.reachBefore(car.distance, car.halfWidth, look, thing, kSideMargin) - car.halfLength - gap;
   };
   Limit out;
-  if (player)
-    if (const float r = overlaps(prints_[index], *player, kTouch) ? 0 : room(*player); r < kNotInTheWay) out = {r, -2};
-  for (size_t i = 0; i < cars_.size(); ++i) {
-    const Footprint& other = prints_[i];
-    if (i == index || flatDistance(other.center, prints_[index].center) > look + other.halfLength + car.halfLength) continue;
+  const Footprint& mine = prints_[index];
+  if (player && !(lane.outOfReach(car.distance, car.halfWidth, look, *player, kSideMargin) && apart(mine, *player, kTouch)))
+    if (const float r = overlaps(mine, *player, kTouch) ? 0 : room(*player); r < kNotInTheWay) out = {r, -2};
+  // Most cars are far off: a squared distance with room to spare passes them over before the
+  // exact test below decides for the rest.
+  const float within = (look + longest_ + car.halfLength) * 1.001f, within2 = within * within;
+  const Footprint* prints = prints_.data();
+  for (size_t i = 0, count = prints_.size(); i < count; ++i) {
+    const Footprint& other = prints[i];
+    const float dx = other.center.x - mine.center.x, dz = other.center.z - mine.center.z;
+    if (dx * dx + dz * dz > within2 || i == index) continue;
+    if (flatDistance(other.center, mine.center) > look + other.halfLength + car.halfLength) continue;
     const float r = room(other);
     // Across a junction, each in the other's way: only the one without the right of way waits
     // (head on, both do: neither could pass).
-    const bool across = dot(other.forward, prints_[index].forward) > -0.7f;
+    const bool across = dot(other.forward, mine.forward) > -0.7f;
     if (r >= out.room || (across && goesFirst(car, cars_[i]) && inWayOf(index, i, look))) continue;
     out = {r, static_cast<int>(i)};
   }
   if (const float wait = yieldRoom(car); wait < out.room) out = {wait, -1};
-  if (leadsOn(car.lane) && canTurn(car))  // it waits at the end for room to go on
+  if (leadsOn(car.lane) && car.turns)  // it waits at the end for room to go on
     if (const float toEnd = lane.length() - car.halfLength - car.distance; toEnd < out.room) out = {toEnd, -1};
   out.room = std::max(0.0f, out.room);
   return out;
@@ -278,11 +296,12 @@ void TrafficSpawner::drive(Car& car, const Limit& limit, float dt) {
   if (limit.room <= 0) car.speed = 0;  // touching, or nose at the gap
   const float step = std::min(car.speed * dt, limit.room);  // never into the gap
   car.distance += step;
+  car.onLane = lanes_[car.lane].pointAt(car.distance);
   takeExits(car, car.distance - step);
   if (car.shift.lengthSquared() > kShiftGone * kShiftGone) car.shift *= std::pow(1.0f / 3, dt / kShiftFade);
   else car.shift = {};
   const TrafficLane& lane = lanes_[car.lane];
-  const Vec3 way = Vec3{lane.pointAt(car.distance + kSteerAhead) - lane.pointAt(car.distance)}.normalized();
+  const Vec3 way = Vec3{lane.pointAt(car.distance + kSteerAhead) - car.onLane}.normalized();
   if (way.lengthSquared() > 0) car.facing = turnToward(car.facing, Vec3{way.x, 0, way.z}.normalized(), kTurnRate * dt);
   car.stoodFor = step < kStanding * dt ? car.stoodFor + dt : 0;
   car.heldByPlayer = limit.by == -2 || (limit.by >= 0 && cars_[static_cast<size_t>(limit.by)].heldByPlayer);
@@ -297,12 +316,15 @@ bool TrafficSpawner::canTurn(const Car& car) const {
 bool TrafficSpawner::leadsOn(size_t lane) const { return !exits_[lane].empty() && exits_[lane].back().atEnd; }
 
 void TrafficSpawner::takeExits(Car& car, float from) {
-  if (!canTurn(car)) return;
+  if (!car.turns) return;
   const TrafficLane& lane = lanes_[car.lane];
-  const Vec3 here = lane.pointAt(car.distance);
+  const Vec3 here = car.onLane;
   const std::vector<LaneExit>& exits = exits_[car.lane];
-  for (const LaneExit& e : exits) {
-    if (e.atEnd || e.at <= from || e.at > car.distance) continue;
+  // They lie in driving order: only the ones passed since `from` are looked at.
+  const auto passed = std::partition_point(exits.begin(), exits.end(), [&](const LaneExit& e) { return e.at <= from; });
+  for (auto it = passed; it != exits.end() && !(it->at > car.distance); ++it) {
+    const LaneExit& e = *it;
+    if (e.atEnd) continue;
     const float chance = lane.length() - e.at < kNearEnd ? kEndTurnChance : kTurnChance;
     const float onto = e.toAt + (car.distance - e.at);
     if (world().randomRange(0.0f, 1.0f) < chance && roomToTurn(car, here, e.to, onto)) return turnOnto(car, e.to, onto);
@@ -319,7 +341,9 @@ void TrafficSpawner::takeExits(Car& car, float from) {
 }
 
 void TrafficSpawner::turnOnto(Car& car, size_t lane, float distance) {
-  car.shift += lanes_[car.lane].pointAt(car.distance) - lanes_[lane].pointAt(distance);
+  const Vec3 there = lanes_[lane].pointAt(distance);
+  car.shift += car.onLane - there;
+  car.onLane = there;
   car.lane = lane;
   car.distance = distance;
   // It is in the junction it turned into: it keeps its right of way there.
@@ -349,29 +373,36 @@ void TrafficSpawner::onPhysicsStep() {
   const float dt = world().clock().deltaTime;
   const double now = world().clock().time;
   prints_.clear();
+  longest_ = 0;
   for (Car& car : cars_) {
     updateJunction(car, now);
     prints_.push_back(footprint(car));
+    longest_ = std::max(longest_, car.halfLength);
   }
-  std::vector<Limit> limits;
-  for (size_t i = 0; i < cars_.size(); ++i) limits.push_back(limit(i, player ? &playerAt : nullptr));
+  limits_.clear();
+  for (size_t i = 0; i < cars_.size(); ++i) limits_.push_back(limit(i, player ? &playerAt : nullptr));
   for (size_t i = 0; i < cars_.size(); ++i) {
     if (!cars_[i].body) continue;
-    drive(cars_[i], limits[i], dt);
+    drive(cars_[i], limits_[i], dt);
     place(cars_[i]);
   }
 }
 
-void TrafficSpawner::place(const Car& car) {
-  const TrafficLane& lane = lanes_[car.lane];
-  const Vec3 at = lane.pointAt(car.distance) + car.shift + Vec3{0, rideHeight, 0};
-  const Quat turn = Quat::fromEuler({0, std::atan2(car.facing.x, car.facing.z) * kRadToDeg, 0});
+void TrafficSpawner::place(Car& car) {
+  const Vec3 at = car.onLane + car.shift + Vec3{0, rideHeight, 0};
+  // Its heading mostly stays put from step to step: the turn is worked out again only when the
+  // facing changed in any bit (a sign of zero included, which the turn's bits keep).
+  if (!car.placed || std::memcmp(&car.placedFacing, &car.facing, sizeof car.facing) != 0) {
+    car.placedTurn = Quat::fromEuler({0, std::atan2(car.facing.x, car.facing.z) * kRadToDeg, 0});
+    car.placedFacing = car.facing;
+    car.placed = true;
+  }
   if (RigidBody* rb = car.rigidBody.get()) {
     rb->movePosition(at);
-    rb->moveRotation(turn);
+    rb->moveRotation(car.placedTurn);
     return;
   }
-  car.body->setPositionAndRotation(at, turn);
+  car.body->setPositionAndRotation(at, car.placedTurn);
 }
 
 void TrafficSpawner::onDestroyed() {

@@ -82,6 +82,11 @@ class TrafficSpawner : public Component {
     bool heldByPlayer = false;  // what stops it is the player, or a car the player holds up
     Vec3 facing{0, 0, 1};   // flat unit vector it points along, turned smoothly toward its lane's
     Vec3 shift{};           // m it is drawn off its lane, dying away, after moving onto another
+    Vec3 onLane;            // its lane's point at `distance`, kept with them
+    bool turns = false;     // short enough to turn (canTurn), from its size
+    bool placed = false;    // placedTurn worked out, from placedFacing
+    Vec3 placedFacing;
+    Quat placedTurn;
   };
   struct Limit {
     float room = kNotInTheWay;  // m it may still move
@@ -106,13 +111,15 @@ class TrafficSpawner : public Component {
   bool canTurn(const Car& car) const;
   bool leadsOn(size_t lane) const;       // its end leads onto other lanes
   bool roomToTurn(const Car& car, const Vec3& at, size_t lane, float distance) const;
-  void place(const Car& car);
+  void place(Car& car);
 
   std::vector<TrafficLane> lanes_;
   std::vector<std::vector<Junction>> junctions_;  // per lane
   std::vector<std::vector<LaneExit>> exits_;      // per lane
   std::vector<Car> cars_;
   std::vector<Footprint> prints_;  // per car, at the start of the step
+  std::vector<Limit> limits_;      // per car, this step
+  float longest_ = 0;              // m, the greatest half length in prints_
   std::vector<Footprint> sizes_;   // per template, once one was made (half length 0: not yet)
   std::vector<std::vector<Ref<Object>>> parked_;  // per template, switched-off cars to reuse
   uint64_t spawnedCount_ = 0;      // for naming and the order of creation

@@ -25,10 +25,31 @@ class RailTrack : public Component {
     int segment = 0;
     bool atEnd = false;  // an open track's first or last point
   };
-  Spot nearest(const Vec3& p) const;  // the track point nearest to p (the track needs 2 points)
+  // The track point nearest to p (the track needs 2 points). `near`: a segment the answer is
+  // likely on or beside (a follower's last one), or -1: the answer is the same either way, only
+  // found sooner, as whole stretches of track that cannot hold it are passed over.
+  Spot nearest(const Vec3& p, int near = -1) const;
   int segmentCount() const;
 
   static void describe(TypeBuilder<RailTrack>& t);
+
+ private:
+  struct Candidate {
+    float distance2;
+    int segment;
+    float t;  // 0..1 along it
+  };
+  struct Stretch {  // a ball round a run of consecutive segments
+    Vec3 center;
+    float radius;
+  };
+  void consider(int segment, const Vec3& p, Candidate& best) const;
+  void consider(size_t stretch, const Vec3& p, Candidate& best) const;
+  void layOut() const;  // the stretches, again whenever the points or `closed` changed
+
+  mutable std::vector<Vec3> laidPoints_;  // the points the stretches were worked out from
+  mutable bool laidClosed_ = false;
+  mutable std::vector<Stretch> stretches_;
 };
 
 class RailFollower : public Component {
@@ -39,6 +60,9 @@ class RailFollower : public Component {
 
  protected:
   void onPhysicsStep() override;
+
+ private:
+  int segment_ = -1;  // of the track, where the train was put last
 };
 
 }  // namespace ravo
