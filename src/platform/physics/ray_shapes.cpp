@@ -133,6 +133,13 @@ struct Candidates : btBroadphaseRayCallback {
     m_lambda_max = direction.dot(to - from);
   }
 
+  // Whether the ray crosses the bounds of a candidate the broadphase gave for a wider box.
+  bool crosses(const btBroadphaseProxy& proxy) const {
+    const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
+    btScalar entry = 0.0f;
+    return btRayAabb2(shapes.from, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, m_lambda_max);
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     if (shapes.callback.m_closestHitFraction == 0.0f) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -141,7 +148,45 @@ struct Candidates : btBroadphaseRayCallback {
   }
 };
 
+// Collects the broadphase's candidates for a box.
+struct Gathered : btBroadphaseAabbCallback {
+  std::vector<const btBroadphaseProxy*>& proxies;
+  explicit Gathered(std::vector<const btBroadphaseProxy*>& list) : proxies(list) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    proxies.push_back(proxy);
+    return true;
+  }
+};
+
+bool within(const btVector3& point, const btVector3& low, const btVector3& high) {
+  return low.x() <= point.x() && point.x() <= high.x() && low.y() <= point.y() && point.y() <= high.y() &&
+         low.z() <= point.z() && point.z() <= high.z();
+}
+
 }  // namespace
+
+void RayBundle::gather(const btCollisionWorld& world, const btVector3& low, const btVector3& high) {
+  m_low = low;
+  m_high = high;
+  m_proxies.clear();
+  Gathered gathered(m_proxies);
+  // As in castRay: the search changes nothing in the broadphase.
+  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, gathered);
+}
+
+void RayBundle::cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                     btCollisionWorld::RayResultCallback& callback) const {
+  if (!within(from, m_low, m_high) || !within(to, m_low, m_high)) {
+    castRay(world, from, to, callback);
+    return;
+  }
+  // Every object whose bounds the ray crosses touches the gathered box: the same candidates as
+  // the broadphase's own ray walk would give.
+  Candidates candidates(from, to, callback);
+  for (const btBroadphaseProxy* proxy : m_proxies) {
+    if (candidates.crosses(*proxy) && !candidates.process(proxy)) return;
+  }
+}
 
 void castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback) {

@@ -11,7 +11,9 @@
 // instructions. Every other shape still goes through Bullet.
 #pragma once
 
-#include <btBulletCollisionCommon.h>
+#include <vector>
+
+#include "platform/physics/physics_world_internal.h"
 
 namespace ravo {
 
@@ -30,5 +32,24 @@ bool rayIntoBox(const btTransform& pose, const btVector3& halfExtents, const btV
 // btCollisionWorld::rayTest with the exact box test.
 void castRay(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
+
+// Several short rays close together (a vehicle's wheels): the broadphase is searched once for
+// the box around them all, and each ray then meets only what it gathered. Gather right before
+// casting, while nothing moves; a ray that leaves the gathered box goes through castRay.
+class RayBundle {
+ public:
+  void gather(const btCollisionWorld& world, const btVector3& low, const btVector3& high);
+  // castRay in the world the bundle was gathered in.
+  void cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+            btCollisionWorld::RayResultCallback& callback) const;
+
+ private:
+  btVector3 m_low{0, 0, 0}, m_high{0, 0, 0};  // m, world
+  std::vector<const btBroadphaseProxy*> m_proxies;
+};
+
+// rayPastBody through a bundle gathered around the ray.
+bool rayPastBody(const PhysicsWorld& world, const RayBundle& bundle, const btVector3& from, const btVector3& to,
+                 BodyId ignored, uint32_t layerMask, RayContact& contact);
 
 }  // namespace ravo

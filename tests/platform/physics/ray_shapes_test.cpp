@@ -141,26 +141,58 @@ TEST(RayShapes, CompoundHitsNameTheirChild) {
   }
 }
 
+// Boxes stacked along y at x = 0 and one more at x = 10, in a world of their own.
+struct Stack {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  btBoxShape shape{{1, 0.5f, 1}};
+  std::vector<std::unique_ptr<btCollisionObject>> boxes;
+
+  Stack() {
+    for (const btVector3& at : {btVector3(0, -9, 0), btVector3(0, -1, 0), btVector3(0, -5, 0), btVector3(10, -3, 0)}) {
+      boxes.push_back(std::make_unique<btCollisionObject>());
+      boxes.back()->setCollisionShape(&shape);
+      boxes.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+      world.addCollisionObject(boxes.back().get());
+    }
+    world.updateAabbs();
+  }
+};
+
 // The nearest of several boxes along one ray wins, whichever the broadphase offers first.
 TEST(RayShapes, NearestBoxWins) {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-  btBoxShape shape({1, 0.5f, 1});
-  std::vector<std::unique_ptr<btCollisionObject>> boxes;
-  for (float y : {-9.0f, -1.0f, -5.0f, -3.0f}) {
-    boxes.push_back(std::make_unique<btCollisionObject>());
-    boxes.back()->setCollisionShape(&shape);
-    boxes.back()->setWorldTransform(at({0, y, 0}));
-    world.addCollisionObject(boxes.back().get());
-  }
-  world.updateAabbs();
+  Stack stack;
   btCollisionWorld::ClosestRayResultCallback hit({0, 2, 0}, {0, -10, 0});
-  castRay(world, {0, 2, 0}, {0, -10, 0}, hit);
+  castRay(stack.world, {0, 2, 0}, {0, -10, 0}, hit);
   ASSERT_TRUE(hit.hasHit());
-  EXPECT_EQ(hit.m_collisionObject, boxes[1].get());
+  EXPECT_EQ(hit.m_collisionObject, stack.boxes[1].get());
   EXPECT_NEAR(hit.m_closestHitFraction, 2.5f / 12, 1e-6f);
+}
+
+// A bundle gathered about some rays gives each the hit castRay gives, inside its box or not.
+TEST(RayShapes, BundleHitsAreCastRayHits) {
+  Stack stack;
+  RayBundle bundle;
+  bundle.gather(stack.world, {-2, -7, -2}, {2, 3, 2});
+  const struct {
+    btVector3 from, to;
+    int box;  // -1: none
+  } rays[] = {{{0, 2, 0}, {0, -10, 0}, 1},  {{0.5f, 2, 0}, {0.5f, -0.7f, 0}, 1}, {{1.5f, 2, 0}, {1.5f, -6, 0}, -1},
+              {{10, 2, 0}, {10, -6, 0}, 3}, {{0, -6, 0}, {0, -20, 0}, 0}};
+  for (const auto& ray : rays) {
+    SCOPED_TRACE(testing::Message() << "from x " << ray.from.x() << " y " << ray.from.y());
+    btCollisionWorld::ClosestRayResultCallback bundled(ray.from, ray.to), cast(ray.from, ray.to);
+    bundle.cast(stack.world, ray.from, ray.to, bundled);
+    castRay(stack.world, ray.from, ray.to, cast);
+    ASSERT_EQ(bundled.hasHit(), ray.box >= 0);
+    ASSERT_EQ(cast.hasHit(), ray.box >= 0);
+    if (ray.box < 0) continue;
+    EXPECT_EQ(bundled.m_collisionObject, stack.boxes[static_cast<size_t>(ray.box)].get());
+    EXPECT_EQ(bundled.m_collisionObject, cast.m_collisionObject);
+    EXPECT_EQ(bundled.m_closestHitFraction, cast.m_closestHitFraction);
+  }
 }
 
 // Wheel-length rays onto a slab 2 km wide, as a test ground or a wide road piece is, meet its
