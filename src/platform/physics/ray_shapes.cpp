@@ -1,7 +1,7 @@
 // Rays through the world with the exact box test; see ray_shapes.h.
 #include "platform/physics/ray_shapes.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace ravo {
 
@@ -11,7 +11,8 @@ bool rayIntoBox(const btTransform& pose, const btVector3& halfExtents, const btV
   const btVector3 path = pose.getBasis().transpose() * (to - from);
   float enter = -1.0f;  // the latest entry into a slab; every start inside a slab leaves it below 0
   float leave = maxFraction;
-  int face = -1;  // the axis of the entry, negated when through the low face minus one
+  int faceAxis = 0;       // of the slab entered last
+  float faceSide = 0.0f;  // +1 through its high face, -1 through its low one
   for (int axis = 0; axis < 3; ++axis) {
     const float low = -halfExtents[axis] - start[axis];
     const float high = halfExtents[axis] - start[axis];
@@ -25,13 +26,14 @@ bool rayIntoBox(const btTransform& pose, const btVector3& halfExtents, const btV
     const float far = (rising ? high : low) * inverse;
     if (near > enter) {
       enter = near;
-      face = rising ? -1 - axis : axis;
+      faceAxis = axis;
+      faceSide = rising ? -1.0f : 1.0f;
     }
     leave = std::min(leave, far);
   }
   if (!(enter > 0.0f) || enter > leave || !(enter < maxFraction)) return false;
   btVector3 local(0, 0, 0);
-  local[face < 0 ? -1 - face : face] = face < 0 ? -1.0f : 1.0f;
+  local[faceAxis] = faceSide;
   entry.fraction = enter;
   entry.normal = pose.getBasis() * local;
   return true;
@@ -42,8 +44,7 @@ namespace {
 // Reports a hit the way Bullet's ray test does: world normal, nearer than the closest so far.
 void report(btCollisionWorld::RayResultCallback& callback, const btCollisionObject* object,
             btCollisionWorld::LocalShapeInfo* shape, const ShapeEntry& entry) {
-  btVector3 normal = entry.normal;
-  btCollisionWorld::LocalRayResult result(object, shape, normal, entry.fraction);
+  btCollisionWorld::LocalRayResult result(object, shape, entry.normal, entry.fraction);
   callback.addSingleResult(result, true);
 }
 
@@ -133,9 +134,8 @@ struct Candidates : btBroadphaseRayCallback {
     m_lambda_max = direction.dot(to - from);
   }
 
-  // Whether the ray crosses the bounds of a candidate the broadphase gave for a wider box.
-  bool crosses(const btBroadphaseProxy& proxy) const {
-    const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
+  // Whether the ray crosses bounds, tested as the broadphase's ray walk tests its tree's.
+  bool crosses(const btVector3 bounds[2]) const {
     btScalar entry = 0.0f;
     return btRayAabb2(shapes.from, m_rayDirectionInverse, m_signs, bounds, entry, 0.0f, m_lambda_max);
   }
@@ -148,12 +148,15 @@ struct Candidates : btBroadphaseRayCallback {
   }
 };
 
-// Collects the broadphase's candidates for a box.
+// Collects the tree broadphase's candidates for a box, with their leaves' bounds: for a moving
+// body those are wider than its own, and the ray walk tests them.
+template <typename Candidate>
 struct Gathered : btBroadphaseAabbCallback {
-  std::vector<const btBroadphaseProxy*>& proxies;
-  explicit Gathered(std::vector<const btBroadphaseProxy*>& list) : proxies(list) {}
+  std::vector<Candidate>& candidates;
+  explicit Gathered(std::vector<Candidate>& list) : candidates(list) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    proxies.push_back(proxy);
+    const btDbvtAabbMm& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    candidates.push_back({proxy, {leaf.Mins(), leaf.Maxs()}});
     return true;
   }
 };
@@ -166,12 +169,18 @@ bool within(const btVector3& point, const btVector3& low, const btVector3& high)
 }  // namespace
 
 void RayBundle::gather(const btCollisionWorld& world, const btVector3& low, const btVector3& high) {
+  m_candidates.clear();
+  // As in castRay: the search changes nothing in the broadphase.
+  auto* tree = dynamic_cast<btDbvtBroadphase*>(const_cast<btCollisionWorld&>(world).getBroadphase());
+  if (!tree) {
+    m_low = {0, 0, 0};
+    m_high = {-1, -1, -1};  // nothing lies within
+    return;
+  }
   m_low = low;
   m_high = high;
-  m_proxies.clear();
-  Gathered gathered(m_proxies);
-  // As in castRay: the search changes nothing in the broadphase.
-  const_cast<btCollisionWorld&>(world).getBroadphase()->aabbTest(low, high, gathered);
+  Gathered<Candidate> gathered(m_candidates);
+  tree->aabbTest(low, high, gathered);
 }
 
 void RayBundle::cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
@@ -180,11 +189,11 @@ void RayBundle::cast(const btCollisionWorld& world, const btVector3& from, const
     castRay(world, from, to, callback);
     return;
   }
-  // Every object whose bounds the ray crosses touches the gathered box: the same candidates as
-  // the broadphase's own ray walk would give.
+  // Every leaf the ray crosses touches the gathered box: the same candidates as the
+  // broadphase's own ray walk would give.
   Candidates candidates(from, to, callback);
-  for (const btBroadphaseProxy* proxy : m_proxies) {
-    if (candidates.crosses(*proxy) && !candidates.process(proxy)) return;
+  for (const Candidate& candidate : m_candidates) {
+    if (candidates.crosses(candidate.bounds) && !candidates.process(candidate.proxy)) return;
   }
 }
 

@@ -34,8 +34,10 @@ void castRay(const btCollisionWorld& world, const btVector3& from, const btVecto
              btCollisionWorld::RayResultCallback& callback);
 
 // Several short rays close together (a vehicle's wheels): the broadphase is searched once for
-// the box around them all, and each ray then meets only what it gathered. Gather right before
-// casting, while nothing moves; a ray that leaves the gathered box goes through castRay.
+// the box around them all, and each ray then meets only what it gathered whose broadphase bounds
+// it crosses, the same candidates its own broadphase walk would meet. Gather right before
+// casting, while nothing moves; a ray that leaves the gathered box goes through castRay, as
+// every ray does in a world whose broadphase is not Bullet's tree.
 class RayBundle {
  public:
   void gather(const btCollisionWorld& world, const btVector3& low, const btVector3& high);
@@ -44,8 +46,13 @@ class RayBundle {
             btCollisionWorld::RayResultCallback& callback) const;
 
  private:
-  btVector3 m_low{0, 0, 0}, m_high{0, 0, 0};  // m, world
-  std::vector<const btBroadphaseProxy*> m_proxies;
+  // An object the broadphase gave, with the bounds its tree keeps for it.
+  struct Candidate {
+    const btBroadphaseProxy* proxy;
+    btVector3 bounds[2];  // m, world: low, high
+  };
+  btVector3 m_low{0, 0, 0}, m_high{-1, -1, -1};  // m, world: empty until gathered
+  std::vector<Candidate> m_candidates;
 };
 
 // rayPastBody through a bundle gathered around the ray.

@@ -195,6 +195,25 @@ TEST(RayShapes, BundleHitsAreCastRayHits) {
   }
 }
 
+// A body moves on after its bounds were last refreshed (the wheels cast at the start of a step,
+// before the step refreshes them): the broadphase's tree keeps wider bounds for it, and the ray
+// that meets its moved part through Bullet's walk meets it through a bundle too.
+TEST(RayShapes, BundleMeetsWhatMovedSinceItsBoundsWereSet) {
+  BoxWorld scene({0.5f, 0.5f, 0.5f}, at({0, 0, 0}), nullptr);
+  scene.object.setWorldTransform(at({0.01f, 0, 0}));
+  scene.world.updateAabbs();
+  scene.object.setWorldTransform(at({0.05f, 0, 0}));  // its own bounds now end before x 0.55
+  const btVector3 from(0.545f, 2, 0), to(0.545f, -2, 0);
+  RayBundle bundle;
+  bundle.gather(scene.world, {-1, -3, -1}, {1, 3, 1});
+  btCollisionWorld::ClosestRayResultCallback bundled(from, to), bullets(from, to);
+  bundle.cast(scene.world, from, to, bundled);
+  scene.world.rayTest(from, to, bullets);
+  ASSERT_TRUE(bullets.hasHit());
+  ASSERT_TRUE(bundled.hasHit());
+  EXPECT_NEAR(bundled.m_closestHitFraction, 0.375f, 1e-6f);
+}
+
 // Wheel-length rays onto a slab 2 km wide, as a test ground or a wide road piece is, meet its
 // top where it is, all over it.
 TEST(RayShapes, WideGroundSlabIsMetWhereItIs) {
