@@ -237,33 +237,16 @@ std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radi
   return std::move(collector.list.hits);
 }
 
-namespace {
-
-template <typename Cast>
-bool nearestPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
-                     uint32_t layerMask, RayContact& contact, const Cast& cast) {
+bool rayPastBody(const PhysicsWorld& world, const RayBundle& bundle, const btVector3& from, const btVector3& to,
+                 BodyId ignored, uint32_t layerMask, RayContact& contact) {
   const PhysicsWorld::State& s = stateOf(world);
   int ignoredSlot = s.find(ignored) ? static_cast<int>(ignored.index) : -2;
   LeanRay ray(s, ignoredSlot, layerMask, contact);
-  cast(s.world, ray);
+  bundle.cast(s.world, from, to, ray);
   if (!ray.hasHit()) return false;
   contact.point = from.lerp(to, contact.fraction);
   contact.normal.normalize();
   return true;
-}
-
-}  // namespace
-
-bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
-                 uint32_t layerMask, RayContact& contact) {
-  return nearestPastBody(world, from, to, ignored, layerMask, contact,
-                         [&](const btCollisionWorld& w, LeanRay& ray) { castRay(w, from, to, ray); });
-}
-
-bool rayPastBody(const PhysicsWorld& world, const RayBundle& bundle, const btVector3& from, const btVector3& to,
-                 BodyId ignored, uint32_t layerMask, RayContact& contact) {
-  return nearestPastBody(world, from, to, ignored, layerMask, contact,
-                         [&](const btCollisionWorld& w, LeanRay& ray) { bundle.cast(w, from, to, ray); });
 }
 
 }  // namespace ravo

@@ -55,7 +55,8 @@ class RayBundle {
   std::vector<Candidate> m_candidates;
 };
 
-// rayPastBody through a bundle gathered around the ray.
+// The nearest solid hit of a ray from -> to, skipping triggers, one body and layers outside the
+// mask, through a bundle gathered around the ray.
 bool rayPastBody(const PhysicsWorld& world, const RayBundle& bundle, const btVector3& from, const btVector3& to,
                  BodyId ignored, uint32_t layerMask, RayContact& contact);
 
