@@ -3,6 +3,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_state.h"
+#include "platform/physics/ray_shapes.h"
 
 namespace ravo {
 
@@ -197,7 +198,7 @@ std::optional<QueryHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& di
   RayCollector collector({*m_state, filter}, false, maxDistance);
   collector.from = toBullet(origin);
   collector.to = toBullet(origin + direction.normalized() * maxDistance);
-  m_state->world.rayTest(collector.from, collector.to, collector);
+  castRay(m_state->world, collector.from, collector.to, collector);
   return collector.list.nearest;
 }
 
@@ -207,7 +208,7 @@ std::vector<QueryHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& d
   RayCollector collector({*m_state, filter}, true, maxDistance);
   collector.from = toBullet(origin);
   collector.to = toBullet(origin + direction.normalized() * maxDistance);
-  m_state->world.rayTest(collector.from, collector.to, collector);
+  castRay(m_state->world, collector.from, collector.to, collector);
   collector.list.sort();
   return std::move(collector.list.hits);
 }
@@ -236,12 +237,12 @@ std::vector<QueryHit> PhysicsWorld::overlapSphere(const Vec3& center, float radi
   return std::move(collector.list.hits);
 }
 
-bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
-                 uint32_t layerMask, RayContact& contact) {
+bool rayPastBody(const PhysicsWorld& world, const RayBundle& bundle, const btVector3& from, const btVector3& to,
+                 BodyId ignored, uint32_t layerMask, RayContact& contact) {
   const PhysicsWorld::State& s = stateOf(world);
   int ignoredSlot = s.find(ignored) ? static_cast<int>(ignored.index) : -2;
   LeanRay ray(s, ignoredSlot, layerMask, contact);
-  s.world.rayTest(from, to, ray);
+  bundle.cast(s.world, from, to, ray);
   if (!ray.hasHit()) return false;
   contact.point = from.lerp(to, contact.fraction);
   contact.normal.normalize();

@@ -18,16 +18,14 @@ inline Pose fromBullet(const btTransform& t) { return {fromBullet(t.getOrigin())
 
 btDiscreteDynamicsWorld& bulletWorldOf(PhysicsWorld& world);
 
-// The nearest solid hit of a ray from -> to, skipping triggers, one body and layers outside the
-// mask: the lean path for rays cast every step (vehicle wheels).
+// The nearest solid hit of a ray (rayPastBody in ray_shapes.h, the lean path for rays cast
+// every step: vehicle wheels).
 struct RayContact {
   btVector3 point{0, 0, 0};     // m, world
   btVector3 normal{0, 1, 0};    // unit, world
   float fraction = 1.0f;        // of the way from -> to
   ColliderId collider{};
 };
-bool rayPastBody(const PhysicsWorld& world, const btVector3& from, const btVector3& to, BodyId ignored,
-                 uint32_t layerMask, RayContact& contact);
 // Actions run at the start of every step, before forces are integrated (Bullet's own actions run
 // after), so their impulses and gravity meet in the same solve: a vehicle standing on its springs
 // then reports no velocity. Remove an action before it is destroyed.

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/physics_world_internal.h"
+#include "platform/physics/ray_shapes.h"
 
 namespace ravo {
 
@@ -54,10 +55,11 @@ struct WheelRays : btVehicleRaycaster {
   uint32_t layers = kAllLayers;
   std::vector<WheelState>* wheels = nullptr;
   size_t next = 0;  // Bullet casts the wheels in order
+  RayBundle around;  // what lies about all the wheel rays of this step
 
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     RayContact contact;
-    bool hit = rayPastBody(*world, from, to, chassis, layers, contact);
+    bool hit = rayPastBody(*world, around, from, to, chassis, layers, contact);
     if (next < wheels->size()) (*wheels)[next].ground = hit ? contact.collider : ColliderId{};
     ++next;
     if (!hit) return nullptr;
@@ -118,6 +120,7 @@ struct WheeledVehicle::Parts : btActionInterface {
   void applyWheels(const Demand& demand, float force, float dt);
   void applyResistance(float dt);
   void readWheels();
+  void gatherGround();  // the broadphase's candidates for this step's wheel rays
   void placeWheels();  // wheel poses, worked out only when someone asks
   int wheelsOnGround() const;
 };
@@ -290,6 +293,26 @@ void WheeledVehicle::Parts::applyResistance(float dt) {
   body->applyCentralImpulse(velocity * (-impulse / speedNow));
 }
 
+void WheeledVehicle::Parts::gatherGround() {
+  // Each wheel's ray as Bullet casts it: from its hard point along its suspension, rest length
+  // plus radius; a little slack, though a ray outside the box is still cast in full.
+  const btTransform& pose = body->getCenterOfMassTransform();
+  const btVector3 slack(0.05f, 0.05f, 0.05f);
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 high = -low;
+  for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& wheel = vehicle->getWheelInfo(i);
+    btVector3 from = pose * wheel.m_chassisConnectionPointCS;
+    btVector3 to = from + pose.getBasis() * wheel.m_wheelDirectionCS *
+                              (wheel.getSuspensionRestLength() + wheel.m_wheelsRadius);
+    low.setMin(from);
+    low.setMin(to);
+    high.setMax(from);
+    high.setMax(to);
+  }
+  rays.around.gather(bulletWorldOf(world), low - slack, high + slack);
+}
+
 void WheeledVehicle::Parts::readWheels() {
   for (int i = 0; i < vehicle->getNumWheels(); ++i) {
     const btWheelInfo& wheel = vehicle->getWheelInfo(i);
@@ -349,6 +372,7 @@ void WheeledVehicle::Parts::updateAction(btCollisionWorld*, btScalar dt) {
   updateHold(demand, forwardSpeed, dt);
   applyWheels(demand, force, dt);
   rays.next = 0;
+  gatherGround();
   vehicle->updateVehicle(dt);
   if (!hold) applyResistance(dt);
   readWheels();

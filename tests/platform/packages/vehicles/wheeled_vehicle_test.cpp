@@ -344,6 +344,29 @@ TEST(WheeledVehicle, OwnQueriesSkipTheVehicle) {
   EXPECT_FALSE(swept->body.isValid());
 }
 
+// The wheels look afresh at every step: a plate laid under a parked car carries it at once,
+// and once it is taken away they stand on the road again.
+TEST(WheeledVehicle, WheelsMeetWhatIsLaidUnderThem) {
+  Road road(VehicleTuning::car());
+  road.run(1.0f);
+  ColliderSettings plate;
+  plate.halfExtents = {3, 0.05f, 4};
+  plate.pose.position = {road.position().x, 0.05f, road.position().z};
+  ColliderId laid = road.world.createCollider(plate);
+  road.run(kStep);
+  for (const WheelState& wheel : road.vehicle->wheels()) {
+    EXPECT_EQ(wheel.ground, laid);
+    EXPECT_NEAR(wheel.contactPoint.y, 0.1f, 1e-4f);
+  }
+  road.world.destroyCollider(laid);
+  road.run(kStep);
+  for (const WheelState& wheel : road.vehicle->wheels()) {
+    EXPECT_TRUE(wheel.ground.isValid());
+    EXPECT_NE(wheel.ground, laid);
+    EXPECT_NEAR(wheel.contactPoint.y, 0.0f, 1e-4f);
+  }
+}
+
 TEST(WheeledVehicle, TwoRunsDriveBitIdentically) {
   auto drive = [] {
     Road road(VehicleTuning::car());
