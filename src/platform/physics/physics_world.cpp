@@ -18,35 +18,6 @@ btVector3 lockFactors(AxisLocks locks) {
 
 // ============================================================================ state
 
-namespace {
-
-// Where a kinematic body's or a body trigger's bounds were last taken; null for other objects.
-std::optional<btTransform>* boundsFrameOf(PhysicsWorld::State& s, const btCollisionObject* object) {
-  if (!object->isKinematicObject()) return nullptr;
-  switch (static_cast<ObjectKind>(object->getUserIndex3())) {
-    case ObjectKind::Body: return &s.bodies[static_cast<size_t>(object->getUserIndex2())].boundsFrame;
-    case ObjectKind::BodyTrigger: return &s.colliders[static_cast<size_t>(object->getUserIndex())].boundsFrame;
-    case ObjectKind::StaticCollider: return nullptr;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void DynamicsWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* object = m_collisionObjects[i];
-    // By our own mark, not Bullet's static flag: Bullet sets that on any body of mass 0 (kinematic).
-    const bool staticCollider = object->getUserIndex3() == static_cast<int>(ObjectKind::StaticCollider);
-    if (staticCollider || !object->isActive()) continue;
-    if (std::optional<btTransform>* frame = boundsFrameOf(*state, object)) {
-      if (*frame && **frame == object->getWorldTransform()) continue;
-      *frame = object->getWorldTransform();
-    }
-    updateSingleAabb(object);
-  }
-}
-
 PhysicsWorld::State::State() {
   world.state = this;
   installBulletHooks();

@@ -120,10 +120,28 @@ struct PairFilter : btOverlapFilterCallback {
 // their place alone (Bullet sweeps only dynamic bodies' bounds along their motion), so a parked
 // vehicle kept kinematic costs nothing a step. Joining the world again (a changed shape) forgets
 // the place, and the next step refreshes it.
+//
+// Bullet's other passes over every collision object each step (the kinematic bodies' velocities,
+// the simulation islands) walk here only what can move: the bodies and the triggers on them, in
+// the order of Bullet's object array, so islands, pairs and the solver see them exactly as
+// Bullet's own passes would. The list is taken afresh after any object joins or leaves (a leaving
+// object lets the last one take its place in Bullet's array).
 struct DynamicsWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
   PhysicsWorld::State* state = nullptr;  // the records of the objects, see State()
+
+ private:
+  const std::vector<btCollisionObject*>& movers();  // every object but static colliders, in order
+  std::vector<btCollisionObject*> m_movers;
+  bool m_moversStale = true;
 };
 
 // ============================================================================ state
