@@ -68,6 +68,11 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+void DynamicsWorld::internalSingleStepSimulation(btScalar timeStep) {
+  ++state->stepCount;
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+}
+
 void DynamicsWorld::updateAabbs() {
   for (btCollisionObject* object : movers()) {
     if (!object->isActive()) continue;

@@ -117,6 +117,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return !(movedByCodeOnly(object0) && solidStatic(object1)) && !(movedByCodeOnly(object1) && solidStatic(object0));
 }
 
+void narrowPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const auto body = static_cast<int>(ObjectKind::Body);
+  auto* s = static_cast<const PhysicsWorld::State*>(a->getCollisionShape()->getUserPointer());
+  const bool ours = s && b->getCollisionShape()->getUserPointer() == s;
+  if (pair.m_algorithm && ours && a->getUserIndex3() != body && b->getUserIndex3() != body) {
+    const uint64_t placed = std::max(s->colliders[static_cast<size_t>(a->getUserIndex())].placedAtStep,
+                                     s->colliders[static_cast<size_t>(b->getUserIndex())].placedAtStep);
+    if (placed + 2 < s->stepCount) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 ColliderId PhysicsWorld::State::colliderAt(const btCollisionObject* object, int childIndex) const {
   switch (static_cast<ObjectKind>(object->getUserIndex3())) {
     case ObjectKind::Body: {

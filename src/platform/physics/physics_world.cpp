@@ -23,6 +23,7 @@ PhysicsWorld::State::State() {
   installBulletHooks();
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.setNearCallback(narrowPhase);
   // A moving body's box in the broadphase reaches half its size ahead of its motion, so a car at
   // town speed leaves it and is collided against the trees every few steps, not every step (with
   // Bullet's 5 cm margin alone it left it each step). Pairs still exist whenever boxes overlap.
