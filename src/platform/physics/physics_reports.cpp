@@ -32,11 +32,13 @@ const ColliderRecord* colliderBehind(const btCollisionObjectWrapper* wrapper) {
 
 // A body sliding over the edge two triangles of a mesh share (the ground's, every 10 m) can touch
 // the edge itself and get its normal, which leans across the surface: a kick that throws a landing
-// aeroplane's wheels up and over. Bullet's edge table (made at the mesh's first contact) puts such
-// normals back to the face. Bullet's convex-against-mesh contacts always have the mesh as B.
+// aeroplane's wheels up and over. Bullet's edge table (made at the mesh's first solid contact)
+// puts such normals back to the face. A trigger's touch has no response and reports no points,
+// so it needs neither. Bullet's convex-against-mesh contacts always have the mesh as B.
 void smoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other,
                      const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
   if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+  if (!other->getCollisionObject()->hasContactResponse() || !mesh->getCollisionObject()->hasContactResponse()) return;
   // The wrappers are Bullet's read-only view; the record is ours to complete.
   if (const ColliderRecord* record = colliderBehind(mesh)) makeMeshEdges(const_cast<ColliderRecord&>(*record));
   btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
