@@ -66,10 +66,13 @@ bool childLayersCollide(const btCollisionShape* shape0, const btCollisionShape* 
   return (state->layerRows[static_cast<size_t>(layer0)] >> layer1) & 1u;
 }
 
+// A run of points of one manifold that belong to one pair of colliders (a whole manifold, but
+// where a compound's children share one).
 struct Touch {
   TouchingPair pair;
   const btPersistentManifold* manifold = nullptr;
-  int point = 0;
+  int point = 0;         // the first
+  int count = 1;
   bool swapped = false;  // the pair's a is the manifold's second object
 };
 
@@ -166,8 +169,8 @@ ContactEvent eventFor(const PhysicsWorld::State& s, const TouchingPair& pair, Co
   return event;
 }
 
-void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch) {
-  const btManifoldPoint& point = touch.manifold->getContactPoint(touch.point);
+void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch, int index) {
+  const btManifoldPoint& point = touch.manifold->getContactPoint(index);
   btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
   // Bullet's normal points from the manifold's second object towards its first.
   Vec3 normal = fromBullet(point.m_normalWorldOnB) * (touch.swapped ? -1.0f : 1.0f);
@@ -198,8 +201,15 @@ void PhysicsWorld::State::collectContactEvents() {
       if (!a.isValid() || !b.isValid() || a == b) continue;
       bool swapped = b < a;
       if (swapped) std::swap(a, b);
+      if (!touches.empty()) {
+        Touch& last = touches.back();
+        if (last.manifold == manifold && last.pair == TouchingPair{a, b} && last.point + last.count == p) {
+          ++last.count;
+          continue;
+        }
+      }
       bool trigger = colliders[a.index].trigger || colliders[b.index].trigger;
-      touches.push_back({{a, b, trigger}, manifold, p, swapped});
+      touches.push_back({{a, b, trigger}, manifold, p, 1, swapped});
     }
   }
   std::stable_sort(touches.begin(), touches.end(),
@@ -218,7 +228,7 @@ void PhysicsWorld::State::collectContactEvents() {
     previous += known ? 1 : 0;
     ContactEvent event = eventFor(*this, pair, known ? ContactPhase::Stayed : ContactPhase::Entered);
     for (; t < touches.size() && touches[t].pair == pair; ++t) {
-      if (!pair.isTrigger) addPoint(*this, event, touches[t]);
+      for (int p = 0; p < touches[t].count && !pair.isTrigger; ++p) addPoint(*this, event, touches[t], touches[t].point + p);
     }
     events.push_back(std::move(event));
     current.push_back(pair);
