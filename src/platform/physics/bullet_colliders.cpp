@@ -243,6 +243,7 @@ void PhysicsWorld::State::placeObject(ColliderRecord& collider) {
   }
   collider.object->setWorldTransform(pose);
   collider.object->setInterpolationWorldTransform(pose);
+  collider.placedAtStep = stepCount;
 }
 
 void PhysicsWorld::State::setObjectInWorld(ColliderRecord& collider, bool inWorld) {

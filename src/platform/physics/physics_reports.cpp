@@ -32,11 +32,13 @@ const ColliderRecord* colliderBehind(const btCollisionObjectWrapper* wrapper) {
 
 // A body sliding over the edge two triangles of a mesh share (the ground's, every 10 m) can touch
 // the edge itself and get its normal, which leans across the surface: a kick that throws a landing
-// aeroplane's wheels up and over. Bullet's edge table (made at the mesh's first contact) puts such
-// normals back to the face. Bullet's convex-against-mesh contacts always have the mesh as B.
+// aeroplane's wheels up and over. Bullet's edge table (made at the mesh's first solid contact)
+// puts such normals back to the face. A trigger's touch has no response and reports no points,
+// so it needs neither. Bullet's convex-against-mesh contacts always have the mesh as B.
 void smoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other,
                      const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
   if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+  if (!other->getCollisionObject()->hasContactResponse() || !mesh->getCollisionObject()->hasContactResponse()) return;
   // The wrappers are Bullet's read-only view; the record is ours to complete.
   if (const ColliderRecord* record = colliderBehind(mesh)) makeMeshEdges(const_cast<ColliderRecord&>(*record));
   btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
@@ -64,10 +66,13 @@ bool childLayersCollide(const btCollisionShape* shape0, const btCollisionShape* 
   return (state->layerRows[static_cast<size_t>(layer0)] >> layer1) & 1u;
 }
 
+// A run of points of one manifold that belong to one pair of colliders (a whole manifold, but
+// where a compound's children share one).
 struct Touch {
   TouchingPair pair;
   const btPersistentManifold* manifold = nullptr;
-  int point = 0;
+  int point = 0;         // the first
+  int count = 1;
   bool swapped = false;  // the pair's a is the manifold's second object
 };
 
@@ -117,6 +122,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return !(movedByCodeOnly(object0) && solidStatic(object1)) && !(movedByCodeOnly(object1) && solidStatic(object0));
 }
 
+void narrowPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const auto body = static_cast<int>(ObjectKind::Body);
+  auto* s = static_cast<const PhysicsWorld::State*>(a->getCollisionShape()->getUserPointer());
+  const bool ours = s && b->getCollisionShape()->getUserPointer() == s;
+  if (pair.m_algorithm && ours && a->getUserIndex3() != body && b->getUserIndex3() != body) {
+    const uint64_t placed = std::max(s->colliders[static_cast<size_t>(a->getUserIndex())].placedAtStep,
+                                     s->colliders[static_cast<size_t>(b->getUserIndex())].placedAtStep);
+    if (placed + 2 < s->stepCount) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 ColliderId PhysicsWorld::State::colliderAt(const btCollisionObject* object, int childIndex) const {
   switch (static_cast<ObjectKind>(object->getUserIndex3())) {
     case ObjectKind::Body: {
@@ -150,8 +169,8 @@ ContactEvent eventFor(const PhysicsWorld::State& s, const TouchingPair& pair, Co
   return event;
 }
 
-void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch) {
-  const btManifoldPoint& point = touch.manifold->getContactPoint(touch.point);
+void addPoint(const PhysicsWorld::State& s, ContactEvent& event, const Touch& touch, int index) {
+  const btManifoldPoint& point = touch.manifold->getContactPoint(index);
   btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
   // Bullet's normal points from the manifold's second object towards its first.
   Vec3 normal = fromBullet(point.m_normalWorldOnB) * (touch.swapped ? -1.0f : 1.0f);
@@ -182,8 +201,15 @@ void PhysicsWorld::State::collectContactEvents() {
       if (!a.isValid() || !b.isValid() || a == b) continue;
       bool swapped = b < a;
       if (swapped) std::swap(a, b);
+      if (!touches.empty()) {
+        Touch& last = touches.back();
+        if (last.manifold == manifold && last.pair == TouchingPair{a, b} && last.point + last.count == p) {
+          ++last.count;
+          continue;
+        }
+      }
       bool trigger = colliders[a.index].trigger || colliders[b.index].trigger;
-      touches.push_back({{a, b, trigger}, manifold, p, swapped});
+      touches.push_back({{a, b, trigger}, manifold, p, 1, swapped});
     }
   }
   std::stable_sort(touches.begin(), touches.end(),
@@ -202,7 +228,7 @@ void PhysicsWorld::State::collectContactEvents() {
     previous += known ? 1 : 0;
     ContactEvent event = eventFor(*this, pair, known ? ContactPhase::Stayed : ContactPhase::Entered);
     for (; t < touches.size() && touches[t].pair == pair; ++t) {
-      if (!pair.isTrigger) addPoint(*this, event, touches[t]);
+      for (int p = 0; p < touches[t].count && !pair.isTrigger; ++p) addPoint(*this, event, touches[t], touches[t].point + p);
     }
     events.push_back(std::move(event));
     current.push_back(pair);

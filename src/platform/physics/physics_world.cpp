@@ -18,40 +18,16 @@ btVector3 lockFactors(AxisLocks locks) {
 
 // ============================================================================ state
 
-namespace {
-
-// Where a kinematic body's or a body trigger's bounds were last taken; null for other objects.
-std::optional<btTransform>* boundsFrameOf(PhysicsWorld::State& s, const btCollisionObject* object) {
-  if (!object->isKinematicObject()) return nullptr;
-  switch (static_cast<ObjectKind>(object->getUserIndex3())) {
-    case ObjectKind::Body: return &s.bodies[static_cast<size_t>(object->getUserIndex2())].boundsFrame;
-    case ObjectKind::BodyTrigger: return &s.colliders[static_cast<size_t>(object->getUserIndex())].boundsFrame;
-    case ObjectKind::StaticCollider: return nullptr;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-void DynamicsWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* object = m_collisionObjects[i];
-    // By our own mark, not Bullet's static flag: Bullet sets that on any body of mass 0 (kinematic).
-    const bool staticCollider = object->getUserIndex3() == static_cast<int>(ObjectKind::StaticCollider);
-    if (staticCollider || !object->isActive()) continue;
-    if (std::optional<btTransform>* frame = boundsFrameOf(*state, object)) {
-      if (*frame && **frame == object->getWorldTransform()) continue;
-      *frame = object->getWorldTransform();
-    }
-    updateSingleAabb(object);
-  }
-}
-
 PhysicsWorld::State::State() {
   world.state = this;
   installBulletHooks();
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+  dispatcher.setNearCallback(narrowPhase);
+  // A moving body's box in the broadphase reaches half its size ahead of its motion, so a car at
+  // town speed leaves it and is collided against the trees every few steps, not every step (with
+  // Bullet's 5 cm margin alone it left it each step). Pairs still exist whenever boxes overlap.
+  broadphase.setVelocityPrediction(0.5f);
   layerRows.fill(kAllLayers);
 }
 

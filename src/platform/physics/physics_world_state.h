@@ -66,6 +66,7 @@ struct ColliderRecord {
   uint64_t userValue = 0;
   std::optional<btTransform> boundsFrame;       // triggers on bodies: where bounds were last taken
   std::optional<btTransform> placedFrom;        // triggers on bodies: their body's frame when last placed
+  uint64_t placedAtStep = 0;                    // objects of their own: the step count when last placed
 };
 
 // A triangle mesh's built shape, kept after its collider went: building the tree and the edge
@@ -103,6 +104,13 @@ struct TouchingPair {
   bool operator==(const TouchingPair& o) const { return a == o.a && b == o.b; }
 };
 
+// The narrow phase of each pair, but for a pair of objects of their own (a static collider and a
+// trigger on a body, or two such triggers) that have both stood where they are through the last
+// two passes: Bullet would find the same touch again, and neither is solved (a trigger has no
+// response, a static no motion), so its manifold is kept as it stands. Parked vehicles' and
+// characters' volumes overlapping the ground they stand on cost nothing a step.
+void narrowPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 // Broadphase filter: layer matrix (through proxy group and mask) and the rules that statics
 // never meet statics, a body never meets itself, and a kinematic body never meets a solid static.
 struct PairFilter : btOverlapFilterCallback {
@@ -120,10 +128,29 @@ struct PairFilter : btOverlapFilterCallback {
 // their place alone (Bullet sweeps only dynamic bodies' bounds along their motion), so a parked
 // vehicle kept kinematic costs nothing a step. Joining the world again (a changed shape) forgets
 // the place, and the next step refreshes it.
+//
+// Bullet's other passes over every collision object each step (the kinematic bodies' velocities,
+// the simulation islands) walk here only what can move: the bodies and the triggers on them, in
+// the order of Bullet's object array, so islands, pairs and the solver see them exactly as
+// Bullet's own passes would. The list is taken afresh after any object joins or leaves (a leaving
+// object lets the last one take its place in Bullet's array).
 struct DynamicsWorld : btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void internalSingleStepSimulation(btScalar timeStep) override;  // counts the steps
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
   PhysicsWorld::State* state = nullptr;  // the records of the objects, see State()
+
+ private:
+  const std::vector<btCollisionObject*>& movers();  // every object but static colliders, in order
+  std::vector<btCollisionObject*> m_movers;
+  bool m_moversStale = true;
 };
 
 // ============================================================================ state
@@ -153,6 +180,7 @@ struct PhysicsWorld::State {
   std::vector<JointId> broken;
   std::vector<uint32_t> bodyTriggers;            // collider slots of triggers that follow a body
   std::vector<btActionInterface*> stepActions;   // run at the start of each step, in this order
+  uint64_t stepCount = 0;                        // Bullet steps begun, the running one included
   float lastStepMilliseconds = 0.0f;
   float lastSolverMilliseconds = 0.0f;
 

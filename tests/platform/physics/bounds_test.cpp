@@ -125,6 +125,98 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A crate gliding at a car's town speed (11 m/s along x, floating) meets what appears just ahead
+// of it at the next step: its box in the broadphase must reach its front wherever it stands
+// between two refreshes, so each case is tried at several places along its way.
+struct Glide {
+  Scene scene;
+  BodyId crate;
+  ColliderId crateBox;
+
+  Glide() {
+    BodySettings settings;
+    settings.pose.position = {0, 5, 0};
+    settings.useGravity = false;
+    settings.velocity = {11, 0, 0};
+    crate = scene.world.createBody(settings);
+    crateBox = scene.box(crate);
+    scene.run(20);
+  }
+  float front() const { return scene.world.position(crate).x + 0.5f; }
+  void glidePast(float x) {
+    while (front() < x) scene.world.step(kStep);
+  }
+  bool touches(ColliderId other) const {
+    const auto events = scene.world.contactEvents();
+    return std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+      const bool pair = (e.a == crateBox && e.b == other) || (e.a == other && e.b == crateBox);
+      return pair && e.phase == ContactPhase::Entered && !e.points.empty();
+    });
+  }
+};
+
+// A wall of ground mesh 4 m square standing across the crate's way at x, as a streamed piece.
+ColliderSettings wallAt(float x) {
+  ColliderSettings mesh;
+  mesh.shape = ColliderShape::TriangleMesh;
+  mesh.points = {{x, 3, -2}, {x, 7, -2}, {x, 7, 2}, {x, 3, 2}};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  return mesh;
+}
+
+struct AheadCase {
+  std::string what;
+  // Puts a collider whose near face is at x, the crate's front 0.1 m or more past it; returns it.
+  std::function<ColliderId(Glide&, float x)> change;
+};
+
+class AheadOfAFastBody : public ::testing::TestWithParam<AheadCase> {};
+
+TEST_P(AheadOfAFastBody, TouchesAtTheNextStep) {
+  for (int place = 0; place < 8; ++place) {
+    Glide glide;
+    const float x = glide.front() + 6.0f + 0.06f * static_cast<float>(place);
+    const ColliderId other = GetParam().change(glide, x);
+    ASSERT_TRUE(glide.scene.world.isAlive(other));
+    ASSERT_GE(glide.front(), x + 0.1f);
+    ASSERT_LE(glide.front(), x + 0.35f);
+    glide.scene.world.step(kStep);
+    EXPECT_TRUE(glide.touches(other)) << GetParam().what << ", near face at x = " << x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, AheadOfAFastBody,
+    ::testing::Values(
+        AheadCase{"a body moved by code",
+                  [](Glide& g, float x) {
+                    const ColliderId block = g.scene.world.createCollider(staticBoxAt({x + 0.5f, 5, 0}));
+                    g.scene.run(3);
+                    g.scene.world.setPose(g.crate, {{x - 0.4f, 5, 0}, {}});
+                    return block;
+                  }},
+        AheadCase{"a collider switched on",
+                  [](Glide& g, float x) {
+                    const ColliderId lid = g.scene.world.createCollider(staticBoxAt({x + 0.5f, 5, 0}, false));
+                    g.glidePast(x + 0.1f);
+                    g.scene.world.setColliderEnabled(lid, true);
+                    return lid;
+                  }},
+        AheadCase{"a streamed tile coming back",
+                  [](Glide& g, float x) {
+                    ColliderId wall = g.scene.world.createCollider(wallAt(x));
+                    g.scene.run(3);
+                    g.scene.world.destroyCollider(wall);  // streamed out: its built mesh is kept
+                    g.glidePast(x + 0.1f);
+                    wall = g.scene.world.createCollider(wallAt(x));
+                    return wall;
+                  }}),
+    [](const ::testing::TestParamInfo<AheadCase>& param) {
+      std::string name = param.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
 // Kinematic bodies and the triggers on bodies keep their bounds while they stand where they were
 // last refreshed: one that stood still for many steps and is then moved (a parked vehicle driven
 // off, a gate swung) meets what it is moved into at the next step, its solid collider as a

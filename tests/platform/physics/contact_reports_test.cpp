@@ -1,4 +1,5 @@
 // Contact and trigger reports: which pairs report, in which order, and what removal does.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -205,6 +206,52 @@ TEST_P(RemovalWhileInside, ReportsLeftAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(DisableDestroyColliderDestroyBodyDisableTrigger, RemovalWhileInside,
                          ::testing::Values(0, 1, 2, 3));
+
+// A trigger on a body standing in a static box for a long while (a parked vehicle's volume in
+// the ground) leaves it at the very next step when code moves either of them apart, and enters
+// it again at the next step when they are brought back together.
+struct StandingCase {
+  std::string what;
+  std::function<void(Scene&, BodyId, ColliderId wall, const Vec3& place)> move;
+};
+
+class TriggerStandingInAStatic : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(TriggerStandingInAStatic, LeavesAndEntersAtTheNextStep) {
+  Scene scene;
+  const ColliderId wall = scene.staticBox({}, 1, false);
+  const BodyId holder = kinematicBody(scene, {0.5f, 0, 0});
+  const ColliderId volume = scene.box(holder, {}, 1, true);
+  PairLog log = runLogging(scene, wall, volume, 30);
+  ASSERT_EQ(log.phases, "E" + std::string(29, 'S'));
+
+  // 4 cm apart: their shapes no longer touch, but their boxes in the broadphase still overlap.
+  GetParam().move(scene, holder, wall, {2.04f, 0, 0});
+  EXPECT_EQ(runLogging(scene, wall, volume, 1).phases, "L") << GetParam().what;
+  EXPECT_EQ(runLogging(scene, wall, volume, 30).phases, "") << GetParam().what;
+  GetParam().move(scene, holder, wall, {0.5f, 0, 0});  // together again
+  EXPECT_EQ(runLogging(scene, wall, volume, 1).phases, "E") << GetParam().what;
+  EXPECT_EQ(runLogging(scene, wall, volume, 30).phases, std::string(30, 'S')) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContactReports, TriggerStandingInAStatic,
+    ::testing::Values(
+        StandingCase{"the static moved by code",
+                     [](Scene& s, BodyId, ColliderId wall, const Vec3& place) {
+                       s.world.setColliderPose(wall, {{0.5f - place.x, 0, 0}, {}});
+                     }},
+        StandingCase{"the body moved by code",
+                     [](Scene& s, BodyId holder, ColliderId, const Vec3& place) { s.world.setPose(holder, {place, {}}); }},
+        StandingCase{"the body driven",
+                     [](Scene& s, BodyId holder, ColliderId, const Vec3& place) {
+                       s.world.moveKinematic(holder, {place, {}});
+                     }}),
+    [](const ::testing::TestParamInfo<StandingCase>& param) {
+      std::string name = param.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
 
 TEST(ContactReports, CompoundBodyReportsTheTouchingChild) {
   Scene scene;

@@ -28,14 +28,22 @@ ColliderId cellGround(Scene& scene) {
 }
 
 TEST(MeshEdges, ABodySlidingFastAcrossSharedEdgesStaysOnTheSurface) {
-  struct Case { const char* what; Vec3 across; bool groundFirst; };
+  struct Case { const char* what; Vec3 across; bool groundFirst; bool triggerFirst = false; };
   const Case cases[] = {{"along the cells", {40, 0, 0}, true},
                         {"across the diagonals", {36, 0, 17}, true},
-                        {"the ground made after the body", {40, 0, 0}, false}};
+                        {"the ground made after the body", {40, 0, 0}, false},
+                        {"the ground first touched by a parked vehicle's volume", {40, 0, 0}, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scene scene;
     if (c.groundFirst) cellGround(scene);
+    if (c.triggerFirst) {
+      BodySettings parked;
+      parked.pose.position = {0, 0.5f, 20};
+      parked.kinematic = true;
+      scene.box(scene.world.createBody(parked), {}, 1.0f, true);  // reaches 0.5 m into the ground
+      scene.run(25);
+    }
     // A sled on three balls, as an aeroplane stands on its wheels.
     BodySettings settings;
     settings.pose.position = {0, 0.3f, -20};
