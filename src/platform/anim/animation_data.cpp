@@ -25,12 +25,23 @@ float Clip::wrap(double time) const {
   return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(length)));
 }
 
-void Clip::sample(double time, AnimatedPose& out) const {
+void AnimatedPose::clear(size_t channels) {
+  values.resize(channels);
+  animated.assign(channels, 0);
+}
+
+void Clip::sample(double time, const ClipChannels& channels, AnimatedPose& out) const {
   // A looping clip at exactly one whole play shows its last frame, not its first.
   const float t = loop && time > 0 && wrap(time) == 0 ? length : wrap(time);
-  for (const Curve& c : curves) {
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const Curve& c = curves[i];
     const Vec3 v = c.sample(t);
-    PoseValue& p = out[{c.path, c.property}];
+    const size_t channel = channels[i];
+    PoseValue& p = out.values[channel];
+    if (!out.animated[channel]) {  // a value's other parts keep their defaults
+      p = {};
+      out.animated[channel] = 1;
+    }
     switch (c.property) {
       case AnimatedProperty::Position:
       case AnimatedProperty::Scale: p.vector = v; break;
