@@ -470,7 +470,26 @@ void Animator::deliverRootMotion(float seconds) {
   object().setPositionAndRotation(object().position() + motion.deltaPosition, object().rotation() * motion.deltaRotation);
 }
 
+bool Animator::poseStill() const {
+  if (!poseKept_) return false;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerState& ls = layers_[i];
+    const Sampled& was = sampled_[i];
+    if (ls.next.state >= 0 || ls.current.state != was.state || ls.current.time != was.time || ls.weight != was.weight)
+      return false;
+  }
+  return true;
+}
+
 const AnimatedPose& Animator::layeredPose() {
+  if (poseStill()) return pose_;
+  sampled_.resize(layers_.size());
+  bool kept = true;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerState& ls = layers_[i];
+    sampled_[i] = {ls.current.state, ls.current.time, ls.weight};
+    kept = kept && ls.next.state < 0 && !data_->layers[i].states[static_cast<size_t>(ls.current.state)].blend;
+  }
   samplePose(data_->layers[0], layers_[0], pose_);
   for (size_t i = 1; i < layers_.size(); ++i) {
     samplePose(data_->layers[i], layers_[i], upper_);
@@ -478,14 +497,19 @@ const AnimatedPose& Animator::layeredPose() {
       if (!upper_.animated[c]) continue;
       // Where the layers below don't animate a value, blend from where the object is now.
       PoseValue below;
-      if (pose_.animated[c]) below = pose_.values[c];
-      else if (const Object* o = target(channels_[c]))
-        below = {channels_[c].key.property == AnimatedProperty::Scale ? o->localScale() : o->localPosition(),
-                 o->localRotation(), o->activeSelf()};
+      if (pose_.animated[c]) {
+        below = pose_.values[c];
+      } else {
+        kept = false;  // the object may be elsewhere (or there) next time
+        if (const Object* o = target(channels_[c]))
+          below = {channels_[c].key.property == AnimatedProperty::Scale ? o->localScale() : o->localPosition(),
+                   o->localRotation(), o->activeSelf()};
+      }
       pose_.values[c] = blend(below, upper_.values[c], layers_[i].weight);
       pose_.animated[c] = 1;
     }
   }
+  poseKept_ = kept;
   return pose_;
 }
 

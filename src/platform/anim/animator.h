@@ -137,6 +137,7 @@ class Animator : public Component {
   void sampleState(const Layer& layer, const Playing& p, AnimatedPose& out);  // a clip or a blend
   void samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out);
   const AnimatedPose& layeredPose();    // every layer's pose, blended by the layer weights
+  bool poseStill() const;               // the last pose is what sampling would give again
   void applyPose(const AnimatedPose& pose);
   void addRootMotion(const Clip& clip, double from, double to, float weight);
   void deliverRootMotion(float seconds);
@@ -150,6 +151,16 @@ class Animator : public Component {
   std::vector<std::pair<const Clip*, ClipChannels>> clipChannels_;  // every clip, by address
   AnimatedPose pose_, upper_, next_, motion_;  // layered, a layer above, a transition's, a blend's clip
   std::vector<float> summed_;   // a blend's weight so far, per channel
+  // What pose_ was sampled from, per layer, and whether that alone decides it (no blend state,
+  // no transition, no value read from the objects): a held clip (a finished one-shot, a
+  // stopped animator) is then not sampled again.
+  struct Sampled {
+    int state = -1;
+    double time = 0;
+    float weight = 0;
+  };
+  std::vector<Sampled> sampled_;
+  bool poseKept_ = false;
   Vec3 rootDelta_;              // this advance's root motion, in the object's own frame
   Quat rootTurn_;
 };

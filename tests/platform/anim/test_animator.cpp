@@ -190,6 +190,34 @@ TEST_F(Animators, ATransitionBlendsWhatBothAnimateAndLeavesTheRestToCode) {
   EXPECT_NEAR(newArm->localPosition().x, 1, 1e-5f);
 }
 
+// A finished one-shot holds its last pose; playing it again, or an upper layer blending from
+// where code put a part, must still show.
+TEST_F(Animators, AHeldPoseFollowsPlayAndWhereCodeMovedAPart) {
+  clip("Reach", test::moveClip("Arm", {0, 0, 0}, {0, 0, 2}, 0.5f, false));
+  clip("Lift", test::moveClip("Leg", {0, 2, 0}, {0, 2, 0}, 1, false));
+  Json doc = oneLayer(Json::array({{{"name", "Reach"}, {"clip", "Reach"}}}), Json::array());
+  doc["layers"].push_back({{"name", "Upper"}, {"weight", 0.5}, {"states", Json::array({{{"name", "Lift"}, {"clip", "Lift"}}})}});
+  controller("C", doc);
+  Animator* a = animated("C");
+  Object* arm = world.createObject("Arm", &a->object());
+  Object* leg = world.createObject("Leg", &a->object());
+  frames(8, 0.25f);  // both clips have ended
+  EXPECT_NEAR(arm->localPosition().z, 2, 1e-5f);
+  leg->setLocalPosition({0, 4, 0});
+  frames(1, 0.25f);
+  EXPECT_NEAR(leg->localPosition().y, 3, 1e-5f);  // half-way from where code put it to the clip's
+  a->play("Reach", 0, 0.5f);
+  frames(1, 0);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);
+  a->setLayerWeight(1, 0);
+  a->speed = 0;
+  frames(2, 0.25f);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);
+  arm->setLocalPosition({0, 0, 5});
+  frames(1, 0.25f);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);  // a still pose is still applied
+}
+
 TEST_F(Animators, UpperLayerBlendsByItsWeight) {
   clip("Lift", test::moveClip("Body", {0, 2, 0}, {0, 2, 0}, 1, true));
   Json doc = oneLayer(states(), Json::array());
