@@ -83,15 +83,14 @@ float lineWeight(const std::vector<float>& line, float threshold, float value) {
 
 }  // namespace
 
-std::vector<float> Blend::weights(const std::vector<float>& values) const {
-  std::vector<float> out;
-  for (const Motion& m : motions) {
+void Blend::weights(const std::vector<float>& values, std::vector<float>& out) const {
+  out.resize(motions.size());
+  for (size_t i = 0; i < motions.size(); ++i) {
     float w = 1;
     for (size_t a = 0; a < parameters.size(); ++a)
-      w *= lineWeight(axes[a], m.thresholds[a], values[static_cast<size_t>(parameters[a])]);
-    out.push_back(w);
+      w *= lineWeight(axes[a], motions[i].thresholds[a], values[static_cast<size_t>(parameters[a])]);
+    out[i] = w;
   }
-  return out;
 }
 
 double Blend::length(const std::vector<float>& weights) const {

@@ -143,8 +143,9 @@ struct Blend {
   std::vector<int> parameters;       // indices into Controller::parameters
   std::vector<Motion> motions;
   std::vector<std::vector<float>> axes;  // per parameter, its distinct thresholds, rising
-  // Each motion's weight for the parameters' values (indexed like Controller::parameters).
-  std::vector<float> weights(const std::vector<float>& values) const;
+  // Each motion's weight for the parameters' values (indexed like Controller::parameters), into
+  // `out` (one per motion), so a caller keeping it allocates once.
+  void weights(const std::vector<float>& values, std::vector<float>& out) const;
   double length(const std::vector<float>& weights) const;  // seconds of one play
   bool loops() const;                // every clip loops
 };

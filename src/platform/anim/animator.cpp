@@ -301,7 +301,9 @@ const Transition* Animator::firstReady(const LayerState& ls, const Layer& layer)
 double Animator::stateRate(const Layer& layer, int state) const {
   const State& s = layer.states[static_cast<size_t>(state)];
   const double rate = static_cast<double>(s.speed);
-  return s.blend ? rate / s.blend->length(s.blend->weights(values_)) : rate;
+  if (!s.blend) return rate;
+  s.blend->weights(values_, weights_);
+  return rate / s.blend->length(weights_);
 }
 
 float Animator::normalized(const Layer& layer, const Playing& p) const {
@@ -333,11 +335,11 @@ void Animator::playFor(const Layer& layer, Playing& p, double seconds, float roo
   if ((state.clip || state.blend) && !loops(state)) to = std::min(to, lengthOf(state));
   if (state.clip) addRootMotion(*state.clip, p.time, to, rootWeight);
   if (state.blend) {
-    const std::vector<float> weights = state.blend->weights(values_);
-    for (size_t i = 0; i < weights.size(); ++i) {
+    state.blend->weights(values_, weights_);
+    for (size_t i = 0; i < weights_.size(); ++i) {
       const Clip& clip = *state.blend->motions[i].clip;
       const double length = static_cast<double>(clip.length);
-      addRootMotion(clip, p.time * length, to * length, rootWeight * weights[i]);
+      addRootMotion(clip, p.time * length, to * length, rootWeight * weights_[i]);
     }
   }
   p.time = to;
@@ -407,14 +409,14 @@ void Animator::sampleState(const Layer& layer, const Playing& p, AnimatedPose& o
   const State& state = layer.states[static_cast<size_t>(p.state)];
   if (state.clip) state.clip->sample(p.time, channelsOf(*state.clip), out);
   if (!state.blend) return;
-  const std::vector<float> weights = state.blend->weights(values_);
+  state.blend->weights(values_, weights_);
   std::fill(summed_.begin(), summed_.end(), 0.0f);
-  for (size_t i = 0; i < weights.size(); ++i) {
-    if (weights[i] <= 0) continue;
+  for (size_t i = 0; i < weights_.size(); ++i) {
+    if (weights_[i] <= 0) continue;
     const Clip& clip = *state.blend->motions[i].clip;
     motion_.clear(channels_.size());
     clip.sample(p.time * static_cast<double>(clip.length), channelsOf(clip), motion_);
-    accumulate(out, summed_, motion_, weights[i]);
+    accumulate(out, summed_, motion_, weights_[i]);
   }
 }
 

@@ -151,6 +151,7 @@ class Animator : public Component {
   std::vector<std::pair<const Clip*, ClipChannels>> clipChannels_;  // every clip, by address
   AnimatedPose pose_, upper_, next_, motion_;  // layered, a layer above, a transition's, a blend's clip
   std::vector<float> summed_;   // a blend's weight so far, per channel
+  mutable std::vector<float> weights_;  // a blend's motions' weights, refilled where needed
   // What pose_ was sampled from, per layer, and whether that alone decides it (no blend state,
   // no transition, no value read from the objects): a held clip (a finished one-shot, a
   // stopped animator) is then not sampled again.
