@@ -32,7 +32,8 @@ void AnimatedPose::clear(size_t channels) {
 
 void Clip::sample(double time, const ClipChannels& channels, AnimatedPose& out) const {
   // A looping clip at exactly one whole play shows its last frame, not its first.
-  const float t = loop && time > 0 && wrap(time) == 0 ? length : wrap(time);
+  const float wrapped = wrap(time);
+  const float t = loop && time > 0 && wrapped == 0 ? length : wrapped;
   for (size_t i = 0; i < curves.size(); ++i) {
     const Curve& c = curves[i];
     const Vec3 v = c.sample(t);
