@@ -3,6 +3,7 @@
 // show/hide clips on the object itself and on children.
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "fuzz_game.h"
 #include "fuzz_targets.h"
@@ -40,8 +41,11 @@ std::filesystem::path animationContent() {
 void sampleClip(const Json& document) {
   try {
     const Clip clip = readClip("Fuzz", document);
+    ClipChannels channels(clip.curves.size());  // a channel of its own for each curve
+    std::iota(channels.begin(), channels.end(), 0u);
     AnimatedPose pose;
-    for (double t : {-1.0, 0.0, 0.3, static_cast<double>(clip.length), 7.5, 1e9}) clip.sample(t, pose);
+    pose.clear(channels.size());
+    for (double t : {-1.0, 0.0, 0.3, static_cast<double>(clip.length), 7.5, 1e9}) clip.sample(t, channels, pose);
   } catch (const ContentError&) {
   }
 }

@@ -25,12 +25,24 @@ float Clip::wrap(double time) const {
   return static_cast<float>(std::clamp(time, 0.0, static_cast<double>(length)));
 }
 
-void Clip::sample(double time, AnimatedPose& out) const {
+void AnimatedPose::clear(size_t channels) {
+  values.resize(channels);
+  animated.assign(channels, 0);
+}
+
+void Clip::sample(double time, const ClipChannels& channels, AnimatedPose& out) const {
   // A looping clip at exactly one whole play shows its last frame, not its first.
-  const float t = loop && time > 0 && wrap(time) == 0 ? length : wrap(time);
-  for (const Curve& c : curves) {
+  const float wrapped = wrap(time);
+  const float t = loop && time > 0 && wrapped == 0 ? length : wrapped;
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const Curve& c = curves[i];
     const Vec3 v = c.sample(t);
-    PoseValue& p = out[{c.path, c.property}];
+    const size_t channel = channels[i];
+    PoseValue& p = out.values[channel];
+    if (!out.animated[channel]) {  // a value's other parts keep their defaults
+      p = {};
+      out.animated[channel] = 1;
+    }
     switch (c.property) {
       case AnimatedProperty::Position:
       case AnimatedProperty::Scale: p.vector = v; break;
@@ -72,15 +84,14 @@ float lineWeight(const std::vector<float>& line, float threshold, float value) {
 
 }  // namespace
 
-std::vector<float> Blend::weights(const std::vector<float>& values) const {
-  std::vector<float> out;
-  for (const Motion& m : motions) {
+void Blend::weights(const std::vector<float>& values, std::vector<float>& out) const {
+  out.resize(motions.size());
+  for (size_t i = 0; i < motions.size(); ++i) {
     float w = 1;
     for (size_t a = 0; a < parameters.size(); ++a)
-      w *= lineWeight(axes[a], m.thresholds[a], values[static_cast<size_t>(parameters[a])]);
-    out.push_back(w);
+      w *= lineWeight(axes[a], motions[i].thresholds[a], values[static_cast<size_t>(parameters[a])]);
+    out[i] = w;
   }
-  return out;
 }
 
 double Blend::length(const std::vector<float>& weights) const {

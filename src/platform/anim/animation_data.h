@@ -40,6 +40,7 @@
 // Sections: clips, controllers, reading.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,20 +70,29 @@ struct Curve {
   Vec3 sample(float time) const;     // held before the first key and after the last
 };
 
-// One animated value of a pose, keyed by path and property.
+// One animated value of a pose: a channel, named by path and property.
 struct PoseKey {
   std::string path;
   AnimatedProperty property;
   bool operator<(const PoseKey& o) const {
     return path != o.path ? path < o.path : property < o.property;
   }
+  bool operator==(const PoseKey& o) const { return property == o.property && path == o.path; }
 };
 struct PoseValue {
   Vec3 vector;       // position, scale
   Quat rotation;     // rotation
   bool active = true;
 };
-using AnimatedPose = std::map<PoseKey, PoseValue>;
+// A pose over a fixed list of channels (an animator's, see Animator): a value per channel and
+// whether the pose animates it. Kept and refilled, so sampling allocates nothing.
+struct AnimatedPose {
+  std::vector<PoseValue> values;
+  std::vector<uint8_t> animated;     // 1 where `values` holds this pose's value
+  void clear(size_t channels);       // no channel animated
+};
+// For each curve of a clip, in order, the channel it writes.
+using ClipChannels = std::vector<uint32_t>;
 
 struct Clip {
   std::string name;
@@ -91,7 +101,8 @@ struct Clip {
   std::vector<Curve> curves;
 
   float wrap(double time) const;     // clip time: repeated when looping, else held in 0..length
-  void sample(double time, AnimatedPose& out) const;  // adds every curve's value at `time`
+  // Sets each curve's channel (`channels`) of `out` to its value at `time`.
+  void sample(double time, const ClipChannels& channels, AnimatedPose& out) const;
   const Curve* rootPosition() const; // the curve of the object's own position, if any
   const Curve* rootRotation() const;
 };
@@ -132,8 +143,9 @@ struct Blend {
   std::vector<int> parameters;       // indices into Controller::parameters
   std::vector<Motion> motions;
   std::vector<std::vector<float>> axes;  // per parameter, its distinct thresholds, rising
-  // Each motion's weight for the parameters' values (indexed like Controller::parameters).
-  std::vector<float> weights(const std::vector<float>& values) const;
+  // Each motion's weight for the parameters' values (indexed like Controller::parameters), into
+  // `out` (one per motion), so a caller keeping it allocates once.
+  void weights(const std::vector<float>& values, std::vector<float>& out) const;
   double length(const std::vector<float>& weights) const;  // seconds of one play
   bool loops() const;                // every clip loops
 };

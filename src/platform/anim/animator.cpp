@@ -1,5 +1,6 @@
 #include "platform/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/animation_system.h"
@@ -50,14 +51,29 @@ PoseValue blend(const PoseValue& a, const PoseValue& b, float w) {
 
 // Adds `pose` into `sum` at `weight`, where `sum` already holds `before` of weight: a running
 // weighted mean, so a value only some motions animate is the mean of those.
-void accumulate(AnimatedPose& sum, std::map<PoseKey, float>& before, const AnimatedPose& pose, float weight) {
-  for (const auto& [key, value] : pose) {
-    float& had = before[key];
-    auto it = sum.find(key);
-    if (it == sum.end()) sum[key] = value;
-    else it->second = blend(it->second, value, weight / (had + weight));
+void accumulate(AnimatedPose& sum, std::vector<float>& before, const AnimatedPose& pose, float weight) {
+  for (size_t c = 0; c < pose.values.size(); ++c) {
+    if (!pose.animated[c]) continue;
+    float& had = before[c];
+    if (!sum.animated[c]) {
+      sum.values[c] = pose.values[c];
+      sum.animated[c] = 1;
+    } else {
+      sum.values[c] = blend(sum.values[c], pose.values[c], weight / (had + weight));
+    }
     had += weight;
   }
+}
+
+// Calls `visit` with every clip the controller plays, once or more.
+template <class F>
+void forEachClip(const Controller& controller, F&& visit) {
+  for (const Layer& layer : controller.layers)
+    for (const State& state : layer.states) {
+      if (state.clip) visit(*state.clip);
+      if (state.blend)
+        for (const Motion& m : state.blend->motions) visit(*m.clip);
+    }
 }
 
 }  // namespace
@@ -90,7 +106,38 @@ bool Animator::open() {
     layers_.push_back(ls);
   }
   for (const ParameterInfo& p : data_->parameters) values_.push_back(p.defaultValue);
+  bindChannels();
   return true;
+}
+
+void Animator::bindChannels() {
+  std::vector<PoseKey> keys;
+  forEachClip(*data_, [&](const Clip& clip) {
+    for (const Curve& c : clip.curves) keys.push_back({c.path, c.property});
+  });
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (PoseKey& k : keys) channels_.push_back({std::move(k), nullptr});
+  forEachClip(*data_, [&](const Clip& clip) {
+    auto at = std::lower_bound(clipChannels_.begin(), clipChannels_.end(), &clip,
+                               [](const auto& entry, const Clip* c) { return entry.first < c; });
+    if (at != clipChannels_.end() && at->first == &clip) return;
+    ClipChannels bound;
+    for (const Curve& c : clip.curves) {
+      const PoseKey key{c.path, c.property};
+      auto channel = std::lower_bound(channels_.begin(), channels_.end(), key,
+                                      [](const Channel& ch, const PoseKey& k) { return ch.key < k; });
+      bound.push_back(static_cast<uint32_t>(channel - channels_.begin()));
+    }
+    clipChannels_.insert(at, {&clip, std::move(bound)});
+  });
+  summed_.resize(channels_.size());
+}
+
+const ClipChannels& Animator::channelsOf(const Clip& clip) const {
+  auto at = std::lower_bound(clipChannels_.begin(), clipChannels_.end(), &clip,
+                             [](const auto& entry, const Clip* c) { return entry.first < c; });
+  return at->second;  // every clip of the controller was bound when it opened
 }
 
 const Layer* Animator::layerData(int layer) const {
@@ -254,7 +301,9 @@ const Transition* Animator::firstReady(const LayerState& ls, const Layer& layer)
 double Animator::stateRate(const Layer& layer, int state) const {
   const State& s = layer.states[static_cast<size_t>(state)];
   const double rate = static_cast<double>(s.speed);
-  return s.blend ? rate / s.blend->length(s.blend->weights(values_)) : rate;
+  if (!s.blend) return rate;
+  s.blend->weights(values_, weights_);
+  return rate / s.blend->length(weights_);
 }
 
 float Animator::normalized(const Layer& layer, const Playing& p) const {
@@ -286,11 +335,11 @@ void Animator::playFor(const Layer& layer, Playing& p, double seconds, float roo
   if ((state.clip || state.blend) && !loops(state)) to = std::min(to, lengthOf(state));
   if (state.clip) addRootMotion(*state.clip, p.time, to, rootWeight);
   if (state.blend) {
-    const std::vector<float> weights = state.blend->weights(values_);
-    for (size_t i = 0; i < weights.size(); ++i) {
+    state.blend->weights(values_, weights_);
+    for (size_t i = 0; i < weights_.size(); ++i) {
       const Clip& clip = *state.blend->motions[i].clip;
       const double length = static_cast<double>(clip.length);
-      addRootMotion(clip, p.time * length, to * length, rootWeight * weights[i]);
+      addRootMotion(clip, p.time * length, to * length, rootWeight * weights_[i]);
     }
   }
   p.time = to;
@@ -355,51 +404,53 @@ void Animator::advanceLayer(int index, float seconds) {
   }
 }
 
-void Animator::sampleState(const Layer& layer, const Playing& p, AnimatedPose& out) const {
+void Animator::sampleState(const Layer& layer, const Playing& p, AnimatedPose& out) {
+  out.clear(channels_.size());
   const State& state = layer.states[static_cast<size_t>(p.state)];
-  if (state.clip) state.clip->sample(p.time, out);
+  if (state.clip) state.clip->sample(p.time, channelsOf(*state.clip), out);
   if (!state.blend) return;
-  const std::vector<float> weights = state.blend->weights(values_);
-  std::map<PoseKey, float> summed;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    if (weights[i] <= 0) continue;
-    AnimatedPose pose;
+  state.blend->weights(values_, weights_);
+  std::fill(summed_.begin(), summed_.end(), 0.0f);
+  for (size_t i = 0; i < weights_.size(); ++i) {
+    if (weights_[i] <= 0) continue;
     const Clip& clip = *state.blend->motions[i].clip;
-    clip.sample(p.time * static_cast<double>(clip.length), pose);
-    accumulate(out, summed, pose, weights[i]);
+    motion_.clear(channels_.size());
+    clip.sample(p.time * static_cast<double>(clip.length), channelsOf(clip), motion_);
+    accumulate(out, summed_, motion_, weights_[i]);
   }
 }
 
-void Animator::samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) const {
+void Animator::samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) {
   sampleState(layer, ls.current, out);
   if (ls.next.state < 0) return;
-  AnimatedPose next;
-  sampleState(layer, ls.next, next);
+  sampleState(layer, ls.next, next_);
   const float w = clamp01(ls.blendElapsed / ls.blendDuration);
-  for (const auto& [key, value] : next) {
-    auto it = out.find(key);
-    out[key] = it == out.end() ? value : blend(it->second, value, w);
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    if (!next_.animated[c]) continue;
+    out.values[c] = out.animated[c] ? blend(out.values[c], next_.values[c], w) : next_.values[c];
+    out.animated[c] = 1;
   }
 }
 
-Object* Animator::target(const std::string& path) {
-  if (path.empty()) return &object();
-  auto it = targets_.find(path);
-  if (it != targets_.end() && it->second) return it->second.get();
+Object* Animator::target(Channel& channel) {
+  if (channel.key.path.empty()) return &object();
+  if (channel.target) return channel.target.get();
   Object* base = rig.empty() ? &object() : object().findChild(rig);
-  Object* o = base ? base->findChild(path) : nullptr;
-  targets_[path] = o;
-  return o;
+  channel.target = base ? base->findChild(channel.key.path) : nullptr;
+  return channel.target.get();
 }
 
 void Animator::applyPose(const AnimatedPose& pose) {
-  for (const auto& [key, value] : pose) {
-    if (applyRootMotion && key.path.empty() && key.property != AnimatedProperty::Scale &&
-        key.property != AnimatedProperty::Active)
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    if (!pose.animated[c]) continue;
+    const AnimatedProperty property = channels_[c].key.property;
+    if (applyRootMotion && channels_[c].key.path.empty() && property != AnimatedProperty::Scale &&
+        property != AnimatedProperty::Active)
       continue;  // the root's placement moves by root motion instead
-    Object* o = target(key.path);
+    Object* o = target(channels_[c]);
     if (!o) continue;
-    switch (key.property) {
+    const PoseValue& value = pose.values[c];
+    switch (property) {
       case AnimatedProperty::Position: o->setLocalPosition(value.vector); break;
       case AnimatedProperty::Rotation: o->setLocalRotation(value.rotation); break;
       case AnimatedProperty::Scale: o->setLocalScale(value.vector); break;
@@ -421,24 +472,47 @@ void Animator::deliverRootMotion(float seconds) {
   object().setPositionAndRotation(object().position() + motion.deltaPosition, object().rotation() * motion.deltaRotation);
 }
 
-AnimatedPose Animator::layeredPose() {
-  AnimatedPose pose;
-  samplePose(data_->layers[0], layers_[0], pose);
+bool Animator::poseStill() const {
+  if (!poseKept_) return false;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerState& ls = layers_[i];
+    const Sampled& was = sampled_[i];
+    if (ls.next.state >= 0 || ls.current.state != was.state || ls.current.time != was.time || ls.weight != was.weight)
+      return false;
+  }
+  return true;
+}
+
+const AnimatedPose& Animator::layeredPose() {
+  if (poseStill()) return pose_;
+  sampled_.resize(layers_.size());
+  bool kept = true;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerState& ls = layers_[i];
+    sampled_[i] = {ls.current.state, ls.current.time, ls.weight};
+    kept = kept && ls.next.state < 0 && !data_->layers[i].states[static_cast<size_t>(ls.current.state)].blend;
+  }
+  samplePose(data_->layers[0], layers_[0], pose_);
   for (size_t i = 1; i < layers_.size(); ++i) {
-    AnimatedPose upper;
-    samplePose(data_->layers[i], layers_[i], upper);
-    for (const auto& [key, value] : upper) {
-      auto it = pose.find(key);
+    samplePose(data_->layers[i], layers_[i], upper_);
+    for (size_t c = 0; c < channels_.size(); ++c) {
+      if (!upper_.animated[c]) continue;
       // Where the layers below don't animate a value, blend from where the object is now.
       PoseValue below;
-      if (it != pose.end()) below = it->second;
-      else if (const Object* o = target(key.path))
-        below = {key.property == AnimatedProperty::Scale ? o->localScale() : o->localPosition(), o->localRotation(),
-                 o->activeSelf()};
-      pose[key] = blend(below, value, layers_[i].weight);
+      if (pose_.animated[c]) {
+        below = pose_.values[c];
+      } else {
+        kept = false;  // the object may be elsewhere (or there) next time
+        if (const Object* o = target(channels_[c]))
+          below = {channels_[c].key.property == AnimatedProperty::Scale ? o->localScale() : o->localPosition(),
+                   o->localRotation(), o->activeSelf()};
+      }
+      pose_.values[c] = blend(below, upper_.values[c], layers_[i].weight);
+      pose_.animated[c] = 1;
     }
   }
-  return pose;
+  poseKept_ = kept;
+  return pose_;
 }
 
 void Animator::advance(float seconds) {

@@ -33,7 +33,6 @@
 // Sections: root motion, animator.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,19 +126,42 @@ class Animator : public Component {
   // The exit-time transition of p's state due soonest within `within` seconds (set to when).
   const Transition* soonestExit(const Layer& layer, const Playing& p, double& within) const;
   void advanceLayer(int index, float seconds);
-  void sampleState(const Layer& layer, const Playing& p, AnimatedPose& out) const;  // a clip or a blend
-  void samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out) const;
-  AnimatedPose layeredPose();           // every layer's pose, blended by the layer weights
+  // A path and property the controller's clips animate, and the object it moves.
+  struct Channel {
+    PoseKey key;
+    Ref<Object> target;         // found at first use, looked for again while there is none
+  };
+  void bindChannels();          // when the controller opens
+  const ClipChannels& channelsOf(const Clip& clip) const;
+  // Poses are filled into the animator's own, reused ones: a frame allocates nothing.
+  void sampleState(const Layer& layer, const Playing& p, AnimatedPose& out);  // a clip or a blend
+  void samplePose(const Layer& layer, const LayerState& ls, AnimatedPose& out);
+  const AnimatedPose& layeredPose();    // every layer's pose, blended by the layer weights
+  bool poseStill() const;               // the last pose is what sampling would give again
   void applyPose(const AnimatedPose& pose);
   void addRootMotion(const Clip& clip, double from, double to, float weight);
   void deliverRootMotion(float seconds);
-  Object* target(const std::string& path);
+  Object* target(Channel& channel);
 
   std::shared_ptr<const Controller> data_;
   bool failed_ = false;
   std::vector<LayerState> layers_;
   std::vector<float> values_;   // parameter values, by index (bools and triggers 0/1)
-  std::map<std::string, Ref<Object>> targets_;
+  std::vector<Channel> channels_;  // in key order, the order a pose is applied in
+  std::vector<std::pair<const Clip*, ClipChannels>> clipChannels_;  // every clip, by address
+  AnimatedPose pose_, upper_, next_, motion_;  // layered, a layer above, a transition's, a blend's clip
+  std::vector<float> summed_;   // a blend's weight so far, per channel
+  mutable std::vector<float> weights_;  // a blend's motions' weights, refilled where needed
+  // What pose_ was sampled from, per layer, and whether that alone decides it (no blend state,
+  // no transition, no value read from the objects): a held clip (a finished one-shot, a
+  // stopped animator) is then not sampled again.
+  struct Sampled {
+    int state = -1;
+    double time = 0;
+    float weight = 0;
+  };
+  std::vector<Sampled> sampled_;
+  bool poseKept_ = false;
   Vec3 rootDelta_;              // this advance's root motion, in the object's own frame
   Quat rootTurn_;
 };

@@ -45,9 +45,22 @@ class ClipLibrary {
   const AudioClip* clip(std::string_view name) const;  // null for an unknown name
   std::vector<std::string> names() const;
   void declareTo(Content& content) const;        // so SoundRef fields accept the names
+  // Tells this library apart from every other made in the run, even one at the same address:
+  // what a source's resolved clip remembers it came from.
+  uint64_t serial() const { return serial_; }
 
  private:
   std::map<std::string, AudioClip, std::less<>> clips_;
+  uint64_t serial_;
+};
+
+// A clip name resolved in a library, kept so a source playing on does not look it up by name
+// every frame; looked up again when the name or the library changes.
+struct ResolvedClip {
+  uint64_t library = 0;            // ClipLibrary::serial, 0 = not resolved
+  std::string name;
+  const AudioClip* clip = nullptr;
+  const AudioClip* in(const ClipLibrary& clips, std::string_view wanted);
 };
 
 // ============================================================================ source
@@ -82,12 +95,14 @@ class AudioSource : public Component {
     float volume;
     double time = 0;
     uint64_t serial = 0;       // names it to the mixer
+    ResolvedClip resolved;
   };
   bool playing_ = false;
   bool restart_ = false;       // Play() since the mixer last looked
   double time_ = 0;
   std::vector<OneShot> oneShots_;
   uint64_t lastSerial_ = 0;
+  ResolvedClip resolved_;      // of `clip`
 };
 
 // ============================================================================ listener

@@ -34,7 +34,7 @@ bool AudioMixer::advanceSource(AudioSource& s, float seconds) {
   const bool restarted = std::exchange(s.restart_, false);
   const auto dt = static_cast<double>(seconds);
   if (s.playing_) {
-    const AudioClip* main = clips_.clip(s.clip.name);
+    const AudioClip* main = s.resolved_.in(clips_, s.clip.name);
     if (!main) {
       s.Stop();  // a clip name the library does not have plays nothing
     } else {
@@ -48,8 +48,8 @@ bool AudioMixer::advanceSource(AudioSource& s, float seconds) {
     }
   }
   for (AudioSource::OneShot& shot : s.oneShots_) shot.time += dt;
-  std::erase_if(s.oneShots_, [&](const AudioSource::OneShot& shot) {
-    const AudioClip* c = clips_.clip(shot.clip);
+  std::erase_if(s.oneShots_, [&](AudioSource::OneShot& shot) {
+    const AudioClip* c = shot.resolved.in(clips_, shot.clip);
     return !c || shot.time >= c->seconds();
   });
   return restarted;
@@ -71,9 +71,10 @@ AudioMixer::Voice* AudioMixer::find(const AudioSource& s, uint64_t serial) {
 void AudioMixer::mirror(AudioSource& s, bool restarted) {
   const bool placed = s.spatialBlend >= 0.5f;
   const Vec3 at = s.object().position();
-  auto voiceFor = [&](uint64_t serial, const std::string& clip, bool loop, double offset) -> Voice* {
+  // The clips were resolved by advanceSource just before: what still plays has one.
+  auto voiceFor = [&](uint64_t serial, const AudioClip& clip, bool loop, double offset) -> Voice* {
     if (Voice* v = find(s, serial)) return v;
-    const uint64_t id = device_->play(*clips_.clip(clip), loop, offset);
+    const uint64_t id = device_->play(clip, loop, offset);
     if (!id) return nullptr;
     voices_.push_back({&s, serial, id});
     return &voices_.back();
@@ -84,10 +85,10 @@ void AudioMixer::mirror(AudioSource& s, bool restarted) {
       old->source = nullptr;  // dropped by the next sweep
     }
   if (s.playing_)
-    if (Voice* v = voiceFor(0, s.clip.name, s.loop, s.time_))
+    if (Voice* v = voiceFor(0, *s.resolved_.clip, s.loop, s.time_))
       device_->update(v->id, at, placed, s.volume, s.pitch, s.minDistance, s.maxDistance);
   for (const AudioSource::OneShot& shot : s.oneShots_)
-    if (Voice* v = voiceFor(shot.serial, shot.clip, false, 0))
+    if (Voice* v = voiceFor(shot.serial, *shot.resolved.clip, false, 0))
       device_->update(v->id, at, placed, s.volume * shot.volume, s.pitch, s.minDistance, s.maxDistance);
 }
 

@@ -30,7 +30,7 @@ void AudioSource::Stop() {
 
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
   if (!isActiveAndEnabled() || clipName.empty()) return;
-  oneShots_.push_back({std::string(clipName), volumeScale, 0, ++lastSerial_});
+  oneShots_.push_back({std::string(clipName), volumeScale, 0, ++lastSerial_, {}});
 }
 
 void AudioSource::onEnabled() {

@@ -1,4 +1,5 @@
 // The game's sounds, made from sines, noise and envelopes at start-up.
+#include <atomic>
 #include <cmath>
 #include <functional>
 
@@ -134,13 +135,26 @@ std::vector<AudioClip> synthesiseAll() {
 
 }  // namespace
 
-ClipLibrary::ClipLibrary() {
+namespace {
+std::atomic<uint64_t> lastLibrarySerial{0};
+}  // namespace
+
+ClipLibrary::ClipLibrary() : serial_(++lastLibrarySerial) {
   for (AudioClip& c : synthesiseAll()) clips_.emplace(c.name, std::move(c));
 }
 
 const AudioClip* ClipLibrary::clip(std::string_view name) const {
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : &it->second;
+}
+
+const AudioClip* ResolvedClip::in(const ClipLibrary& clips, std::string_view wanted) {
+  if (library != clips.serial() || name != wanted) {
+    library = clips.serial();
+    name = wanted;
+    clip = clips.clip(wanted);
+  }
+  return clip;
 }
 
 std::vector<std::string> ClipLibrary::names() const {

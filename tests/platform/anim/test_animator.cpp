@@ -149,6 +149,75 @@ TEST_F(Animators, CurvesPoseChildrenBySmoothOrLinearKeys) {
   EXPECT_FALSE(arm->activeSelf());
 }
 
+// Two clips share one value (Arm) and not another (Leg, which the second one lists first).
+// During the blend the shared value lies between the two, the other is the second's; once no
+// state animates Leg, code may place it; a new Arm is posed as the old one was.
+TEST_F(Animators, ATransitionBlendsWhatBothAnimateAndLeavesTheRestToCode) {
+  auto constant = [](const char* path, const char* property, Vec3 v) {
+    return Json{{"path", path}, {"property", property},
+                {"keys", Json::array({{{"time", 0}, {"value", {v.x, v.y, v.z}}}})}};
+  };
+  clip("Hold", {{"length", 1}, {"loop", true}, {"curves", Json::array({constant("Arm", "position", {1, 0, 0})})}});
+  clip("Wave", {{"length", 1}, {"loop", true},
+                {"curves", Json::array({constant("Leg", "rotation", {0, 90, 0}), constant("Arm", "position", {3, 0, 0})})}});
+  const Json parameters = Json::array({{{"name", "Go"}, {"type", "trigger"}}, {{"name", "Back"}, {"type", "trigger"}}});
+  const Json transitions = Json::array(
+      {{{"from", "Hold"}, {"to", "Wave"}, {"duration", 1}, {"conditions", Json::array({{{"parameter", "Go"}, {"mode", "if"}}})}},
+       {{"from", "Wave"}, {"to", "Hold"}, {"conditions", Json::array({{{"parameter", "Back"}, {"mode", "if"}}})}}});
+  controller("C", oneLayer(Json::array({{{"name", "Hold"}, {"clip", "Hold"}}, {{"name", "Wave"}, {"clip", "Wave"}}}),
+                           transitions, parameters));
+  Animator* a = animated("C");
+  Object* arm = world.createObject("Arm", &a->object());
+  Object* leg = world.createObject("Leg", &a->object());
+  const Quat byCode = Quat::fromEuler(0, 10, 0);
+  leg->setLocalRotation(byCode);
+  frames(1, 0.1f);
+  EXPECT_NEAR(arm->localPosition().x, 1, 1e-5f);
+  EXPECT_TRUE(approximately(leg->localRotation(), byCode));
+  a->setTrigger("Go");
+  frames(2, 0.25f);  // half-way through the blend
+  EXPECT_NEAR(arm->localPosition().x, 2, 1e-5f);
+  EXPECT_TRUE(approximately(leg->localRotation(), Quat::fromEuler(0, 90, 0)));
+  a->setTrigger("Back");
+  frames(4, 0.25f);  // the blend ends, then a cut back to Hold
+  EXPECT_EQ(a->currentState(), "Hold");
+  leg->setLocalRotation(byCode);
+  world.destroy(arm);
+  frames(1, 0.1f);  // the old Arm is gone at the end of that frame
+  Object* newArm = world.createObject("Arm", &a->object());
+  frames(2, 0.1f);
+  EXPECT_TRUE(approximately(leg->localRotation(), byCode));
+  EXPECT_NEAR(newArm->localPosition().x, 1, 1e-5f);
+}
+
+// A finished one-shot holds its last pose; playing it again, or an upper layer blending from
+// where code put a part, must still show.
+TEST_F(Animators, AHeldPoseFollowsPlayAndWhereCodeMovedAPart) {
+  clip("Reach", test::moveClip("Arm", {0, 0, 0}, {0, 0, 2}, 0.5f, false));
+  clip("Lift", test::moveClip("Leg", {0, 2, 0}, {0, 2, 0}, 1, false));
+  Json doc = oneLayer(Json::array({{{"name", "Reach"}, {"clip", "Reach"}}}), Json::array());
+  doc["layers"].push_back({{"name", "Upper"}, {"weight", 0.5}, {"states", Json::array({{{"name", "Lift"}, {"clip", "Lift"}}})}});
+  controller("C", doc);
+  Animator* a = animated("C");
+  Object* arm = world.createObject("Arm", &a->object());
+  Object* leg = world.createObject("Leg", &a->object());
+  frames(8, 0.25f);  // both clips have ended
+  EXPECT_NEAR(arm->localPosition().z, 2, 1e-5f);
+  leg->setLocalPosition({0, 4, 0});
+  frames(1, 0.25f);
+  EXPECT_NEAR(leg->localPosition().y, 3, 1e-5f);  // half-way from where code put it to the clip's
+  a->play("Reach", 0, 0.5f);
+  frames(1, 0);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);
+  a->setLayerWeight(1, 0);
+  a->speed = 0;
+  frames(2, 0.25f);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);
+  arm->setLocalPosition({0, 0, 5});
+  frames(1, 0.25f);
+  EXPECT_NEAR(arm->localPosition().z, 1, 1e-5f);  // a still pose is still applied
+}
+
 TEST_F(Animators, UpperLayerBlendsByItsWeight) {
   clip("Lift", test::moveClip("Body", {0, 2, 0}, {0, 2, 0}, 1, true));
   Json doc = oneLayer(states(), Json::array());

@@ -35,7 +35,8 @@ Blend turningGaits() {
 
 void expectWeights(const Blend& b, const std::vector<WeightCase>& cases) {
   for (const WeightCase& c : cases) {
-    const std::vector<float> w = b.weights(c.values);
+    std::vector<float> w(7, -1.0f);  // filled over whatever it held
+    b.weights(c.values, w);
     ASSERT_EQ(w.size(), c.expected.size());
     float sum = 0;
     for (size_t i = 0; i < w.size(); ++i) {

@@ -15,8 +15,10 @@ class FakeDevice final : public SoundDevice {
  public:
   int started = 0, stopped = 0;
   std::map<uint64_t, std::string> live;
+  const AudioClip* lastClip = nullptr;
   uint64_t play(const AudioClip& clip, bool, double) override {
     ++started;
+    lastClip = &clip;
     live[++last] = clip.name;
     return last;
   }
@@ -114,6 +116,42 @@ TEST_F(Mixing, ADestroyedSourceGivesItsVoiceBack) {
   seconds(0.05);
   EXPECT_TRUE(device->live.empty());
   EXPECT_EQ(device->started, device->stopped);
+}
+
+// A playing source keeps the clip it found by name: a new name (or an unknown one) must count
+// from the next frame on.
+TEST_F(Mixing, ANewClipNameCountsAtOnce) {
+  source->Play();
+  seconds(0.3);
+  source->clip.name = "click";  // 0.05 s: already past its end
+  seconds(0.01);
+  EXPECT_FALSE(source->isPlaying());
+  source->clip.name = "wiper";
+  source->Play();
+  seconds(0.1);
+  source->clip.name = "no such clip";
+  seconds(0.01);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+// A source heard through one mixer and then another plays the other's clips, not the ones it
+// found in the first library.
+TEST_F(Mixing, AnotherLibraryIsLookedUpAfresh) {
+  source->loop = true;
+  source->Play();
+  seconds(0.05);
+  EXPECT_EQ(device->lastClip, clips.clip("wiper"));
+  const ClipLibrary other;
+  auto owned = std::make_unique<FakeDevice>();
+  FakeDevice* second = owned.get();
+  AudioMixer next(world, other, std::move(owned));
+  world.removeModule(mixer.get());
+  world.addModule(&next);
+  source->Play();
+  seconds(0.05);
+  EXPECT_EQ(second->lastClip, other.clip("wiper"));
+  world.removeModule(&next);
+  world.addModule(mixer.get());
 }
 
 TEST_F(Mixing, WithoutADeviceTheStateIsStillKept) {
