@@ -44,6 +44,8 @@ void PhysicsModule::addBody(RigidBody& b) {
   b.slot_ = takeSlot(bodies_, freeBodySlots_, &b);
   s.userValue = b.slot_;
   b.body_ = physics_.createBody(s);
+  if (b.body_.index >= byBodyIndex_.size()) byBodyIndex_.resize(b.body_.index + 1);
+  byBodyIndex_[b.body_.index] = &b;
   b.appliedMass_ = b.mass;
   b.appliedDrag_ = b.drag;
   b.appliedAngularDrag_ = b.angularDrag;
@@ -67,6 +69,7 @@ void PhysicsModule::removeBody(RigidBody& b) {
     if (c && c->attachedBody() == &b) attached.push_back(c.get());
   for (Collider* c : attached) detach(*c);
   physics_.destroyBody(b.body_);
+  byBodyIndex_[b.body_.index] = nullptr;
   b.body_ = {};
   bodies_[b.slot_ - 1] = nullptr;
   freeBodySlots_.push_back(b.slot_);
@@ -269,9 +272,7 @@ void PhysicsModule::pushCollider(Collider& c) {
 void PhysicsModule::writeBack() {
   const WritingBack quiet(world_);
   for (BodyId id : physics_.movedBodies()) {
-    const uint64_t slot = physics_.userValue(id);
-    if (slot == 0 || slot > bodies_.size()) continue;
-    RigidBody* b = bodies_[slot - 1].get();
+    RigidBody* b = id.index < byBodyIndex_.size() ? byBodyIndex_[id.index].get() : nullptr;
     if (!b || b->body_ != id) continue;
     if (b->isKinematic && !b->hasKinematicTarget_) continue;  // the code places it
     const Pose p = physics_.pose(id);
@@ -295,7 +296,9 @@ void PhysicsModule::deliverReports() {
       if (!pairs_.erase(pair)) continue;  // already reported when a side went away
     } else if (!a || !b) {
       continue;
-    } else {
+    } else if (e.phase == ContactPhase::Entered) {
+      // A pair stays with the same two ids from its entry on (a collider that leaves gets a new
+      // id when it comes back), so one that stays is listed already.
       pairs_.insert(pair);
     }
     if (a) deliver(*a, b, e, true);

@@ -112,6 +112,7 @@ class PhysicsModule final : public EngineModule {
   // reaches a newcomer that took a removed collider's slot.
   std::vector<Ref<RigidBody>> bodies_;
   std::vector<uint32_t> freeBodySlots_;
+  std::vector<Ref<RigidBody>> byBodyIndex_;  // by the physics world's index of the body, for writeBack
   std::vector<Ref<Collider>> colliders_;
   std::vector<uint32_t> freeColliderSlots_;
   std::vector<uint32_t> releasedColliderSlots_;
