@@ -301,12 +301,14 @@ void PhysicsModule::deliverReports() {
       // id when it comes back), so one that stays is listed already.
       pairs_.insert(pair);
     }
-    if (a) deliver(*a, b, e, true);
-    if (b && colliderOf(e.userValueB, e.b)) deliver(*b, colliderOf(e.userValueA, e.a), e, false);
+    // A handler may switch colliders off: after one ran, both sides are looked up again.
+    const bool read = a && deliver(*a, b, e, true);
+    if (read) b = colliderOf(e.userValueB, e.b);
+    if (b) deliver(*b, read ? colliderOf(e.userValueA, e.a) : a, e, false);
   }
 }
 
-void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
+bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
   using K = World::Report;
   const K kind = e.isTrigger ? (e.phase == ContactPhase::Entered  ? K::TriggerEntered
                                 : e.phase == ContactPhase::Stayed ? K::TriggerStayed
@@ -322,7 +324,7 @@ void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   };
   add(to.object());
   if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object()) add(body->object());
-  if (reportTargets_.empty()) return;
+  if (reportTargets_.empty()) return false;
   CollisionReport r;
   r.collider = other;
   r.other = other ? &other->object() : nullptr;
@@ -334,6 +336,7 @@ void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   // A handler may switch colliders or make objects: deliver from a copy of the list.
   const std::vector<Component*> targets = reportTargets_;
   for (Component* c : targets) World::deliver(*c, kind, r);
+  return true;
 }
 
 void PhysicsModule::reportLeft(Collider& c) {

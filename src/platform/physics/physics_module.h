@@ -95,7 +95,7 @@ class PhysicsModule final : public EngineModule {
   void writeBack();
   template <typename PoseOf> void placeInterpolating(PoseOf poseOf);
   void deliverReports();
-  void deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);
+  bool deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);  // false: no one read it
   void reportLeft(Collider& collider);  // at once, for every pair the collider is in
   Collider* colliderOf(uint64_t slot, ColliderId id) const;  // null unless the slot still holds id
   RigidBody* nearestBody(const Collider& c) const;

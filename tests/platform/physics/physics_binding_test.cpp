@@ -41,6 +41,17 @@ class StayCounter : public Component {
   void onCollisionStayed(const CollisionReport&) override { ++stayed; }
 };
 
+// Switches off the collider that enters its object's trigger (a pickup taken at once).
+class TakesWhatEnters : public Component {
+ public:
+  static void describe(TypeBuilder<TakesWhatEnters>&) {}
+
+ protected:
+  void onTriggerEntered(const CollisionReport& r) override {
+    if (r.collider) r.collider->setEnabled(false);
+  }
+};
+
 class PhysicsBinding : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,6 +59,7 @@ class PhysicsBinding : public ::testing::Test {
     registerPhysicsTypes();
     if (!typeRegistry().find("ContactLog")) typeRegistry().component<ContactLog>("ContactLog");
     if (!typeRegistry().find("StayCounter")) typeRegistry().component<StayCounter>("StayCounter");
+    if (!typeRegistry().find("TakesWhatEnters")) typeRegistry().component<TakesWhatEnters>("TakesWhatEnters");
     world.addModule(&physics);
     world.provide<PhysicsModule>(&physics);
   }
@@ -131,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"ColliderOff", [](World&, Object* c) { c->getComponent<BoxCollider>()->setEnabled(false); }},
                       GoneCase{"BodyOff", [](World&, Object* c) { c->getComponent<RigidBody>()->setEnabled(false); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The zone's handler runs first (its collider is older) and switches the crate's collider off:
+// the crate's side then gets no entering from a collider no longer in the world, only its leaving.
+TEST_F(PhysicsBinding, AColliderSwitchedOffByTheOtherSidesHandlerGetsNoEntering) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  zone->addComponent<TakesWhatEnters>();
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  log(crate);
+  seconds(0.1);
+  EXPECT_EQ(log(crate)->lines, (std::vector<std::string>{"triggerLeft Zone"}));
+  EXPECT_FALSE(crate->getComponent<BoxCollider>()->enabled());
+}
 
 TEST_F(PhysicsBinding, AChildColliderReportsToItsBodyToo) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
