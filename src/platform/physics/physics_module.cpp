@@ -225,14 +225,26 @@ void PhysicsModule::pushChanges() {
       c->pending_ = false;
       attach(*c);
     }
-  for (const Ref<RigidBody>& b : bodies_)
-    if (b && b->body_.isValid()) pushBody(*b);
+  for (const Ref<RigidBody>& ref : bodies_)
+    if (RigidBody* b = ref.get(); b && b->body_.isValid()) pushBody(*b);  // one look at each reference
   // Only colliders whose object code moved or relayered: the world lists them, so thousands of
   // resting colliders cost nothing a step.
   for (Object* moved : world_.takeMovedObjects())
     for (const auto& component : moved->components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->collider_.isValid())
+      if (Collider* collider = asCollider(*component); collider && collider->collider_.isValid())
         pushCollider(*collider);
+}
+
+// A moved object's components are sorted out each step, and a dynamic_cast that fails walks the
+// whole class tree: the answer is kept by class. Classes are told apart by their type_info's
+// address, which at worst takes a class twice (once per library that has its own copy).
+Collider* PhysicsModule::asCollider(Component& component) {
+  const std::type_info* type = &typeid(component);
+  for (const auto& [known, isCollider] : colliderClasses_)
+    if (known == type) return isCollider ? static_cast<Collider*>(&component) : nullptr;
+  auto* collider = dynamic_cast<Collider*>(&component);
+  colliderClasses_.emplace_back(type, collider != nullptr);
+  return collider;
 }
 
 void PhysicsModule::pushBody(RigidBody& b) {

@@ -19,6 +19,8 @@
 
 #include <optional>
 #include <set>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -91,6 +93,7 @@ class PhysicsModule final : public EngineModule {
   void pushChanges();
   void pushBody(RigidBody& body);
   void pushCollider(Collider& collider);
+  Collider* asCollider(Component& component);  // null unless it is one
   void createPendingJoints();
   void writeBack();
   template <typename PoseOf> void placeInterpolating(PoseOf poseOf);
@@ -120,6 +123,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<Ref<Joint>> joints_;
   std::set<Pair> pairs_;                  // touching pairs, as last reported
   std::vector<Component*> reportTargets_;  // deliver: the components that read the report
+  std::vector<std::pair<const std::type_info*, bool>> colliderClasses_;  // asCollider: class, is a collider
 };
 
 }  // namespace ravo

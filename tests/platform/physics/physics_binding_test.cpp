@@ -245,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
         MovedByCode{"OnItsBody", [](Object& w, Object&) { w.setLocalPosition({10, 0, 0}); }, true, kAllLayers, true, false},
         MovedByCode{"ItsLayer", [](Object& w, Object&) { w.setLayer(8); }, false, ~(1u << 8), false, false},
         MovedByCode{"BackAgain", [](Object& w, Object&) { w.setPosition({10, 0, 0}); w.setPosition({0, 0, 0}); }, false,
-                    kAllLayers, false, true}),
+                    kAllLayers, false, true},
+        MovedByCode{"StepByStep", [](Object& w, Object&) {
+                      for (float x : {4.0f, 7.0f, 10.0f}) {
+                        w.setPosition({x, 0, 0});
+                        w.world().runFrame(0.02);
+                      }
+                    }, false, kAllLayers, true, false}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
