@@ -105,6 +105,21 @@ TEST_F(PhysicsBinding, ABodyFallsOntoTheGroundAndItsObjectFollows) {
   EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
 }
 
+// A body switched off frees its place in the physics world; the next body takes it, and it is the
+// newcomer's object that follows the body from then on.
+TEST_F(PhysicsBinding, ABodyInTheWorldsPlaceOfOneSwitchedOffMovesItsOwnObject) {
+  Object* first = box("First", {0, 10, 0}, {1, 1, 1}, true);
+  seconds(0.1);
+  first->getComponent<RigidBody>()->setEnabled(false);
+  const Vec3 left = first->position();
+  Object* second = box("Second", {5, 10, 0}, {1, 1, 1}, true);
+  second->getComponent<RigidBody>()->interpolate = false;  // placed by the steps alone
+  seconds(0.5);
+  EXPECT_LT(second->position().y, 9.0f);  // falls
+  EXPECT_NEAR(second->position().x, 5.0f, 1e-4f);
+  EXPECT_TRUE(approximately(first->position(), left, 1e-6f));  // stays where it was left
+}
+
 TEST_F(PhysicsBinding, TriggerReportsReachBothSidesInOrder) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 1, 4}, false, true);
   Object* crate = box("Crate", {0, 3, 0}, {1, 1, 1}, true);
