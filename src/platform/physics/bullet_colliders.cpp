@@ -105,6 +105,19 @@ void shelveMesh(PhysicsWorld::State& s, ColliderRecord& collider) {
   }
 }
 
+// The mesh's bounds from one pass over its triangles' corners: the same box Bullet finds by six
+// searches through all triangles when the mesh has none (a concave shape has no margin).
+void setMeshBounds(btTriangleIndexVertexArray& arrays, const std::vector<Vec3>& vertices, const std::vector<int>& indices) {
+  if (indices.empty()) return;
+  btVector3 low = toBullet(vertices[static_cast<size_t>(indices.front())]), high = low;
+  for (int i : indices) {
+    const btVector3 p = toBullet(vertices[static_cast<size_t>(i)]);
+    low.setMin(p);
+    high.setMax(p);
+  }
+  arrays.setPremadeAabb(low, high);
+}
+
 void makeShape(ColliderRecord& collider, const ColliderSettings& settings, PhysicsWorld::State& s) {
   switch (settings.shape) {
     case ColliderShape::Box:
@@ -124,6 +137,7 @@ void makeShape(ColliderRecord& collider, const ColliderSettings& settings, Physi
       auto arrays = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(collider.indices.size() / 3), collider.indices.data(), 3 * static_cast<int>(sizeof(int)),
           static_cast<int>(collider.vertices.size()), &collider.vertices.data()->x, static_cast<int>(sizeof(Vec3)));
+      setMeshBounds(*arrays, collider.vertices, collider.indices);
       collider.shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
       collider.meshArrays = std::move(arrays);
       break;

@@ -44,6 +44,8 @@ void PhysicsModule::addBody(RigidBody& b) {
   b.slot_ = takeSlot(bodies_, freeBodySlots_, &b);
   s.userValue = b.slot_;
   b.body_ = physics_.createBody(s);
+  if (b.body_.index >= byBodyIndex_.size()) byBodyIndex_.resize(b.body_.index + 1);
+  byBodyIndex_[b.body_.index] = &b;
   b.appliedMass_ = b.mass;
   b.appliedDrag_ = b.drag;
   b.appliedAngularDrag_ = b.angularDrag;
@@ -67,6 +69,7 @@ void PhysicsModule::removeBody(RigidBody& b) {
     if (c && c->attachedBody() == &b) attached.push_back(c.get());
   for (Collider* c : attached) detach(*c);
   physics_.destroyBody(b.body_);
+  byBodyIndex_[b.body_.index] = nullptr;
   b.body_ = {};
   bodies_[b.slot_ - 1] = nullptr;
   freeBodySlots_.push_back(b.slot_);
@@ -222,14 +225,26 @@ void PhysicsModule::pushChanges() {
       c->pending_ = false;
       attach(*c);
     }
-  for (const Ref<RigidBody>& b : bodies_)
-    if (b && b->body_.isValid()) pushBody(*b);
+  for (const Ref<RigidBody>& ref : bodies_)
+    if (RigidBody* b = ref.get(); b && b->body_.isValid()) pushBody(*b);  // one look at each reference
   // Only colliders whose object code moved or relayered: the world lists them, so thousands of
   // resting colliders cost nothing a step.
   for (Object* moved : world_.takeMovedObjects())
     for (const auto& component : moved->components())
-      if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->collider_.isValid())
+      if (Collider* collider = asCollider(*component); collider && collider->collider_.isValid())
         pushCollider(*collider);
+}
+
+// A moved object's components are sorted out each step, and a dynamic_cast that fails walks the
+// whole class tree: the answer is kept by class. Classes are told apart by their type_info's
+// address, which at worst takes a class twice (once per library that has its own copy).
+Collider* PhysicsModule::asCollider(Component& component) {
+  const std::type_info* type = &typeid(component);
+  for (const auto& [known, isCollider] : colliderClasses_)
+    if (known == type) return isCollider ? static_cast<Collider*>(&component) : nullptr;
+  auto* collider = dynamic_cast<Collider*>(&component);
+  colliderClasses_.emplace_back(type, collider != nullptr);
+  return collider;
 }
 
 void PhysicsModule::pushBody(RigidBody& b) {
@@ -269,9 +284,7 @@ void PhysicsModule::pushCollider(Collider& c) {
 void PhysicsModule::writeBack() {
   const WritingBack quiet(world_);
   for (BodyId id : physics_.movedBodies()) {
-    const uint64_t slot = physics_.userValue(id);
-    if (slot == 0 || slot > bodies_.size()) continue;
-    RigidBody* b = bodies_[slot - 1].get();
+    RigidBody* b = id.index < byBodyIndex_.size() ? byBodyIndex_[id.index].get() : nullptr;
     if (!b || b->body_ != id) continue;
     if (b->isKinematic && !b->hasKinematicTarget_) continue;  // the code places it
     const Pose p = physics_.pose(id);
@@ -295,15 +308,19 @@ void PhysicsModule::deliverReports() {
       if (!pairs_.erase(pair)) continue;  // already reported when a side went away
     } else if (!a || !b) {
       continue;
-    } else {
+    } else if (e.phase == ContactPhase::Entered) {
+      // A pair stays with the same two ids from its entry on (a collider that leaves gets a new
+      // id when it comes back), so one that stays is listed already.
       pairs_.insert(pair);
     }
-    if (a) deliver(*a, b, e, true);
-    if (b && colliderOf(e.userValueB, e.b)) deliver(*b, colliderOf(e.userValueA, e.a), e, false);
+    // A handler may switch colliders off: after one ran, both sides are looked up again.
+    const bool read = a && deliver(*a, b, e, true);
+    if (read) b = colliderOf(e.userValueB, e.b);
+    if (b) deliver(*b, read ? colliderOf(e.userValueA, e.a) : a, e, false);
   }
 }
 
-void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
+bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
   using K = World::Report;
   const K kind = e.isTrigger ? (e.phase == ContactPhase::Entered  ? K::TriggerEntered
                                 : e.phase == ContactPhase::Stayed ? K::TriggerStayed
@@ -319,7 +336,7 @@ void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   };
   add(to.object());
   if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object()) add(body->object());
-  if (reportTargets_.empty()) return;
+  if (reportTargets_.empty()) return false;
   CollisionReport r;
   r.collider = other;
   r.other = other ? &other->object() : nullptr;
@@ -331,6 +348,7 @@ void PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   // A handler may switch colliders or make objects: deliver from a copy of the list.
   const std::vector<Component*> targets = reportTargets_;
   for (Component* c : targets) World::deliver(*c, kind, r);
+  return true;
 }
 
 void PhysicsModule::reportLeft(Collider& c) {

@@ -19,6 +19,8 @@
 
 #include <optional>
 #include <set>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -91,11 +93,12 @@ class PhysicsModule final : public EngineModule {
   void pushChanges();
   void pushBody(RigidBody& body);
   void pushCollider(Collider& collider);
+  Collider* asCollider(Component& component);  // null unless it is one
   void createPendingJoints();
   void writeBack();
   template <typename PoseOf> void placeInterpolating(PoseOf poseOf);
   void deliverReports();
-  void deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);
+  bool deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);  // false: no one read it
   void reportLeft(Collider& collider);  // at once, for every pair the collider is in
   Collider* colliderOf(uint64_t slot, ColliderId id) const;  // null unless the slot still holds id
   RigidBody* nearestBody(const Collider& c) const;
@@ -112,6 +115,7 @@ class PhysicsModule final : public EngineModule {
   // reaches a newcomer that took a removed collider's slot.
   std::vector<Ref<RigidBody>> bodies_;
   std::vector<uint32_t> freeBodySlots_;
+  std::vector<Ref<RigidBody>> byBodyIndex_;  // by the physics world's index of the body, for writeBack
   std::vector<Ref<Collider>> colliders_;
   std::vector<uint32_t> freeColliderSlots_;
   std::vector<uint32_t> releasedColliderSlots_;
@@ -119,6 +123,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<Ref<Joint>> joints_;
   std::set<Pair> pairs_;                  // touching pairs, as last reported
   std::vector<Component*> reportTargets_;  // deliver: the components that read the report
+  std::vector<std::pair<const std::type_info*, bool>> colliderClasses_;  // asCollider: class, is a collider
 };
 
 }  // namespace ravo

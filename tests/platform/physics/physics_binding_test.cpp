@@ -41,6 +41,17 @@ class StayCounter : public Component {
   void onCollisionStayed(const CollisionReport&) override { ++stayed; }
 };
 
+// Switches off the collider that enters its object's trigger (a pickup taken at once).
+class TakesWhatEnters : public Component {
+ public:
+  static void describe(TypeBuilder<TakesWhatEnters>&) {}
+
+ protected:
+  void onTriggerEntered(const CollisionReport& r) override {
+    if (r.collider) r.collider->setEnabled(false);
+  }
+};
+
 class PhysicsBinding : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,6 +59,7 @@ class PhysicsBinding : public ::testing::Test {
     registerPhysicsTypes();
     if (!typeRegistry().find("ContactLog")) typeRegistry().component<ContactLog>("ContactLog");
     if (!typeRegistry().find("StayCounter")) typeRegistry().component<StayCounter>("StayCounter");
+    if (!typeRegistry().find("TakesWhatEnters")) typeRegistry().component<TakesWhatEnters>("TakesWhatEnters");
     world.addModule(&physics);
     world.provide<PhysicsModule>(&physics);
   }
@@ -93,6 +105,21 @@ TEST_F(PhysicsBinding, ABodyFallsOntoTheGroundAndItsObjectFollows) {
   EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
 }
 
+// A body switched off frees its place in the physics world; the next body takes it, and it is the
+// newcomer's object that follows the body from then on.
+TEST_F(PhysicsBinding, ABodyInTheWorldsPlaceOfOneSwitchedOffMovesItsOwnObject) {
+  Object* first = box("First", {0, 10, 0}, {1, 1, 1}, true);
+  seconds(0.1);
+  first->getComponent<RigidBody>()->setEnabled(false);
+  const Vec3 left = first->position();
+  Object* second = box("Second", {5, 10, 0}, {1, 1, 1}, true);
+  second->getComponent<RigidBody>()->interpolate = false;  // placed by the steps alone
+  seconds(0.5);
+  EXPECT_LT(second->position().y, 9.0f);  // falls
+  EXPECT_NEAR(second->position().x, 5.0f, 1e-4f);
+  EXPECT_TRUE(approximately(first->position(), left, 1e-6f));  // stays where it was left
+}
+
 TEST_F(PhysicsBinding, TriggerReportsReachBothSidesInOrder) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 1, 4}, false, true);
   Object* crate = box("Crate", {0, 3, 0}, {1, 1, 1}, true);
@@ -131,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"ColliderOff", [](World&, Object* c) { c->getComponent<BoxCollider>()->setEnabled(false); }},
                       GoneCase{"BodyOff", [](World&, Object* c) { c->getComponent<RigidBody>()->setEnabled(false); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The zone's handler runs first (its collider is older) and switches the crate's collider off:
+// the crate's side then gets no entering from a collider no longer in the world, only its leaving.
+TEST_F(PhysicsBinding, AColliderSwitchedOffByTheOtherSidesHandlerGetsNoEntering) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  zone->addComponent<TakesWhatEnters>();
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  log(crate);
+  seconds(0.1);
+  EXPECT_EQ(log(crate)->lines, (std::vector<std::string>{"triggerLeft Zone"}));
+  EXPECT_FALSE(crate->getComponent<BoxCollider>()->enabled());
+}
 
 TEST_F(PhysicsBinding, AChildColliderReportsToItsBodyToo) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
@@ -220,7 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
         MovedByCode{"OnItsBody", [](Object& w, Object&) { w.setLocalPosition({10, 0, 0}); }, true, kAllLayers, true, false},
         MovedByCode{"ItsLayer", [](Object& w, Object&) { w.setLayer(8); }, false, ~(1u << 8), false, false},
         MovedByCode{"BackAgain", [](Object& w, Object&) { w.setPosition({10, 0, 0}); w.setPosition({0, 0, 0}); }, false,
-                    kAllLayers, false, true}),
+                    kAllLayers, false, true},
+        MovedByCode{"StepByStep", [](Object& w, Object&) {
+                      for (float x : {4.0f, 7.0f, 10.0f}) {
+                        w.setPosition({x, 0, 0});
+                        w.world().runFrame(0.02);
+                      }
+                    }, false, kAllLayers, true, false}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsBinding, MassChangeKeepsTheMotion) {
