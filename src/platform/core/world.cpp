@@ -360,14 +360,30 @@ size_t World::insertInOrder(std::vector<Component*>& list, Component& c) {
 
 // A pass under way keeps its place when a component goes in before it.
 void World::listActive(Component& c) {
-  if (c.listed_) return;  // still there from before it went inactive
-  c.listed_ = true;
-  insertInOrder(active_, c);
+  if (!c.listed_) {  // else still there from before it went inactive
+    c.listed_ = true;
+    insertInOrder(active_, c);
+  }
+  listInPasses(c);
+}
+
+void World::listInPasses(Component& c) {
   for (size_t pass = 0; pass < kPassCount; ++pass) {
-    if (c.leftToBase_ & (1u << pass)) continue;
+    const unsigned bit = 1u << pass;
+    if ((c.inPasses_ | c.leftToBase_ | c.idle_) & bit) continue;
+    c.inPasses_ |= static_cast<uint8_t>(bit);
     const size_t at = insertInOrder(passLists_[pass], c);
     if (passList_ == &passLists_[pass] && at <= passIndex_) ++passIndex_;
   }
+}
+
+// Gone idle: off its lists at the next compaction. Woken: back on them now if its object is
+// listed as active (an inactive one goes back when its object is switched on).
+void World::idleChanged(Component& c) {
+  if (c.idle_)
+    ++staleActive_;
+  else if (c.listed_)
+    listInPasses(c);
 }
 
 void World::compactActive() {
@@ -379,7 +395,11 @@ void World::compactActive() {
     return true;
   });
   for (size_t pass = 0; pass < kPassCount; ++pass) {
-    std::erase_if(passLists_[pass], [pass](const Component* c) { return !c->listed_ || (c->leftToBase_ & (1u << pass)); });
+    std::erase_if(passLists_[pass], [bit = 1u << pass](Component* c) {
+      if (c->listed_ && !((c->leftToBase_ | c->idle_) & bit)) return false;
+      c->inPasses_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
   }
 }
 
@@ -560,7 +580,7 @@ void World::forEachLive(uint8_t handler, F&& call) {
   passList_ = &list;
   for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
     Component* c = list[passIndex_];
-    if (!c->live_ || !c->started_ || c->destroyed_ || (c->leftToBase_ & handler)) continue;
+    if (!c->live_ || !c->started_ || c->destroyed_ || ((c->leftToBase_ | c->idle_) & handler)) continue;
     call(*c);
     if (c->leftToBase_ & handler) ++staleActive_;  // the base handler: off this pass's list
   }
