@@ -83,9 +83,12 @@ RenderStats countFrame(const World& world, const CameraTargets* targets) {
 }
 
 void callCameraHooks(Camera& camera, CameraStage stage) {
-  std::vector<Component*> parts;  // a hook may add components: walk a copy
-  for (const auto& c : camera.object().components()) parts.push_back(c.get());
-  for (Component* c : parts) {
+  // A hook may add components (appended; none leaves before the frame's end): walk those there
+  // at the start, by index.
+  const auto& parts = camera.object().components();
+  const size_t count = parts.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = parts[i].get();
     auto* hooks = dynamic_cast<CameraHooks*>(c);
     if (!hooks || !c->isActiveAndEnabled()) continue;
     if (stage == CameraStage::PreCull) hooks->onPreCull(camera);
