@@ -132,7 +132,6 @@ class Component {
   bool started_ = false;        // onFirstFrame ran
   bool destroyed_ = false;
   uint64_t order_ = 0;          // place in the world's creation order
-  bool listed_ = false;         // in the world's list of components on active objects
   static constexpr uint8_t kPhysicsStepHandler = 1, kFrameHandler = 2, kAfterUpdatesHandler = 4,
                            kImmediateGuiHandler = 8;
   uint8_t leftToBase_ = 0;      // per-frame handlers found left to the base, by the bits above
