@@ -60,9 +60,12 @@ void CameraController::onAfterUpdates() {
     m_prevTarget = m_target;
   }
   ComputeTargetOffset();
-  const auto* config = m_target ? m_target->getComponent<VehicleViewConfig>() : nullptr;
-  const bool onFoot = config && config->onFoot;  // key C crouches a person instead
-  if (const auto* input = world().service<Input>(); input && !onFoot && input->keyPressed("C")) NextCameraMode();
+  // Key C crouches a person instead; the target's view is looked at only when C is pressed.
+  const auto onFoot = [this] {
+    const auto* config = m_target ? m_target->getComponent<VehicleViewConfig>() : nullptr;
+    return config && config->onFoot;
+  };
+  if (const auto* input = world().service<Input>(); input && input->keyPressed("C") && !onFoot()) NextCameraMode();
   if (mode != m_prevMode) {
     view(m_prevMode).Deactivate(*m_transform, target(), m_targetOffset);
     view(mode).Activate(*m_transform, target(), m_targetOffset);

@@ -101,20 +101,24 @@ void MapOverlay::zoom() {
   zoomRig->setPosition(p);
 }
 
-bool MapOverlay::viewPoint(const Vec3& point, Vec2& at) const {
+MapOverlay::View MapOverlay::view() const {
   const Camera& c = *mapCamera;
   const PixelSize size = targetSize(c, world().screen());
   const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
-  const Vec3 view = c.object().localToWorld().inverse().transformPoint({point.x, groundHeight, point.z});
-  if (view.z <= 0) return false;
-  const Vec3 ndc = Mat4::perspective(c.fieldOfView, aspect, c.nearClip, c.farClip).transformPoint(view);
+  return {c.object().localToWorld().inverse(), Mat4::perspective(c.fieldOfView, aspect, c.nearClip, c.farClip)};
+}
+
+bool MapOverlay::viewPoint(const View& view, const Vec3& point, Vec2& at) const {
+  const Vec3 seen = view.worldToCamera.transformPoint({point.x, groundHeight, point.z});
+  if (seen.z <= 0) return false;
+  const Vec3 ndc = view.projection.transformPoint(seen);
   at = {(ndc.x + 1) / 2, (ndc.y + 1) / 2};
   return true;
 }
 
-void MapOverlay::place(Object& ui, const Vec3& point) {
+void MapOverlay::place(const View& view, Object& ui, const Vec3& point) {
   Vec2 at;
-  const bool seen = viewPoint(point, at);
+  const bool seen = viewPoint(view, point, at);
   const bool inside = seen && at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
   if (!inside && keepAtEdge && seen) {
     // Along the line from the middle towards the point, to the edge.
@@ -129,26 +133,27 @@ void MapOverlay::place(Object& ui, const Vec3& point) {
 
 void MapOverlay::onAfterUpdates() {
   if (!mapCamera || !mapCamera->isActiveAndEnabled()) return;
+  const View camera = view();
   if (playerArrow) {
     Object* player = world().findWithTag("Player");
     show(playerArrow.get(), player != nullptr);
     if (player) {
-      place(*playerArrow, player->position());
+      place(camera, *playerArrow, player->position());
       if (auto* rect = playerArrow->getComponent<UiRect>()) rect->rotation = -player->eulerAngles().y;  // north up
     }
   }
   if (finishMarker) {
     Object* finish = world().findWithTag("Finish");
     show(finishMarker.get(), finish != nullptr);
-    if (finish) place(*finishMarker, finish->position());
+    if (finish) place(camera, *finishMarker, finish->position());
   }
   for (Marker& m : jobs_)
     if (m.ui) {
-      if (m.sign && m.sign->activeInHierarchy()) place(*m.ui, m.sign->position());
+      if (m.sign && m.sign->activeInHierarchy()) place(camera, *m.ui, m.sign->position());
       else show(m.ui.get(), false);
     }
   for (Marker& m : labels_)
-    if (m.ui && m.sign) place(*m.ui, m.sign->position());
+    if (m.ui && m.sign) place(camera, *m.ui, m.sign->position());
 }
 
 }  // namespace ravo

@@ -63,9 +63,15 @@ class MapOverlay : public Component {
     Ref<Object> sign;  // the world object
     Ref<Object> ui;    // its marker
   };
+  // The map camera's view this frame, worked out once for all the markers.
+  struct View {
+    Mat4 worldToCamera;
+    Mat4 projection;
+  };
+  View view() const;
   // Where the camera sees a world point, 0..1 of its picture from the lower left; false behind it.
-  bool viewPoint(const Vec3& world, Vec2& at) const;
-  void place(Object& ui, const Vec3& world);
+  bool viewPoint(const View& view, const Vec3& world, Vec2& at) const;
+  void place(const View& view, Object& ui, const Vec3& world);
   void gatherJobs();
   void makeLabels();
   void zoom();

@@ -45,7 +45,8 @@ bool ButtonLamp::lit() {
 }
 
 void ButtonLamp::onAfterUpdates() {
-  if (Image* image = object().getComponent<Image>()) image->color = lit() ? onColor : offColor;
+  if (!image_) image_ = object().getComponent<Image>();
+  if (Image* image = image_.get()) image->color = lit() ? onColor : offColor;
 }
 
 void ButtonLamp::describe(TypeBuilder<ButtonLamp>& t) {

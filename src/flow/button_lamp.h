@@ -37,6 +37,7 @@ class ButtonLamp : public Component {
   bool vehicleLampLit(const GameManager& manager, const std::string& name) const;
 
   Ref<GameManager> manager_;  // looked up once, when first needed
+  Ref<Image> image_;          // the first Image on its object, looked up again once it is gone
 };
 
 }  // namespace ravo

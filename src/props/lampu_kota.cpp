@@ -16,13 +16,17 @@ void LampuKota::describe(TypeBuilder<LampuKota>& t) { t.field("Shape", &LampuKot
 
 void LampuKota::onFrame() {
   if (!sky_) sky_ = SkyClock::of(world());
-  const SkyClock* sky = sky_.get();
+  SkyClock* sky = sky_.get();
   if (!sky) {
     if (!reportedNoSky_) logWarning("LampuKota on " + world().pathOf(&object()) + ": the scene has no SkyClock");
     reportedNoSky_ = true;
     return;
   }
   if (Object* shape = Shape.get()) shape->setActive(litAt(sky->hour));
+  idleFrames();
+  sky->wakeAtNewHour(*this);
 }
+
+void LampuKota::onEnabled() { wakeFrames(); }
 
 }  // namespace ravo

@@ -17,6 +17,18 @@ void Component::setEnabled(bool enabled) {
   if (object_ && object_->inWorld_) world().componentEnabledChanged(*this);
 }
 
+void Component::idleFrames() {
+  if (idle_ & kFrameHandler) return;
+  idle_ |= kFrameHandler;
+  if (object_ && object_->inWorld_) world().idleChanged(*this);
+}
+
+void Component::wakeFrames() {
+  if (!(idle_ & kFrameHandler)) return;
+  idle_ &= static_cast<uint8_t>(~kFrameHandler);
+  if (object_ && object_->inWorld_) world().idleChanged(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 SequenceId Component::startSequence(Sequence sequence) { return world().startSequence(*this, std::move(sequence)); }

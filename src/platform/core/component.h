@@ -70,6 +70,12 @@ class Component {
   bool isActiveAndEnabled() const;      // enabled and its object active in the hierarchy
   bool isDestroyed() const { return destroyed_; }
 
+  // Puts a component that took itself off the frame pass (idleFrames) back on it, in its place
+  // in the order: woken during the pass before its turn, it still runs in this frame. Whatever
+  // changes what its onFrame depends on calls this; nothing when it is not idle.
+  void wakeFrames();
+  bool framesIdle() const { return (idle_ & kFrameHandler) != 0; }
+
   // ---------------------------------------------------------------- timed sequences
   // Runs the sequence up to its first wait now. Refused (logged) when the object is inactive.
   SequenceId startSequence(Sequence sequence);
@@ -101,6 +107,11 @@ class Component {
   virtual void onImmediateGui() { leftToBase_ |= kImmediateGuiHandler; }
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
+  // Takes this component off the frame pass until wakeFrames: for an onFrame whose answer
+  // changes only when something else changes (a street lamp, with the sky's hour). The
+  // component stays idle while its object is switched off and on; whatever it waits for must
+  // wake it.
+  void idleFrames();
   // The six contact reports, in the order of World::Report. Likewise a type that leaves one to
   // the base is sent that report no more (the base marks it), so the physics builds no report
   // nobody reads.
@@ -121,10 +132,11 @@ class Component {
   bool started_ = false;        // onFirstFrame ran
   bool destroyed_ = false;
   uint64_t order_ = 0;          // place in the world's creation order
-  bool listed_ = false;         // in the world's list of components on active objects
   static constexpr uint8_t kPhysicsStepHandler = 1, kFrameHandler = 2, kAfterUpdatesHandler = 4,
                            kImmediateGuiHandler = 8;
   uint8_t leftToBase_ = 0;      // per-frame handlers found left to the base, by the bits above
+  uint8_t idle_ = 0;            // per-frame handlers taken off their pass until woken, likewise
+  uint8_t inPasses_ = 0;        // the passes whose list holds it now, likewise
   uint8_t reportsLeftToBase_ = 0;  // contact reports found left to the base, bit n: World::Report n
 };
 

@@ -358,28 +358,37 @@ size_t World::insertInOrder(std::vector<Component*>& list, Component& c) {
   return index;
 }
 
-// A pass under way keeps its place when a component goes in before it.
+// Into each pass list it handles, is not idle in and is not yet in (one whose object went off
+// and on again before a compaction still is). A pass under way keeps its place when a component
+// goes in before it.
 void World::listActive(Component& c) {
-  if (c.listed_) return;  // still there from before it went inactive
-  c.listed_ = true;
-  insertInOrder(active_, c);
   for (size_t pass = 0; pass < kPassCount; ++pass) {
-    if (c.leftToBase_ & (1u << pass)) continue;
+    const unsigned bit = 1u << pass;
+    if ((c.inPasses_ | c.leftToBase_ | c.idle_) & bit) continue;
+    c.inPasses_ |= static_cast<uint8_t>(bit);
     const size_t at = insertInOrder(passLists_[pass], c);
     if (passList_ == &passLists_[pass] && at <= passIndex_) ++passIndex_;
   }
 }
 
+// Gone idle: off its lists at the next compaction. Woken: back on them now if its object is
+// active (an inactive one goes back when its object is switched on).
+void World::idleChanged(Component& c) {
+  if (c.idle_)
+    ++staleActive_;
+  else if (c.object().activeInHierarchy_)
+    listActive(c);
+}
+
 void World::compactActive() {
   if (passList_ || staleActive_ == 0) return;
   staleActive_ = 0;
-  std::erase_if(active_, [](Component* c) {
-    if (c->object().activeInHierarchy_ && !c->destroyed_) return false;
-    c->listed_ = false;
-    return true;
-  });
   for (size_t pass = 0; pass < kPassCount; ++pass) {
-    std::erase_if(passLists_[pass], [pass](const Component* c) { return !c->listed_ || (c->leftToBase_ & (1u << pass)); });
+    std::erase_if(passLists_[pass], [bit = 1u << pass](Component* c) {
+      if (c->object().activeInHierarchy_ && !c->destroyed_ && !((c->leftToBase_ | c->idle_) & bit)) return false;
+      c->inPasses_ &= static_cast<uint8_t>(~bit);
+      return true;
+    });
   }
 }
 
@@ -456,7 +465,6 @@ void World::removeDestroyed() {
   const auto isGone = [](const auto* item) { return item->destroyed_; };
   std::erase_if(components_, isGone);
   for (auto& [type, entry] : typeIndex_) std::erase_if(entry.components, isGone);
-  std::erase_if(active_, isGone);
   for (auto& list : passLists_) std::erase_if(list, isGone);
   std::erase_if(toStart_, isGone);
   for (Component* c : gone)
@@ -560,7 +568,7 @@ void World::forEachLive(uint8_t handler, F&& call) {
   passList_ = &list;
   for (passIndex_ = 0; passIndex_ < list.size(); ++passIndex_) {
     Component* c = list[passIndex_];
-    if (!c->live_ || !c->started_ || c->destroyed_ || (c->leftToBase_ & handler)) continue;
+    if (!c->live_ || !c->started_ || c->destroyed_ || ((c->leftToBase_ | c->idle_) & handler)) continue;
     call(*c);
     if (c->leftToBase_ & handler) ++staleActive_;  // the base handler: off this pass's list
   }

@@ -208,6 +208,7 @@ class World {
   void componentAdded(Component& component);
   void tagChanged(Object& object, const std::string& oldTag);
   void componentEnabledChanged(Component& component);
+  void idleChanged(Component& component);  // it went idle in a pass or was woken
   SequenceId startSequence(Component& owner, Sequence sequence);
   void stopSequences(const Component& owner, SequenceId only = {});
   void schedule(Component& owner, std::string_view operation, double delay, double interval);
@@ -237,7 +238,7 @@ class World {
   void forEachLive(uint8_t handler, F&& call);  // started, enabled, active components, in
                                                 // creation order, but those leaving `handler` to the base
   void takeIn(Component& c);   // a new component of the world
-  void listActive(Component& c);  // its object became active in the hierarchy
+  void listActive(Component& c);  // its object became active in the hierarchy: onto its passes
   void compactActive();        // drops entries whose object is inactive (not during a pass)
   static size_t insertInOrder(std::vector<Component*>& list, Component& c);  // where it went
 
@@ -266,16 +267,14 @@ class World {
     std::vector<Component*> components;
   };
   mutable std::unordered_map<std::type_index, TypeIndexEntry> typeIndex_;
-  // The components whose object is active in the hierarchy, in creation order, so switched-off
-  // parts of the world (streamed-out tiles) cost nothing per frame. Entries whose object went
-  // inactive stay until the next compaction.
-  std::vector<Component*> active_;
   // What each per-frame pass walks (physics step, frame, after updates, immediate-mode GUI): the
-  // active components whose type may handle it, in creation order. A component leaves a pass's
-  // list once its handler is found to be the base one, at the next compaction.
+  // components on active objects whose type may handle it, in creation order, so switched-off
+  // parts of the world (streamed-out tiles) and still pieces cost nothing per frame. A component
+  // leaves a pass's list once its object goes inactive, its handler is found to be the base one,
+  // or it goes idle, at the next compaction.
   static constexpr size_t kPassCount = 4;
   std::array<std::vector<Component*>, kPassCount> passLists_;
-  size_t staleActive_ = 0;      // entries that went inactive or left a pass since the last compaction
+  size_t staleActive_ = 0;      // entries that went inactive, left a pass or went idle since the last compaction
   std::vector<Component*>* passList_ = nullptr;  // the list a pass is walking
   size_t passIndex_ = 0;        // forEachLive's place in it, kept right across insertions
   friend class Object;          // objects list themselves as moved

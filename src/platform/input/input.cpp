@@ -57,7 +57,7 @@ void latchEdges(auto& state) {
   state.released = std::exchange(state.releasedPending, false);
 }
 
-void press(auto& state, bool down) {
+void pressButton(auto& state, bool down) {
   if (down == state.held) return;
   state.held = down;
   (down ? state.pressedPending : state.releasedPending) = true;
@@ -75,6 +75,13 @@ Input::Input() {
 const std::vector<std::string>& Input::keyNames() {
   static const std::vector<std::string> names = makeKeyNames();
   return names;
+}
+
+void Input::press(KeyState& state, bool down) {
+  pressButton(state, down);
+  if (state.edged || !(state.pressedPending || state.releasedPending)) return;
+  state.edged = true;
+  edgedKeys_.push_back(&state);
 }
 
 bool Input::keyDown(std::string_view name) {
@@ -119,7 +126,7 @@ void Input::mouseMoved(Vec2 position) {
 void Input::mouseButton(int button, bool down) {
   if (button < 0 || button > 2) return;
   if (mouseButtons_[button].held == down) return;
-  press(mouseButtons_[button], down);
+  pressButton(mouseButtons_[button], down);
   if (button == 0 && !touchScreen_) feedPointer(down ? PointerChange::Down : PointerChange::Up, 0, mousePosition_);
 }
 
@@ -183,6 +190,7 @@ void Input::removePointerListener(int id) { pointerListeners_.erase(id); }
 
 void Input::latchTouches() {
   touches_.clear();
+  if (fingers_.empty()) return;
   std::vector<std::pair<int, int>> order;  // (first contact, id)
   for (auto it = fingers_.begin(); it != fingers_.end();) {
     FingerState& f = it->second;
@@ -260,10 +268,23 @@ const Input::Axis* Input::findAxis(std::string_view name) const {
 void Input::defineAxis(AxisSetup setup) {
   if (Axis* a = findAxis(setup.name)) {
     a->setup = std::move(setup);
+    resolveKeys(*a);
     return;
   }
   axes_.push_back({});
   axes_.back().setup = std::move(setup);
+  resolveKeys(axes_.back());
+}
+
+void Input::resolveKeys(Axis& axis) const {
+  const auto find = [this](const std::vector<std::string>& names) {
+    std::vector<const KeyState*> found;
+    for (const std::string& n : names)
+      if (auto it = keys_.find(n); it != keys_.end()) found.push_back(&it->second);
+    return found;
+  };
+  axis.positive = find(axis.setup.positiveKeys);
+  axis.negative = find(axis.setup.negativeKeys);
 }
 
 bool Input::hasAxis(std::string_view name) const { return findAxis(name) != nullptr; }
@@ -337,21 +358,19 @@ bool Input::isHeld(std::string_view name) const {
   return a && a->held;
 }
 
-float Input::keyTarget(const AxisSetup& setup) const {
-  auto any = [this](const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(), [this](const std::string& n) {
-      auto it = keys_.find(n);
-      return it != keys_.end() && (it->second.held || it->second.pressed);  // a tap inside one frame counts
-    });
+float Input::keyTarget(const Axis& axis) const {
+  auto any = [](const std::vector<const KeyState*>& keys) {
+    // A tap inside one frame counts.
+    return std::any_of(keys.begin(), keys.end(), [](const KeyState* k) { return k->held || k->pressed; });
   };
-  return (any(setup.positiveKeys) ? 1.0f : 0.0f) - (any(setup.negativeKeys) ? 1.0f : 0.0f);
+  return (any(axis.positive) ? 1.0f : 0.0f) - (any(axis.negative) ? 1.0f : 0.0f);
 }
 
 void Input::advanceKeyFeed(Axis& axis, float seconds) {
   const AxisSetup& s = axis.setup;
   if (s.positiveKeys.empty() && s.negativeKeys.empty()) return;
   float value = axis.feeds[static_cast<int>(AxisFeedKind::Keys)].value;
-  const float target = keyTarget(s);
+  const float target = keyTarget(axis);
   if (target == 0) {
     value = moveTowards(value, 0, s.gravity * seconds);
   } else {
@@ -365,7 +384,12 @@ void Input::advanceKeyFeed(Axis& axis, float seconds) {
 
 void Input::beginFrame(float seconds) {
   time_ += static_cast<double>(seconds);
-  for (auto& [name, state] : keys_) latchEdges(state);
+  // Only keys with an edge need latching; one latched stays listed to be cleared next frame.
+  std::erase_if(edgedKeys_, [](KeyState* k) {
+    latchEdges(*k);
+    k->edged = k->pressed || k->released;
+    return !k->edged;
+  });
   for (KeyState& b : mouseButtons_) latchEdges(b);
   mouseDelta_ = mousePosition_ - mouseLatched_;
   mouseLatched_ = mousePosition_;

@@ -97,6 +97,8 @@ inline constexpr float kGamepadDeadZone = 0.1f;     // stick values below this r
 class Input final : public EngineModule {
  public:
   Input();  // keys up, no touches, the standard axes
+  Input(const Input&) = delete;  // axes point into its own keys
+  Input& operator=(const Input&) = delete;
 
   // ========================================================================== keys
   // Every name keyDown accepts: the keyboard's keys by their physical place ("A", "Escape",
@@ -173,17 +175,20 @@ class Input final : public EngineModule {
     const void* source;
     float value;
   };
-  struct Axis {
-    AxisSetup setup;
-    FeedState feeds[5];
-    std::vector<OnScreenSource> onScreen;
-    bool held = false;
-    float heldValue = 0;
-  };
   struct KeyState {
     bool held = false;
     bool pressedPending = false, releasedPending = false;
     bool pressed = false, released = false;
+    bool edged = false;       // in edgedKeys_
+  };
+  struct Axis {
+    AxisSetup setup;
+    // The setup's keys, found once: the names of keys_, which holds every key from the start.
+    std::vector<const KeyState*> positive, negative;
+    FeedState feeds[5];
+    std::vector<OnScreenSource> onScreen;
+    bool held = false;
+    float heldValue = 0;
   };
   struct FingerState {
     Vec2 position;
@@ -200,12 +205,16 @@ class Input final : public EngineModule {
   const Axis* findAxis(std::string_view name) const;
   void setFeed(Axis& axis, AxisFeedKind kind, float value);
   void advanceKeyFeed(Axis& axis, float seconds);
-  float keyTarget(const AxisSetup& setup) const;
+  float keyTarget(const Axis& axis) const;
+  void resolveKeys(Axis& axis) const;
+  void press(KeyState& state, bool down);
   float tiltValue(const TiltFeed& feed) const;
   void feedPointer(PointerChange change, int id, Vec2 position);
   void latchTouches();
 
   std::map<std::string, KeyState, std::less<>> keys_;
+  // The keys with an edge waiting or latched: all beginFrame has to latch or clear.
+  std::vector<KeyState*> edgedKeys_;
   std::vector<Axis> axes_;
   uint64_t moveCounter_ = 0;
   Vec2 mousePosition_, mouseDelta_, mouseLatched_;

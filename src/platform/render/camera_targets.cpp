@@ -17,26 +17,40 @@ PixelSize targetSize(const Camera& camera, const Screen& screen) {
 }
 
 void CameraTargets::update(const std::vector<Camera*>& cameras, const Screen& screen) {
-  std::map<std::string, CameraTarget, std::less<>> wanted;
+  // What the cameras want, gathered into a list kept from frame to frame, and the textures
+  // updated in place: a frame whose textures stay as they were allocates nothing.
+  wanted_.clear();
   for (const Camera* c : cameras) {
     if (c->targetTexture.empty()) continue;
-    auto [it, first] = wanted.try_emplace(c->targetTexture);
-    if (first) it->second.size = targetSize(*c, screen);
-    it->second.every = first ? std::max(c->updateEvery, 1) : std::min(it->second.every, std::max(c->updateEvery, 1));
+    const int every = std::max(c->updateEvery, 1);
+    auto same = std::find_if(wanted_.begin(), wanted_.end(), [&](const Wanted& w) { return w.name == c->targetTexture; });
+    if (same == wanted_.end())
+      wanted_.push_back({c->targetTexture, targetSize(*c, screen), every});
+    else
+      same->every = std::min(same->every, every);
   }
-  for (auto& [name, want] : wanted) {
-    names_.insert(name);
-    auto old = targets_.find(name);
-    if (old != targets_.end() && old->second.size == want.size) {
-      want.age = old->second.age + 1;
+  for (auto t = targets_.begin(); t != targets_.end();) {
+    const bool kept = std::any_of(wanted_.begin(), wanted_.end(), [&](const Wanted& w) { return w.name == t->first; });
+    freed_ += !kept;
+    t = kept ? std::next(t) : targets_.erase(t);
+  }
+  for (const Wanted& want : wanted_) {
+    if (names_.find(want.name) == names_.end()) names_.emplace(want.name);
+    auto t = targets_.find(want.name);
+    const bool made = t == targets_.end();
+    if (made) t = targets_.emplace(std::string(want.name), CameraTarget{}).first;
+    CameraTarget& target = t->second;
+    if (!made && target.size == want.size) {
+      ++target.age;
     } else {
-      freed_ += old != targets_.end();
+      freed_ += !made;
       ++made_;
+      target.size = want.size;
+      target.age = 0;
     }
-    want.drawnNow = want.age % static_cast<uint64_t>(want.every) == 0;
+    target.every = want.every;
+    target.drawnNow = target.age % static_cast<uint64_t>(target.every) == 0;
   }
-  for (const auto& [name, t] : targets_) freed_ += !wanted.contains(name);
-  targets_ = std::move(wanted);
 }
 
 const CameraTarget* CameraTargets::find(std::string_view name) const {

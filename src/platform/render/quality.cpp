@@ -12,9 +12,19 @@ const QualityLevel& qualityLevel(int level) {
 }
 
 std::vector<Camera*> camerasInDrawOrder(const World& world) {
-  std::vector<Camera*> cameras = world.findAll<Camera>();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> cameras;
+  camerasInDrawOrder(world, cameras);
   return cameras;
+}
+
+void camerasInDrawOrder(const World& world, std::vector<Camera*>& into) {
+  into.clear();
+  for (Camera* c : world.findAll<Camera>()) {
+    // A world has a handful of cameras: insertion in place keeps creation order among equal
+    // depths without the buffer a stable sort takes.
+    auto at = std::upper_bound(into.begin(), into.end(), c->depth, [](int depth, const Camera* k) { return depth < k->depth; });
+    into.insert(at, c);
+  }
 }
 
 namespace {
@@ -83,9 +93,12 @@ RenderStats countFrame(const World& world, const CameraTargets* targets) {
 }
 
 void callCameraHooks(Camera& camera, CameraStage stage) {
-  std::vector<Component*> parts;  // a hook may add components: walk a copy
-  for (const auto& c : camera.object().components()) parts.push_back(c.get());
-  for (Component* c : parts) {
+  // A hook may add components (appended; none leaves before the frame's end): walk those there
+  // at the start, by index.
+  const auto& parts = camera.object().components();
+  const size_t count = parts.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = parts[i].get();
     auto* hooks = dynamic_cast<CameraHooks*>(c);
     if (!hooks || !c->isActiveAndEnabled()) continue;
     if (stage == CameraStage::PreCull) hooks->onPreCull(camera);
@@ -96,9 +109,9 @@ void callCameraHooks(Camera& camera, CameraStage stage) {
 
 void NullBackend::present() {
   // No pixels, but the textures come and go and the cameras' hooks run as they would around a drawing.
-  const std::vector<Camera*> cameras = camerasInDrawOrder(world_);
-  targets_.update(cameras, world_.screen());
-  for (Camera* c : cameras)
+  camerasInDrawOrder(world_, cameras_);
+  targets_.update(cameras_, world_.screen());
+  for (Camera* c : cameras_)
     if (targets_.drawsNow(*c))
       for (CameraStage stage : {CameraStage::PreCull, CameraStage::PreRender, CameraStage::PostRender})
       callCameraHooks(*c, stage);

@@ -127,8 +127,14 @@ class CameraTargets {
   uint64_t freed() const { return freed_; }     // freed since the start, remakes included
 
  private:
+  struct Wanted {
+    std::string_view name;  // a camera's targetTexture, during update
+    PixelSize size;
+    int every = 1;
+  };
   std::map<std::string, CameraTarget, std::less<>> targets_;
   std::set<std::string, std::less<>> names_;  // every name ever drawn into
+  std::vector<Wanted> wanted_;                // update's list, kept for its room
   uint64_t made_ = 0, freed_ = 0;
 };
 void callCameraHooks(Camera& camera, CameraStage stage);  // every live CameraHooks on its object
@@ -459,6 +465,7 @@ class NullBackend : public RenderBackend {
  private:
   World& world_;
   CameraTargets targets_;
+  std::vector<Camera*> cameras_;  // this frame's, in draw order (kept for its room)
   uint64_t frames_ = 0;
   mutable RenderStats stats_;
 };
@@ -471,6 +478,7 @@ const std::vector<Light*>& liveLights(const World& world);
 
 // The cameras of the world in draw order (depth, then creation), active and enabled only.
 std::vector<Camera*> camerasInDrawOrder(const World& world);
+void camerasInDrawOrder(const World& world, std::vector<Camera*>& into);  // the same, into a kept list
 // m from a renderer's object to the farthest point of its shape, at the object's scale.
 float meshReach(const MeshRenderer& renderer);
 // Whether a camera draws a renderer: layer in its mask, and within the draw distance and far clip.

@@ -24,6 +24,33 @@ class Switcher : public Component {
   }
 };
 
+// Takes itself off the frame pass each time it runs, counting its frames.
+class Sleeper : public Component {
+ public:
+  int frames = 0;
+  static void describe(TypeBuilder<Sleeper>&) {}
+
+ protected:
+  void onFrame() override {
+    ++frames;
+    idleFrames();
+  }
+};
+
+// Wakes its targets in its onFrame while `waking`.
+class Waker : public Component {
+ public:
+  std::vector<Component*> targets;
+  bool waking = false;
+  static void describe(TypeBuilder<Waker>&) {}
+
+ protected:
+  void onFrame() override {
+    if (waking)
+      for (Component* t : targets) t->wakeFrames();
+  }
+};
+
 // The calls of one handler kind, in order.
 Calls only(const std::string& handler) {
   Calls out;
@@ -205,6 +232,52 @@ TEST_F(LifeCycle, ObjectsSwitchedOnMidPassKeepTheCreationOrder) {
   EXPECT_EQ(only("frame"), (Calls{"l:frame"}));
   EXPECT_EQ(only("afterUpdates"), (Calls{"e:afterUpdates", "l:afterUpdates"}));
   EXPECT_EQ(switcher->frames, 3);
+}
+
+// A component off the frame pass comes back in its place when woken: one later in the order runs
+// in the same pass, one earlier in the next; one woken before it has left its list, or while its
+// object is off, runs once a frame all the same; one nobody wakes stays off, even when switched
+// off and on.
+TEST_F(LifeCycle, IdleComponentsWakeInTheirPlaceInTheOrder) {
+  if (!typeRegistry().find("Sleeper")) typeRegistry().component<Sleeper>("Sleeper");
+  if (!typeRegistry().find("Waker")) typeRegistry().component<Waker>("Waker");
+  auto* early = world.createObject("Early")->addComponent<Sleeper>();
+  auto* waker = world.createObject("Waker")->addComponent<Waker>();
+  auto* late = world.createObject("Late")->addComponent<Sleeper>();
+  waker->targets = {early, late};
+  frames(3);
+  EXPECT_EQ(early->frames, 1);
+  EXPECT_EQ(late->frames, 1);
+  EXPECT_TRUE(early->framesIdle());
+
+  waker->waking = true;
+  frames(1);  // late runs after its waker; early's turn had passed
+  EXPECT_EQ(early->frames, 1);
+  EXPECT_EQ(late->frames, 2);
+  frames(1);  // early goes idle and is woken again in the same pass: still on its list
+  EXPECT_EQ(early->frames, 2);
+  EXPECT_EQ(late->frames, 3);
+  waker->waking = false;
+  frames(1);  // early, woken after it went idle, runs once; late went idle after its waker
+  EXPECT_EQ(early->frames, 3);
+  EXPECT_EQ(late->frames, 3);
+  frames(2);
+  EXPECT_EQ(early->frames, 3);
+  EXPECT_EQ(late->frames, 3);
+
+  late->object().setActive(false);
+  frames(1);
+  late->object().setActive(true);
+  frames(2);
+  EXPECT_EQ(late->frames, 3);  // nobody woke it
+  late->object().setActive(false);
+  frames(1);
+  late->wakeFrames();
+  frames(1);
+  EXPECT_EQ(late->frames, 3);  // woken, but its object is off
+  late->object().setActive(true);
+  frames(2);
+  EXPECT_EQ(late->frames, 4);
 }
 
 // Tile streaming's switch: the object and its children sleep and wake as with setActive, and the

@@ -60,6 +60,46 @@ TEST_F(Axes, TapInsideOneFrameStillMovesTheAxis) {
   EXPECT_FALSE(input.keyPressed("Space"));
 }
 
+// Each edge reads for the one frame after it was fed, whatever came in the frame before.
+TEST_F(Axes, KeyEdgesReadForOneFrameEach) {
+  struct Frame {
+    std::function<void()> feed;
+    bool pressed, released, held;
+  };
+  const std::vector<Frame> steps = {
+      {[&] { input.keyDown("B"); }, true, false, true},
+      {[] {}, false, false, true},
+      {[&] { input.keyUp("B"); }, false, true, false},
+      {[&] { input.keyDown("B"); }, true, false, true},     // pressed again while the release is read
+      {[&] { input.keyUp("B"); }, false, true, false},      // released while the press is read
+      {[] {}, false, false, false},
+      {[&] { input.keyDown("B"); input.keyUp("B"); }, true, true, false},
+      {[] {}, false, false, false},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    steps[i].feed();
+    frames(1);
+    EXPECT_EQ(input.keyPressed("B"), steps[i].pressed);
+    EXPECT_EQ(input.keyReleased("B"), steps[i].released);
+    EXPECT_EQ(input.key("B"), steps[i].held);
+  }
+}
+
+TEST_F(Axes, ARedefinedAxisFollowsItsNewKeys) {
+  AxisSetup keys;
+  keys.name = "Horizontal";
+  keys.positiveKeys = {"L"};
+  keys.negativeKeys = {"J"};
+  input.defineAxis(keys);
+  input.keyDown("Right");
+  frames(10);
+  EXPECT_FLOAT_EQ(reader->seen, 0.0f);
+  input.keyDown("L");
+  frames(10);
+  EXPECT_NEAR(reader->seen, 0.5f, 1e-4f);
+}
+
 TEST_F(Axes, LastMovedFeedWins) {
   const int screen = 0;  // any address serves as an on-screen source
   input.addTiltFeed(&screen, {});

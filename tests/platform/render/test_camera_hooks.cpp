@@ -18,6 +18,20 @@ class HookLog : public Component, public CameraHooks {
   void onPostRender(Camera& c) override { calls.push_back("postRender " + c.object().name()); }
 };
 
+// Lower depth first; equal depths in the order the cameras were made; switched-off ones left out.
+TEST(CameraHooks, CamerasDrawByDepthThenCreation) {
+  test::registerTestTypes();
+  registerRenderTypes();
+  test::TempContent content;
+  World world{content.project(), Content(content.root())};
+  const std::pair<const char*, int> made[] = {{"A", 1}, {"B", 0}, {"C", 1}, {"Off", 0}, {"D", -1}, {"E", 0}};
+  for (const auto& [name, depth] : made) world.createObject(name)->addComponent<Camera>()->depth = depth;
+  world.findByPath("/Off")->setActive(false);
+  std::vector<std::string> order;
+  for (const Camera* c : camerasInDrawOrder(world)) order.push_back(c->object().name());
+  EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "E", "A", "C"}));
+}
+
 TEST(CameraHooks, RunAroundEachCameraInDrawOrder) {
   test::registerTestTypes();
   registerRenderTypes();

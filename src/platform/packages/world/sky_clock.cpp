@@ -75,6 +75,7 @@ void SkyClock::onFirstFrame() {
     return;
   }
   setHours(startAtLocalTime ? localHours() : hours());  // also wraps a time the scene set out of range
+  movedToHour_ = hour;
   findLightAndCamera();
   applyLighting();
 }
@@ -83,7 +84,31 @@ void SkyClock::onFrame() {
   const double step = static_cast<double>(world().clock().deltaTime);  // game seconds
   const double dayLength = static_cast<double>(dayLengthSeconds);
   setHours(dayLength > 0 ? hours() + step * kHoursPerDay / dayLength : hours());
+  if (hour != movedToHour_) {
+    movedToHour_ = hour;
+    wakeWaiting();
+  }
   applyLighting();
+}
+
+void SkyClock::onDisabled() {
+  movedToHour_ = -1;
+  wakeWaiting();
+}
+
+void SkyClock::wakeAtNewHour(Component& idle) {
+  if (hour != movedToHour_) {  // written since, or the clock is not running (-1)
+    idle.wakeFrames();
+    return;
+  }
+  waiting_.emplace_back(&idle);
+}
+
+void SkyClock::wakeWaiting() {
+  // Taken first: a woken component may ask again from inside this.
+  const std::vector<Ref<Component>> woken = std::exchange(waiting_, {});
+  for (const Ref<Component>& c : woken)
+    if (Component* component = c.get()) component->wakeFrames();
 }
 
 void SkyClock::findLightAndCamera() {

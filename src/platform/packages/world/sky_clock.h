@@ -14,6 +14,8 @@
 // climbs within `twilightHeight` of the horizon, and back at evening.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/reflection.h"
@@ -51,17 +53,28 @@ class SkyClock : public Component {
   static SkyClock* of(const World& world);
   double hours() const;                         // time of day, 0..<24
   SkyLighting lighting() const;                 // the sky at the current time
+  // For a component that shows something by the hour (a street lamp) and took itself off the
+  // frame pass (Component::idleFrames) after reading `hour`: it is woken once, in this clock's
+  // onFrame, as soon as the clock shows another hour than the one it last moved to, or when the
+  // clock is switched off. Woken at once when `hour` was written since (so not what it moved
+  // to) or the clock is not running.
+  void wakeAtNewHour(Component& idle);
 
   static void describe(TypeBuilder<SkyClock>& t);
 
  protected:
   void onFirstFrame() override;
   void onFrame() override;
+  void onDisabled() override;
 
  private:
   void setHours(double hours);  // wraps into 0..<24
   void findLightAndCamera();
   void applyLighting() const;
+  void wakeWaiting();
+
+  int movedToHour_ = -1;               // the hour onFrame last left the clock at; -1 before
+  std::vector<Ref<Component>> waiting_;  // see wakeAtNewHour
 };
 
 }  // namespace ravo
