@@ -123,6 +123,27 @@ TEST_F(JobComponents, ACoinTurnsNinetyDegreesASecondAboutItsOwnUpAxis) {
   EXPECT_NEAR(std::fabs(dot(coin->rotation(), turned)), 1, 1e-4);
 }
 
+// Frames of changing length: each turns the coin by its own length, exactly as turning the
+// object by that many degrees does, a frame of no time included.
+TEST_F(JobComponents, ACoinTurnsByEachFramesOwnLength) {
+  Object* coin = t.world.createObject("Coin");
+  Object* twin = t.world.createObject("Twin");
+  coin->setEulerAngles({0, 0, 90});
+  twin->setEulerAngles({0, 0, 90});
+  frames(1);
+  coin->addComponent<coinRotate>();
+  int turned = 0;
+  for (double dt : {0.02, 0.02, 0.05, 0.05, 0.0, 0.0, 0.1, 0.02, 0.1}) {
+    const Quat before = coin->rotation();
+    t.frames(1, dt);
+    if (coin->rotation() == before && dt > 0) continue;  // not yet started
+    twin->rotate({0, static_cast<float>(t.world.clock().deltaTime) * 90, 0});
+    ++turned;
+    ASSERT_EQ(coin->rotation(), twin->rotation()) << "frame of " << dt << " s, turn " << turned;
+  }
+  EXPECT_GE(turned, 8);
+}
+
 TEST_F(JobComponents, TheSpawnerMakesItsFirstCopyAfterThreeSecondsThenEveryFiveUntilStopped) {
   t.content.templ("Crate", R"({"name": "Crate"})");
   t.content.templ("Barrel", R"({"name": "Barrel"})");

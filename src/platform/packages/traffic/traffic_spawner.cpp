@@ -89,9 +89,11 @@ void TrafficSpawner::setLanes(std::vector<TrafficLane> lanes) {
 void TrafficSpawner::onFrame() {
   Object* player = world().findWithTag("Player");
   if (!player) return;
-  removeCars(player->position());
-  for (int i = 0; i < kSpawnTriesPerFrame && liveVehicles() < numberOfVehicles; ++i)
-    trySpawn(player->position(), player->rotation() * Vec3{0, 0, 1});
+  const Vec3 at = player->position();
+  removeCars(at);
+  if (liveVehicles() >= numberOfVehicles) return;
+  const Vec3 heading = player->rotation() * Vec3{0, 0, 1};  // spawning does not move the player
+  for (int i = 0; i < kSpawnTriesPerFrame && liveVehicles() < numberOfVehicles; ++i) trySpawn(at, heading);
 }
 
 void TrafficSpawner::removeCars(const Vec3& player) {

@@ -119,7 +119,43 @@ float WorldTiles::distanceTo(const Tile& tile, const Vec3& p) const {
 
 void WorldTiles::onFrame() {
   if (!bucketed_) return;
-  if (const Object* f = focus()) stream(f->position());
+  const Object* f = focus();
+  if (!f) return;
+  const Vec3 p = f->position();
+  if (staysStill(p)) return;
+  stream(p);
+  checkedAt_ = p;
+  stillReach_ = stillReach(p);
+  checkedSize_ = tileSize;
+  checkedOn_ = onRadius;
+  checkedOff_ = offRadius;
+}
+
+bool WorldTiles::staysStill(const Vec3& p) const {
+  if (!(stillReach_ > 0) || tileSize != checkedSize_ || onRadius != checkedOn_ || offRadius != checkedOff_) return false;
+  const float dx = p.x - checkedAt_.x, dz = p.z - checkedAt_.z;
+  return dx * dx + dz * dz < stillReach_ * stillReach_;  // false for a focus gone NaN
+}
+
+// A tile's distance changes by at most as much as the focus moves, so none switches while the
+// focus stays nearer than the least of: for a tile on, offRadius less its distance; for a tile
+// off, its distance less onRadius. Tiles off beyond onRadius + tileSize are not looked at: the
+// reach is kept below tileSize. The margin covers the rounding of the distances (far below a
+// millimetre per kilometre from the origin).
+float WorldTiles::stillReach(const Vec3& p) const {
+  const float off = std::max(offRadius, onRadius);
+  float reach = tileSize;
+  for (size_t index : on_) reach = std::min(reach, off - distanceTo(tiles_[index], p));
+  const float look = onRadius + tileSize;
+  const int x0 = cellOf(p.x - look), x1 = cellOf(p.x + look);
+  const int z0 = cellOf(p.z - look), z1 = cellOf(p.z + look);
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      auto it = byCell_.find(cellKey(x, z));
+      if (it != byCell_.end() && !tiles_[it->second].on) reach = std::min(reach, distanceTo(tiles_[it->second], p) - onRadius);
+    }
+  const float margin = 1e-3f + 1e-5f * (std::fabs(p.x) + std::fabs(p.z) + look + off);
+  return reach - margin;
 }
 
 // Off: the tiles now on that are beyond offRadius. On: the cells within onRadius of the focus.
@@ -173,7 +209,10 @@ void WorldTiles::onEnabled() {
   if (bucketed_) onFrame();
 }
 
-void WorldTiles::onDisabled() { switchAllOn(); }
+void WorldTiles::onDisabled() {
+  switchAllOn();
+  stillReach_ = -1;  // everything is on now: the next frame checks
+}
 
 bool WorldTiles::isOnAt(const Vec3& point) const {
   auto it = byCell_.find(cellKey(cellOf(point.x), cellOf(point.z)));

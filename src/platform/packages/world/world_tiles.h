@@ -11,7 +11,11 @@
 //     "MainCamera"; with neither, nothing changes) and switches tiles: a tile comes on when its
 //     nearest point is within `onRadius` of the focus, and goes off when it is farther than
 //     `offRadius` (taken as at least onRadius). The band between the two keeps a tile at a border
-//     from flapping. The work is the tiles round the focus, not the objects of the world;
+//     from flapping. The work is the tiles round the focus, not the objects of the world, and
+//     only when the focus has moved far enough that a tile could switch: each check works out
+//     how far the focus may go on the ground plane before the nearest tile's distance could
+//     cross its radius (less a margin for rounding), and frames within that are skipped, so a
+//     tile switches in the same frame as if every frame were checked;
 //   - disabled or destroyed: every tile is switched back on.
 //
 // Switching off streams a piece out (Object::setStreamedOut): its renderers, lights and colliders
@@ -96,6 +100,8 @@ class WorldTiles : public Component {
   Object* focus() const;
   float distanceTo(const Tile& tile, const Vec3& point) const;  // m, on the ground plane
   void stream(const Vec3& focusPoint);
+  float stillReach(const Vec3& focusPoint) const;  // m the focus may move before a tile could switch
+  bool staysStill(const Vec3& focusPoint) const;   // within the reach of the last check, same settings
   void switchTile(size_t index, bool on);
   void switchAllOn();
 
@@ -104,6 +110,11 @@ class WorldTiles : public Component {
   std::unordered_map<int64_t, size_t> byCell_;  // cell -> index into tiles_
   std::vector<size_t> on_;                      // indices of the tiles switched on
   bool bucketed_ = false;
+  // The last check: where the focus stood, how far it may move from there (below 0: check the
+  // next frame) and the settings the reach was worked out with.
+  Vec3 checkedAt_;
+  float stillReach_ = -1;
+  float checkedSize_ = 0, checkedOn_ = 0, checkedOff_ = 0;
 };
 
 }  // namespace ravo

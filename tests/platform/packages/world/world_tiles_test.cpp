@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -135,6 +138,54 @@ TEST_F(Streaming, WalkingAcrossSwitchesTilesWithoutFlappingAtABorder) {
   EXPECT_TRUE(rayHits(0, 0));
   EXPECT_FALSE(drawn(9, 9));
   EXPECT_LE(tiles->tilesOn(), 25) << "the band round the player, not the world";
+}
+
+// Every frame each tile is where the rule puts it: on within onRadius of the player's ground
+// position, off beyond offRadius, as it was in between. Checked against that rule frame by frame
+// for a player creeping, racing, teleported about, coming from far off the grid and standing
+// while the radii change: a tile
+// that switches a frame late or early shows.
+TEST_F(Streaming, TilesSwitchInTheFrameThePlayerCrossesTheirRadius) {
+  bool on[kGrid][kGrid];
+  for (auto& row : on) std::fill(std::begin(row), std::end(row), true);
+  int frames = 0, switches = 0;
+  const auto step = [&](double px, double pz) {
+    player->setPosition({static_cast<float>(px), 0, static_cast<float>(pz)});
+    frame();
+    ++frames;
+    const double size = kSpacing, onR = tiles->onRadius, offR = std::max(tiles->offRadius, tiles->onRadius);
+    for (int x = 0; x < kGrid; ++x)
+      for (int z = 0; z < kGrid; ++z) {
+        const double dx = std::max({x * size - px, 0.0, px - (x + 1) * size});
+        const double dz = std::max({z * size - pz, 0.0, pz - (z + 1) * size});
+        const double d = std::sqrt(dx * dx + dz * dz);
+        const bool was = on[x][z];
+        if (was && d > offR) on[x][z] = false;
+        if (!was && d <= onR) on[x][z] = true;
+        switches += on[x][z] != was;
+        ASSERT_EQ(tiles->isOnAt({x * kSpacing + 25, 0, z * kSpacing + 25}), on[x][z])
+            << "tile " << x << "," << z << " in frame " << frames << " at " << px << "," << pz << ", " << d << " m";
+      }
+  };
+  step(25, 25);
+  for (int i = 0; i < 700; ++i) step(25 + i * 0.61 * 0.83, 25 + i * 0.61 * 0.557);   // a walk
+  for (int i = 0; i < 60; ++i) step(475 - (i % 25) * 17.3, 475 - (i % 25) * 15.1);  // a fast car
+  uint32_t seed = 12345;
+  const auto random = [&] { return (seed = seed * 1664525u + 1013904223u) / 4294967296.0; };
+  for (int i = 0; i < 60; ++i) {  // teleported about, a few small steps at each place
+    const double px = -100 + 700 * random(), pz = -100 + 700 * random();
+    for (int k = 0; k < 4; ++k) step(px + k * 1.7, pz - k * 2.3);
+  }
+  for (int i = 0; i < 150; ++i) step(-410 + i * 2.9, 137);  // from far off the grid, where no tile is near
+  for (int i = 0; i < 10; ++i) step(i % 2 ? -600 : 260, 240);   // and teleported to and fro
+  EXPECT_GT(switches, 300) << "the drive crosses many radii";
+  const Vec3 here = player->position();
+  tiles->onRadius = 180;  // standing still: wider radii take effect the next frame
+  tiles->offRadius = 220;
+  step(here.x, here.z);
+  tiles->onRadius = 60;
+  tiles->offRadius = 70;
+  step(here.x, here.z);
 }
 
 TEST_F(Streaming, ATileSwitchedBackOnCollidesAndDrawsAgain) {
