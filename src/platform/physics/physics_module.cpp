@@ -352,14 +352,17 @@ bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
                                 : e.phase == ContactPhase::Stayed ? K::CollisionStayed
                                                                   : K::CollisionLeft);
   // Only those who read this report: most colliders (road pieces, terrain, traffic) have no one.
-  reportTargets_.clear();
+  // A handler may switch colliders off, whose leaving is delivered at once: each delivery lists
+  // its targets after those of the ones it runs inside, and takes them off when done.
+  const size_t first = reportTargets_.size();
   const auto add = [&](const Object& o) {
     for (const auto& c : o.components())
       if (World::listens(*c, kind)) reportTargets_.push_back(c.get());
   };
   add(to.object());
   if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object()) add(body->object());
-  if (reportTargets_.empty()) return false;
+  const size_t end = reportTargets_.size();
+  if (end == first) return false;
   CollisionReport r;
   r.collider = other;
   r.other = other ? &other->object() : nullptr;
@@ -368,9 +371,8 @@ bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   for (const ContactPoint& p : e.points) r.contacts.push_back({p.position, toIsA ? p.normal : -p.normal});
   r.relativeVelocity = toIsA ? e.relativeVelocity : -e.relativeVelocity;
   r.impulse = e.impulse.length();
-  // A handler may switch colliders or make objects: deliver from a copy of the list.
-  const std::vector<Component*> targets = reportTargets_;
-  for (Component* c : targets) World::deliver(*c, kind, r);
+  for (size_t t = first; t < end; ++t) World::deliver(*reportTargets_[t], kind, r);
+  reportTargets_.resize(first);
   return true;
 }
 

@@ -124,7 +124,7 @@ class PhysicsModule final : public EngineModule {
   std::vector<Ref<Collider>> pendingColliders_;  // enabled since the last step
   std::vector<Ref<Joint>> joints_;
   std::set<Pair> pairs_;                  // touching pairs, as last reported
-  std::vector<Component*> reportTargets_;  // deliver: the components that read the report
+  std::vector<Component*> reportTargets_;  // deliver: the components that read the report, nested
   // By collider slot - 1: the kinds of staying report (bit 0 trigger, bit 1 collision) that no
   // component on the collider's side read when last delivered, while no component has been
   // switched on since (`checkedAt` is World::componentsSwitchedOn + 1 then). Most pairs stay

@@ -186,14 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The zone's handler runs first (its collider is older) and switches the crate's collider off:
 // the crate's side then gets no entering from a collider no longer in the world, only its leaving.
+// The zone's other reader gets both the leaving, delivered inside that handler, and the entering.
 TEST_F(PhysicsBinding, AColliderSwitchedOffByTheOtherSidesHandlerGetsNoEntering) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
   zone->addComponent<TakesWhatEnters>();
+  log(zone);
   Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
   crate->getComponent<RigidBody>()->useGravity = false;
   log(crate);
   seconds(0.1);
   EXPECT_EQ(log(crate)->lines, (std::vector<std::string>{"triggerLeft Zone"}));
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerLeft Crate", "triggerEntered Crate"}));
   EXPECT_FALSE(crate->getComponent<BoxCollider>()->enabled());
 }
 
