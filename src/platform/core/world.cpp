@@ -399,6 +399,7 @@ void World::wake(Component& c) {
   }
   if (c.enabled_ && !c.destroyed_ && c.object().activeInHierarchy_ && !c.live_) {
     c.live_ = true;
+    ++componentsSwitchedOn_;
     c.onEnabled();
     if (!c.started_) toStart_.push_back(&c);
   }

@@ -192,6 +192,10 @@ class World {
   // False once `to` was found to leave this report to the base (or is switched off or gone):
   // callers may skip building the report for it.
   static bool listens(const Component& to, Report kind);
+  // Components switched on so far (onEnabled run): while it stands, none that did not listen
+  // to a report has begun to (a report left to the base stays left), so a caller may keep who
+  // listens.
+  uint64_t componentsSwitchedOn() const { return componentsSwitchedOn_; }
   // Watched objects (Object::watchPlacement) moved or given another layer since the last take,
   // each once, in the order they first moved. While moves are not watched (a module writing
   // back the placements it mirrors), nothing new is listed.
@@ -281,6 +285,7 @@ class World {
   std::vector<Object*> moved_;  // see takeMovedObjects
   bool movesWatched_ = true;
   uint64_t lastComponentOrder_ = 0;
+  uint64_t componentsSwitchedOn_ = 0;  // see componentsSwitchedOn
   std::vector<Component*> toStart_;             // awaiting onFirstFrame
   std::vector<Object*> survivors_;
   // Objects by tag, for the look-ups components make every frame ("Player"); untagged objects

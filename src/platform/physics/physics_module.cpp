@@ -117,6 +117,8 @@ void PhysicsModule::attach(Collider& c) {
   s.userValue = c.slot_;
   c.appliedLayer_ = s.layer;
   c.body_ = body;
+  if (stayReaders_.size() < colliders_.size()) stayReaders_.resize(colliders_.size());
+  stayReaders_[c.slot_ - 1] = {};  // its side (the body's object too) is looked at afresh
   c.syncedStamp_ = c.object().placementStamp();
   c.collider_ = physics_.createCollider(s);
   c.object().watchPlacement();
@@ -300,6 +302,8 @@ void PhysicsModule::deliverReports() {
   // Read in place: only a step changes the list (colliders switched off by handlers have their
   // leaving reported after the next step).
   for (const ContactEvent& e : physics_.contactEvents()) {
+    const bool stayed = e.phase == ContactPhase::Stayed;
+    if (stayed && staysUnread(e.userValueA, e.isTrigger) && staysUnread(e.userValueB, e.isTrigger)) continue;
     Collider* a = colliderOf(e.userValueA, e.a);
     Collider* b = colliderOf(e.userValueB, e.b);
     const Pair pair{static_cast<uint32_t>(std::min(e.userValueA, e.userValueB)),
@@ -315,9 +319,28 @@ void PhysicsModule::deliverReports() {
     }
     // A handler may switch colliders off: after one ran, both sides are looked up again.
     const bool read = a && deliver(*a, b, e, true);
+    if (a && stayed) noteStaysRead(e.userValueA, e.isTrigger, read);
     if (read) b = colliderOf(e.userValueB, e.b);
-    if (b) deliver(*b, read ? colliderOf(e.userValueA, e.a) : a, e, false);
+    if (!b) continue;
+    const bool readB = deliver(*b, read ? colliderOf(e.userValueA, e.a) : a, e, false);
+    if (stayed) noteStaysRead(e.userValueB, e.isTrigger, readB);
   }
+}
+
+bool PhysicsModule::staysUnread(uint64_t slot, bool trigger) const {
+  if (slot == 0 || slot > stayReaders_.size()) return false;
+  const StayReaders& r = stayReaders_[slot - 1];
+  return r.checkedAt == world_.componentsSwitchedOn() + 1 && (r.unread & (trigger ? 1u : 2u));
+}
+
+// Called for a side that was just delivered a staying report. One that nobody read ran no
+// handler, so the count it is kept against is the one it was found at.
+void PhysicsModule::noteStaysRead(uint64_t slot, bool trigger, bool read) {
+  StayReaders& r = stayReaders_[slot - 1];
+  const uint64_t now = world_.componentsSwitchedOn() + 1;
+  if (r.checkedAt != now) r = {now, 0};
+  const uint8_t bit = trigger ? 1u : 2u;
+  r.unread = read ? static_cast<uint8_t>(r.unread & ~bit) : static_cast<uint8_t>(r.unread | bit);
 }
 
 bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA) {
@@ -329,14 +352,17 @@ bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
                                 : e.phase == ContactPhase::Stayed ? K::CollisionStayed
                                                                   : K::CollisionLeft);
   // Only those who read this report: most colliders (road pieces, terrain, traffic) have no one.
-  reportTargets_.clear();
+  // A handler may switch colliders off, whose leaving is delivered at once: each delivery lists
+  // its targets after those of the ones it runs inside, and takes them off when done.
+  const size_t first = reportTargets_.size();
   const auto add = [&](const Object& o) {
     for (const auto& c : o.components())
       if (World::listens(*c, kind)) reportTargets_.push_back(c.get());
   };
   add(to.object());
   if (RigidBody* body = to.attachedBody(); body && &body->object() != &to.object()) add(body->object());
-  if (reportTargets_.empty()) return false;
+  const size_t end = reportTargets_.size();
+  if (end == first) return false;
   CollisionReport r;
   r.collider = other;
   r.other = other ? &other->object() : nullptr;
@@ -345,9 +371,8 @@ bool PhysicsModule::deliver(Collider& to, Collider* other, const ContactEvent& e
   for (const ContactPoint& p : e.points) r.contacts.push_back({p.position, toIsA ? p.normal : -p.normal});
   r.relativeVelocity = toIsA ? e.relativeVelocity : -e.relativeVelocity;
   r.impulse = e.impulse.length();
-  // A handler may switch colliders or make objects: deliver from a copy of the list.
-  const std::vector<Component*> targets = reportTargets_;
-  for (Component* c : targets) World::deliver(*c, kind, r);
+  for (size_t t = first; t < end; ++t) World::deliver(*reportTargets_[t], kind, r);
+  reportTargets_.resize(first);
   return true;
 }
 

@@ -99,6 +99,8 @@ class PhysicsModule final : public EngineModule {
   template <typename PoseOf> void placeInterpolating(PoseOf poseOf);
   void deliverReports();
   bool deliver(Collider& to, Collider* other, const ContactEvent& e, bool toIsA);  // false: no one read it
+  bool staysUnread(uint64_t slot, bool trigger) const;  // known that no one on its side reads them
+  void noteStaysRead(uint64_t slot, bool trigger, bool read);
   void reportLeft(Collider& collider);  // at once, for every pair the collider is in
   Collider* colliderOf(uint64_t slot, ColliderId id) const;  // null unless the slot still holds id
   RigidBody* nearestBody(const Collider& c) const;
@@ -122,7 +124,16 @@ class PhysicsModule final : public EngineModule {
   std::vector<Ref<Collider>> pendingColliders_;  // enabled since the last step
   std::vector<Ref<Joint>> joints_;
   std::set<Pair> pairs_;                  // touching pairs, as last reported
-  std::vector<Component*> reportTargets_;  // deliver: the components that read the report
+  std::vector<Component*> reportTargets_;  // deliver: the components that read the report, nested
+  // By collider slot - 1: the kinds of staying report (bit 0 trigger, bit 1 collision) that no
+  // component on the collider's side read when last delivered, while no component has been
+  // switched on since (`checkedAt` is World::componentsSwitchedOn + 1 then). Most pairs stay
+  // touching for good (people's triggers on the pavement) and nobody reads their stays.
+  struct StayReaders {
+    uint64_t checkedAt = 0;
+    uint8_t unread = 0;
+  };
+  std::vector<StayReaders> stayReaders_;
   std::vector<std::pair<const std::type_info*, bool>> colliderClasses_;  // asCollider: class, is a collider
 };
 

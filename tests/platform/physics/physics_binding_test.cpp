@@ -52,6 +52,28 @@ class TakesWhatEnters : public Component {
   }
 };
 
+// Counts the steps it was on for and the trigger stays it got in them.
+class TriggerStayCounter : public Component {
+ public:
+  int steps = 0;
+  int stayed = 0;
+  static void describe(TypeBuilder<TriggerStayCounter>&) {}
+
+ protected:
+  void onPhysicsStep() override { ++steps; }
+  void onTriggerStayed(const CollisionReport&) override { ++stayed; }
+};
+
+// Switches another component on when something enters its object's trigger.
+class SwitchesOnWhenEntered : public Component {
+ public:
+  Component* target = nullptr;
+  static void describe(TypeBuilder<SwitchesOnWhenEntered>&) {}
+
+ protected:
+  void onTriggerEntered(const CollisionReport&) override { target->setEnabled(true); }
+};
+
 class PhysicsBinding : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,6 +82,9 @@ class PhysicsBinding : public ::testing::Test {
     if (!typeRegistry().find("ContactLog")) typeRegistry().component<ContactLog>("ContactLog");
     if (!typeRegistry().find("StayCounter")) typeRegistry().component<StayCounter>("StayCounter");
     if (!typeRegistry().find("TakesWhatEnters")) typeRegistry().component<TakesWhatEnters>("TakesWhatEnters");
+    if (!typeRegistry().find("TriggerStayCounter")) typeRegistry().component<TriggerStayCounter>("TriggerStayCounter");
+    if (!typeRegistry().find("SwitchesOnWhenEntered"))
+      typeRegistry().component<SwitchesOnWhenEntered>("SwitchesOnWhenEntered");
     world.addModule(&physics);
     world.provide<PhysicsModule>(&physics);
   }
@@ -161,14 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The zone's handler runs first (its collider is older) and switches the crate's collider off:
 // the crate's side then gets no entering from a collider no longer in the world, only its leaving.
+// The zone's other reader gets both the leaving, delivered inside that handler, and the entering.
 TEST_F(PhysicsBinding, AColliderSwitchedOffByTheOtherSidesHandlerGetsNoEntering) {
   Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
   zone->addComponent<TakesWhatEnters>();
+  log(zone);
   Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
   crate->getComponent<RigidBody>()->useGravity = false;
   log(crate);
   seconds(0.1);
   EXPECT_EQ(log(crate)->lines, (std::vector<std::string>{"triggerLeft Zone"}));
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerLeft Crate", "triggerEntered Crate"}));
   EXPECT_FALSE(crate->getComponent<BoxCollider>()->enabled());
 }
 
@@ -208,6 +236,68 @@ TEST_F(PhysicsBinding, EachComponentGetsTheReportsItReadsBesideOnesThatDoNot) {
   EXPECT_GE(counter->stayed - first, 20);
   EXPECT_GE(crate->getComponents<StayCounter>().back()->stayed, 20);
   EXPECT_EQ(count(log(crate)->lines, "collisionEntered Ground"), 1);
+}
+
+// A pair that has stayed in touch unread for a while (both sides leave stays to the base) is
+// read from the step a reader comes on either side: on the trigger's object, on the collider's
+// object, or on the object of the body the collider is a child of.
+struct LateReader {
+  const char* name;
+  int on;  // 0 the trigger, 1 the collider, 2 the body
+};
+
+class StayingUnread : public PhysicsBinding, public ::testing::WithParamInterface<LateReader> {};
+
+TEST_P(StayingUnread, IsReadEveryStepFromWhenAReaderComes) {
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  Object* car = world.createObject("Car");
+  car->addComponent<RigidBody>()->useGravity = false;
+  Object* bumper = box("Bumper", {0, 0, 0}, {1, 1, 1}, false);
+  bumper->setParent(car);
+  log(zone);
+  log(car);
+  log(bumper);
+  seconds(1);
+  ASSERT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Bumper"}));
+  Object* sides[] = {zone, bumper, car};
+  auto* counter = sides[GetParam().on]->addComponent<TriggerStayCounter>();
+  seconds(0.5);
+  EXPECT_GE(counter->steps, 20);
+  EXPECT_EQ(counter->stayed, counter->steps);
+  counter->setEnabled(false);
+  seconds(0.2);
+  const int before = counter->stayed;
+  counter->setEnabled(true);
+  seconds(0.3);
+  EXPECT_EQ(counter->stayed - before, counter->steps - before);
+  EXPECT_EQ(log(zone)->lines, (std::vector<std::string>{"triggerEntered Bumper"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StayingUnread,
+                         ::testing::Values(LateReader{"OnTheTrigger", 0}, LateReader{"OnTheCollider", 1},
+                                           LateReader{"OnTheBody", 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A reader switched on by a report earlier in the same step's list gets that step's stay of a
+// pair that nobody read until then.
+TEST_F(PhysicsBinding, AReaderSwitchedOnByAnEarlierReportGetsThatStepsStay) {
+  Object* gate = box("Gate", {10, 0, 0}, {2, 2, 2}, false, true);  // older: its reports come first
+  Object* visitor = box("Visitor", {10, 10, 0}, {1, 1, 1}, true);
+  visitor->getComponent<RigidBody>()->useGravity = false;
+  Object* zone = box("Zone", {0, 0, 0}, {4, 4, 4}, false, true);
+  Object* crate = box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  crate->getComponent<RigidBody>()->useGravity = false;
+  log(zone);
+  log(crate);
+  auto* counter = zone->addComponent<TriggerStayCounter>();
+  counter->setEnabled(false);
+  gate->addComponent<SwitchesOnWhenEntered>()->target = counter;
+  seconds(1);
+  ASSERT_EQ(counter->stayed, 0);
+  visitor->setPosition({10, 0, 0});
+  seconds(0.5);
+  EXPECT_GE(counter->steps, 20);
+  EXPECT_EQ(counter->stayed, counter->steps + 1);  // the entering step's stay came before its own step
 }
 
 TEST_F(PhysicsBinding, MaskedLayersDoNotMeet) {
