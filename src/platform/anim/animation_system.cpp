@@ -36,7 +36,8 @@ std::shared_ptr<const Controller> AnimationSystem::controller(const std::string&
 }
 
 void AnimationSystem::advance(float seconds) {
-  for (Animator* a : world_.findAll<Animator>())
+  world_.findAll(animators_);
+  for (Animator* a : animators_)
     if (a->isActiveAndEnabled()) a->advance(seconds);  // an earlier one may have hidden it
 }
 

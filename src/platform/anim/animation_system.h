@@ -10,11 +10,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/anim/animation_data.h"
 #include "platform/core/world.h"
 
 namespace ravo {
+
+class Animator;
 
 class AnimationSystem final : public EngineModule {
  public:
@@ -36,6 +39,7 @@ class AnimationSystem final : public EngineModule {
   World& world_;
   std::map<std::string, std::shared_ptr<const Controller>> controllers_;
   std::map<std::string, std::shared_ptr<const Clip>> clips_;
+  std::vector<Animator*> animators_;  // this frame's, kept so the per-frame look-up allocates nothing
 };
 
 }  // namespace ravo

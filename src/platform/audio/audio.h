@@ -157,6 +157,7 @@ class AudioMixer final : public EngineModule {
   const ClipLibrary& clips_;
   std::unique_ptr<SoundDevice> device_;
   std::vector<Voice> voices_;
+  std::vector<AudioSource*> sources_;  // this frame's, kept so the per-frame look-up allocates nothing
 };
 
 // ============================================================================ registration

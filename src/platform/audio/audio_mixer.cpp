@@ -13,7 +13,8 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::advance(float seconds) {
-  for (AudioSource* s : world_.findAll<AudioSource>()) {
+  world_.findAll(sources_);
+  for (AudioSource* s : sources_) {
     const bool restarted = advanceSource(*s, seconds);
     if (device_) mirror(*s, restarted);
   }

@@ -142,11 +142,6 @@ void Object::markPlacementChanged() {
     if (c->worldCacheValid_ || (c->watchedBelow_ > 0 && world_->movesWatched_)) c->markPlacementChanged();
 }
 
-uint64_t Object::placementStamp() const {
-  updateWorldCache();
-  return placementStamp_;
-}
-
 void Object::watchPlacement() {
   ++placementWatchers_;
   countWatches(1);
@@ -196,16 +191,6 @@ void Object::setLocalRotation(const Quat& q) {
 void Object::setLocalScale(const Vec3& s) {
   localScale_ = s;
   markPlacementChanged();
-}
-
-Vec3 Object::position() const {
-  updateWorldCache();
-  return worldPosition_;
-}
-
-Quat Object::rotation() const {
-  updateWorldCache();
-  return worldRotation_;
 }
 
 Vec3 Object::lossyScale() const {

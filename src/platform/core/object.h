@@ -81,8 +81,14 @@ class Object {
   void setLocalScale(const Vec3& s);
   void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
 
-  Vec3 position() const;                                    // world space, metres
-  Quat rotation() const;                                    // world space
+  Vec3 position() const {                                   // world space, metres
+    if (!worldCacheValid_) updateWorldCache();
+    return worldPosition_;
+  }
+  Quat rotation() const {                                   // world space
+    if (!worldCacheValid_) updateWorldCache();
+    return worldRotation_;
+  }
   Vec3 lossyScale() const;                                  // product of the scales up the chain
   Vec3 eulerAngles() const { return rotation().euler(); }
   void setPosition(const Vec3& p);
@@ -106,7 +112,10 @@ class Object {
 
   // Changes whenever this object's world placement changes (also when a parent moves), so the
   // physics and render mirrors can tell what code moved since they last looked.
-  uint64_t placementStamp() const;
+  uint64_t placementStamp() const {
+    if (!worldCacheValid_) updateWorldCache();  // a read stamp must change with the next move
+    return placementStamp_;
+  }
   // Placement watch, for the engine modules that mirror objects (physics colliders): while an
   // object is watched, a change of its world placement or of its layer puts it once on the world's
   // list of moved objects (World::takeMovedObjects), so the mirror looks at what moved and not at

@@ -156,7 +156,10 @@ class World {
   template <class T>
   T* findFirst() const;                             // first active-and-enabled component of type T
   template <class T>
-  std::vector<T*> findAll() const;
+  std::vector<T*> findAll() const;                  // active-and-enabled, in creation order
+  // The same into a list the caller keeps: a per-frame look-up then allocates nothing.
+  template <class T>
+  void findAll(std::vector<T*>& into) const;
   std::vector<Object*> findWithComponentType(std::string_view typeName) const;  // active only
   std::vector<Object*> roots() const;               // top-level objects, in order
   const std::vector<Object*>& allObjects() const { return objects_; }
@@ -340,9 +343,15 @@ T* World::findFirst() const {
 template <class T>
 std::vector<T*> World::findAll() const {
   std::vector<T*> out;
-  for (Component* c : componentsOfType<T>())
-    if (c->isActiveAndEnabled() && !c->isDestroyed()) out.push_back(asType<T>(c));
+  findAll(out);
   return out;
+}
+
+template <class T>
+void World::findAll(std::vector<T*>& into) const {
+  into.clear();
+  for (Component* c : componentsOfType<T>())
+    if (c->enabled_ && !c->destroyed_ && c->object_ && c->object_->activeInHierarchy_) into.push_back(asType<T>(c));
 }
 
 }  // namespace ravo

@@ -18,12 +18,12 @@ std::vector<Camera*> camerasInDrawOrder(const World& world) {
 }
 
 void camerasInDrawOrder(const World& world, std::vector<Camera*>& into) {
-  into.clear();
-  for (Camera* c : world.findAll<Camera>()) {
-    // A world has a handful of cameras: insertion in place keeps creation order among equal
-    // depths without the buffer a stable sort takes.
-    auto at = std::upper_bound(into.begin(), into.end(), c->depth, [](int depth, const Camera* k) { return depth < k->depth; });
-    into.insert(at, c);
+  world.findAll(into);
+  // A world has a handful of cameras: insertion in place keeps creation order among equal
+  // depths without the buffer a stable sort takes.
+  for (auto next = into.begin(); next != into.end(); ++next) {
+    auto at = std::upper_bound(into.begin(), next, (*next)->depth, [](int depth, const Camera* k) { return depth < k->depth; });
+    std::rotate(at, next, next + 1);
   }
 }
 

@@ -118,6 +118,39 @@ TEST_F(Mixing, ADestroyedSourceGivesItsVoiceBack) {
   EXPECT_EQ(device->started, device->stopped);
 }
 
+// The mixer keeps its list of sources from frame to frame: each frame it must hold exactly the
+// live ones, each once, whatever came, went or was switched off in the frames between or during
+// a frame's handlers (a source switched off in onFrame is not advanced in that frame's mix).
+TEST_F(Mixing, EachLiveSourceAdvancesOnceAFrameAsSourcesComeAndGo) {
+  source->loop = true;
+  source->Play();
+  AudioSource* gone = world.createObject("Gone")->addComponent<AudioSource>();
+  gone->clip.name = "wiper";
+  gone->loop = true;
+  gone->Play();
+  seconds(0.1);
+  world.destroy(&gone->object());
+  Object* late = world.createObject("Late");
+  auto* lateSource = late->addComponent<AudioSource>();
+  lateSource->clip.name = "wiper";
+  lateSource->loop = true;
+  lateSource->Play();
+  seconds(0.1);
+  Object* switching = world.createObject("Switching");
+  auto* switched = switching->addComponent<AudioSource>();
+  switched->clip.name = "wiper";
+  switched->loop = true;
+  switched->Play();
+  switching->addComponent<test::Recorder>()->deactivateSelfInFrame = true;  // off in its first onFrame
+  seconds(0.1);
+  // A source's time counts from the frame after Play (the first only starts it); 0.6 s loops.
+  EXPECT_NEAR(source->time(), 0.29, 1e-6);
+  EXPECT_NEAR(lateSource->time(), 0.19, 1e-6);
+  EXPECT_FALSE(switched->isPlaying());
+  EXPECT_EQ(switched->time(), 0);
+  EXPECT_EQ(device->live.size(), 2u);
+}
+
 // A playing source keeps the clip it found by name: a new name (or an unknown one) must count
 // from the next frame on.
 TEST_F(Mixing, ANewClipNameCountsAtOnce) {
