@@ -269,6 +269,9 @@ class World {
   const std::vector<Component*>& componentsOfType() const;
   template <class T>
   static T* asType(Component* c);
+  // What findFirst and findAll find: active and enabled, not destroyed (read inline: a frame's
+  // look-ups test every component of their type).
+  static bool isFound(const Component* c);
   struct TypeIndexEntry {
     uint64_t scannedOrder = 0;  // components up to this creation order have been looked at
     std::vector<Component*> components;
@@ -333,10 +336,14 @@ T* World::asType(Component* c) {
   else return dynamic_cast<T*>(c);
 }
 
+inline bool World::isFound(const Component* c) {
+  return c->enabled_ && !c->destroyed_ && c->object_ && c->object_->activeInHierarchy_;
+}
+
 template <class T>
 T* World::findFirst() const {
   for (Component* c : componentsOfType<T>())
-    if (c->isActiveAndEnabled() && !c->isDestroyed()) return asType<T>(c);
+    if (isFound(c)) return asType<T>(c);
   return nullptr;
 }
 
@@ -351,7 +358,7 @@ template <class T>
 void World::findAll(std::vector<T*>& into) const {
   into.clear();
   for (Component* c : componentsOfType<T>())
-    if (c->enabled_ && !c->destroyed_ && c->object_ && c->object_->activeInHierarchy_) into.push_back(asType<T>(c));
+    if (isFound(c)) into.push_back(asType<T>(c));
 }
 
 }  // namespace ravo
