@@ -76,6 +76,13 @@ void forEachClip(const Controller& controller, F&& visit) {
     }
 }
 
+// Where `clip` stands, or would stand, in a list of (clip, channels) sorted by clip.
+template <class Entries>
+auto entryOf(Entries& entries, const Clip& clip) {
+  return std::lower_bound(entries.begin(), entries.end(), &clip,
+                          [](const auto& entry, const Clip* c) { return entry.first < c; });
+}
+
 }  // namespace
 
 void Animator::describe(TypeBuilder<Animator>& t) {
@@ -119,8 +126,7 @@ void Animator::bindChannels() {
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (PoseKey& k : keys) channels_.push_back({std::move(k), nullptr});
   forEachClip(*data_, [&](const Clip& clip) {
-    auto at = std::lower_bound(clipChannels_.begin(), clipChannels_.end(), &clip,
-                               [](const auto& entry, const Clip* c) { return entry.first < c; });
+    auto at = entryOf(clipChannels_, clip);
     if (at != clipChannels_.end() && at->first == &clip) return;
     ClipChannels bound;
     for (const Curve& c : clip.curves) {
@@ -135,9 +141,7 @@ void Animator::bindChannels() {
 }
 
 const ClipChannels& Animator::channelsOf(const Clip& clip) const {
-  auto at = std::lower_bound(clipChannels_.begin(), clipChannels_.end(), &clip,
-                             [](const auto& entry, const Clip* c) { return entry.first < c; });
-  return at->second;  // every clip of the controller was bound when it opened
+  return entryOf(clipChannels_, clip)->second;  // every clip of the controller was bound when it opened
 }
 
 const Layer* Animator::layerData(int layer) const {
